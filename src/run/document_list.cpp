@@ -1,0 +1,47 @@
+// The DocumentList: the screen image files that the patterns match, in the
+// order the directory search gives them, at most 60 over the whole run.
+#include <cstring>
+
+#include "run/run.hpp"
+
+char DocumentList[DocumentSlots][PathLimit];
+std::int16_t document_count;
+std::int16_t current_document;
+std::uint8_t blink_enabled = 1;
+
+// Appends text to the PathLimit buffer destination, cutting what has no room.
+static void append(char* destination, const char* text) {
+    const std::size_t used = std::strlen(destination);
+    std::size_t length = std::strlen(text);
+    if (used + length > PathLimit - 1) length = PathLimit - 1 - used;
+    std::memcpy(destination + used, text, length);
+    destination[used + length] = '\0';
+}
+
+void build_path(char* destination, const char* source, const char* extension) {
+    char drive[PathLimit], directory[PathLimit], name[PathLimit], old_extension[PathLimit];
+    split_path(source, drive, directory, name, old_extension);
+    destination[0] = '\0';
+    append(destination, drive);
+    append(destination, directory);
+    append(destination, name);
+    append(destination, extension);
+}
+
+void collect_documents(const char* pattern) {
+    char search_path[PathLimit];
+    build_path(search_path, pattern, ".DEB");
+    char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
+    split_path(search_path, drive, directory, name, extension);
+    SearchRecord record;
+    int found = find_first(search_path, &record, SearchMask);
+    while (found == 0 && document_count < DocumentSlots) {
+        char* slot = DocumentList[document_count];
+        slot[0] = '\0';
+        append(slot, drive);
+        append(slot, directory);
+        append(slot, record.name);
+        ++document_count;
+        found = find_next(&record);
+    }
+}

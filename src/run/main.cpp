@@ -1,0 +1,4 @@
+// The program: KORVEX on the terminal device.
+#include "run/run.hpp"
+
+int main(int argc, char** argv) { return korvex_main(argc, argv); }

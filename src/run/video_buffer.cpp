@@ -1,0 +1,11 @@
+// The choice of the screen memory that everything draws into.
+#include "run/run.hpp"
+
+std::uint8_t* VideoBuffer;
+
+void select_video_buffer() {
+    set_text_mode(3);
+    // The colour screen (mode 3) and the monochrome one (mode 7) are the
+    // same memory on the host; any other mode keeps the colour screen too.
+    VideoBuffer = screen_memory.cells;
+}

@@ -1,0 +1,131 @@
+// Helpers for the tests (see test_support.hpp).
+#include "test_support.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/run.hpp"
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/korvex-test-XXXXXX";
+    path = mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+    const std::string file = path + "/" + name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+std::string deb_bytes(const ScreenImage& image, const std::string& header) {
+    return header + std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+ScreenImage make_image(const std::function<std::pair<std::uint8_t, std::uint8_t>(int n)>& cell) {
+    ScreenImage image;
+    for (int n = 0; n < 2000; ++n) {
+        const auto [character, attribute] = cell(n);
+        image[2 * n] = character;
+        image[2 * n + 1] = attribute;
+    }
+    return image;
+}
+
+static std::string read_all(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input) {
+    TempDir streams;
+    const std::string in_file = streams.write("in", input);
+    const std::string out_file = streams.path + "/out";
+    const std::string err_file = streams.path + "/err";
+
+    std::vector<std::string> words = {"korvex"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int saved_out = dup(STDOUT_FILENO);
+    const int saved_err = dup(STDERR_FILENO);
+    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(out);
+    close(err);
+    if (std::freopen(in_file.c_str(), "r", stdin) == nullptr) std::abort();
+
+    RunResult result{};
+    try {
+        result.exit_code = korvex_main(static_cast<int>(words.size()), argv.data());
+    } catch (...) {
+        std::fflush(stderr);
+        dup2(saved_out, STDOUT_FILENO);
+        dup2(saved_err, STDERR_FILENO);
+        close(saved_out);
+        close(saved_err);
+        throw;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(saved_out, STDOUT_FILENO);
+    dup2(saved_err, STDERR_FILENO);
+    close(saved_out);
+    close(saved_err);
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+    result.out = read_all(out_file);
+    result.err = read_all(err_file);
+    return result;
+}
+
+std::string console_text() {
+    std::string text;
+    for (const ConsoleWrite& write : script.console_writes) text += write.text;
+    return text;
+}
+
+std::string shown_row(int row) {
+    if (script.frames.empty()) return std::string(80, '?');
+    return script_row_text(script.frames.back(), row);
+}
+
+std::string screen_row(int row) {
+    std::string text;
+    for (int column = 0; column < 80; ++column) {
+        text += static_cast<char>(screen_memory.cells[(row - 1) * 160 + column * 2]);
+    }
+    return text;
+}
+
+void fill_guards() {
+    std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
+    std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
+}
+
+bool guards_intact() {
+    for (std::uint8_t byte : screen_memory.guard_before)
+        if (byte != 0xA5) return false;
+    for (std::uint8_t byte : screen_memory.guard_after)
+        if (byte != 0x5A) return false;
+    return true;
+}

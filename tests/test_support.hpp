@@ -1,0 +1,50 @@
+// Helpers for the tests: temporary directories with document files, whole
+// runs of the program on the scripted device with standard streams
+// captured, and screen images made from simple rules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/files.hpp"
+#include "platform/scripted/script.hpp"
+
+// A fresh directory, removed with everything in it at the end of the test.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Writes bytes into the named file of the directory; gives its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+    std::string path;
+};
+
+// A .DEB file's bytes: a 7-byte header, then the image.
+std::string deb_bytes(const ScreenImage& image, const std::string& header = std::string(7, '\0'));
+// An image whose Cell n holds the character and attribute that cell(n) gives.
+ScreenImage make_image(const std::function<std::pair<std::uint8_t, std::uint8_t>(int n)>& cell);
+
+struct RunResult {
+    int exit_code;
+    std::string out;  // standard output, byte for byte
+    std::string err;  // standard error
+};
+
+// Runs the whole program with these arguments (not the program's name) on
+// the scripted device, whose script the caller has set up; standard input
+// reads `input`.
+RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input = "");
+
+// All the console text that console_print wrote, and its attributes.
+std::string console_text();
+
+// The screen as the program last showed it, rows 1..25 as 80-character strings.
+std::string shown_row(int row);
+std::string screen_row(int row);  // screen memory now, not as shown
+
+// Fills the screen memory's guard bytes with a pattern and checks them.
+void fill_guards();
+bool guards_intact();

@@ -1,16 +1,270 @@
-// Whole runs of the program on the scripted device: the endings, the
-// prompt, the document loop's moves between documents.
+// Whole runs of the program on the scripted device: collecting the
+// documents, the document loop's moves between them, the prompt, and the
+// three endings with their messages, banners and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "run/run.hpp"
 #include "test_support.hpp"
 
-TEST(Endings, NoFileGivesBellMessageBannerAndCodeFour) {
+namespace {
+
+constexpr KeyCode Esc = 0x011B, F5 = 0x3F00, F6 = 0x4000;
+
+// A picture filled with one letter, so that the screen tells which document it is.
+ScreenImage letter_image(char letter) {
+    return make_image([letter](int) { return std::pair<std::uint8_t, std::uint8_t>(letter, 0x1E); });
+}
+
+// A one-row window in the top-left corner, out of the way of the bottom row.
+const std::string SmallText = "1,10,1,1,7,0,0\r\nhello\r\n";
+
+void write_document(const TempDir& dir, const std::string& name, char letter, bool with_text = true) {
+    dir.write(name + ".DEB", deb_bytes(letter_image(letter)));
+    if (with_text) dir.write(name + ".DET", SmallText);
+}
+
+// The letters of the documents the run showed, in order: every frame whose
+// bottom-right cell holds a document's letter, repeats of one frame dropped.
+std::string documents_shown() {
+    std::string shown;
+    for (const ShownFrame& frame : script.frames) {
+        const char letter = static_cast<char>(frame.cells[3998]);
+        if (letter >= 'A' && letter <= 'Z' && frame.cells[3996] == letter &&
+            (shown.empty() || shown.back() != letter)) {
+            shown += letter;
+        }
+    }
+    return shown;
+}
+
+// The banner as console_print receives it, for the three endings.
+std::string expected_banner() {
+    const std::string rule(38, '\xC4');
+    const auto row = [](const std::string& inner) { return " \xB3" + inner + "\xB3 \n\r"; };
+    return "\n\r \xDA" + rule + "\xBF \n\r" + row(" KORVEX                  Version: 1.1 ") +
+           row(" Text presentations on the full screen") + row(" Made by the KORVEX team              ") +
+           row(" korvex --help lists keys and options ") + " \xC0" + rule + "\xD9 \n\n\r";
+}
+
+}  // namespace
+
+TEST(Endings, EachHasItsMessageBannerColourAndExitCode) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        bool document;
+        int exit_code;
+        const char* out;
+        int banner_attribute;
+    };
+    const Case cases[] = {
+        {"no file", {}, false, 4, "\n\n\r\aError: No file(s) found\n", 0x30},
+        {"Esc", {Esc}, true, 1, "User requested termination.....\n\r", 0x30},
+        {"after the last document", {F6}, true, 0, "", 0x1E},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.document) write_document(dir, "A", 'A');
+        script_reset();
+        for (KeyCode key : c.keys) script_key(key);
+        const RunResult result = run_korvex({dir.path + "/*"});
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(console_text(), expected_banner());
+        for (const ConsoleWrite& write : script.console_writes)
+            EXPECT_EQ(write.attribute, c.banner_attribute);
+        // The console is put back for the command line.
+        EXPECT_EQ(console.blink_mode, 1);
+        EXPECT_TRUE(console.cursor_visible);
+        EXPECT_EQ(console.line_wrap, 1);
+        EXPECT_FALSE(script.entered);
+    }
+}
+
+TEST(Endings, BannerRowsAreFortyTwoCharactersWide) {
     script_reset();
     TempDir dir;
-    const RunResult result = run_korvex({dir.path + "/NOTHING"});
+    run_korvex({dir.path + "/X"});
+    std::string text = console_text();
+    std::vector<std::string> rows;
+    std::string row;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!row.empty()) rows.push_back(row);
+            row.clear();
+        } else {
+            row += c;
+        }
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    for (const std::string& r : rows) EXPECT_EQ(r.size(), 42u) << r;
+}
+
+TEST(Collecting, ExtensionReplacedOrAddedAndCaseIgnored) {
+    for (const char* pattern : {"/SLIDE.TXT", "/SLIDE", "/slide.*", "/S?IDE.DEB"}) {
+        SCOPED_TRACE(pattern);
+        TempDir dir;
+        write_document(dir, "slide", 'S');
+        write_document(dir, "other", 'O');
+        script_reset();
+        script_key(F6);
+        const RunResult result = run_korvex({dir.path + pattern});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(document_count, 1);
+        EXPECT_EQ(documents_shown(), "S");
+    }
+}
+
+TEST(Collecting, NameOrderAndTwoPatternsListingOneFileTwice) {
+    TempDir dir;
+    write_document(dir, "B", 'B');
+    write_document(dir, "A", 'A');
+    write_document(dir, "c", 'C');
+    script_reset();
+    script_keys({F6, F6, F6, F6});
+    const RunResult result = run_korvex({dir.path + "/*.*", dir.path + "/B"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(document_count, 4);
+    EXPECT_EQ(documents_shown(), "ABCB");
+}
+
+TEST(Collecting, SixtyOneMatchesGiveSixtyDocuments) {
+    TempDir dir;
+    for (int i = 0; i < 41; ++i) write_document(dir, "D" + std::to_string(100 + i), 'D');
+    for (int i = 0; i < 20; ++i) write_document(dir, "E" + std::to_string(100 + i), 'E');
+    script_reset();
+    script_key(Esc);
+    run_korvex({dir.path + "/D*", dir.path + "/E*", dir.path + "/D100"});
+    EXPECT_EQ(document_count, 60);
+    EXPECT_STREQ(DocumentList[59], (dir.path + "/E118.DEB").c_str());
+}
+
+TEST(Collecting, TheTextDocumentOfAScreenImage) {
+    char name[PathLimit];
+    build_path(name, "C:\\SHOW\\SLIDE1.DEB", ".DET");
+    EXPECT_STREQ(name, "C:\\SHOW\\SLIDE1.DET");
+    build_path(name, "shows/v1.2/slide", ".DEB");
+    EXPECT_STREQ(name, "shows/v1.2/slide.DEB");
+}
+
+TEST(DocumentLoop, PreviousAndNextFollowTheViewersResult) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    write_document(dir, "C", 'C');
+    script_reset();
+    // F5 at the first document stays; F6, F5 go on and back; then on to the end.
+    script_keys({F5, F6, F5, F6, F6, F6});
+    const RunResult result = run_korvex({dir.path + "/*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(documents_shown(), "ABABC");
+    EXPECT_EQ(console.attribute, 0x1E);
+}
+
+TEST(DocumentLoop, AMissingTextEndsTheRunNormallyWithADiagnostic) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    write_document(dir, "C", 'C', false);
+    script_reset();
+    script_keys({F6, F6});
+    const RunResult result = run_korvex({dir.path + "/*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(documents_shown(), "AB");
+    EXPECT_EQ(result.err, "korvex: " + dir.path + "/C.DET: No such file or directory\n");
+}
+
+TEST(DocumentLoop, AShortScreenImageEndsTheRunNormally) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    dir.write("B.DEB", "short");
+    dir.write("B.DET", SmallText);
+    script_reset();
+    script_key(F6);
+    const RunResult result = run_korvex({dir.path + "/*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(documents_shown(), "A");
+    EXPECT_NE(result.err.find("B.DEB"), std::string::npos);
+}
+
+TEST(DocumentLoop, TheTextDocumentNameMayDifferInCase) {
+    TempDir dir;
+    dir.write("A.DEB", deb_bytes(letter_image('A')));
+    dir.write("a.det", SmallText);
+    script_reset();
+    script_key(F6);
+    EXPECT_EQ(run_korvex({dir.path + "/A"}).exit_code, 0);
+    EXPECT_EQ(documents_shown(), "A");
+}
+
+TEST(DocumentLoop, HostPathsLongerThanSeventyNineCharactersWork) {
+    TempDir dir;
+    std::string deep = dir.path;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/a-directory-name-of-some-length-" + std::to_string(i);
+        mkdir(deep.c_str(), 0700);
+    }
+    ASSERT_GT(deep.size(), 200u);
+    const std::string name = deep.substr(dir.path.size() + 1) + "/LONG";
+    write_document(dir, name, 'L');
+    script_reset();
+    script_key(F6);
+    const RunResult result = run_korvex({deep + "/*"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(documents_shown(), "L");
+}
+
+TEST(Prompt, WithoutPatternsAsksAndUsesTheFirstWord) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    script_reset();
+    script_key(Esc);
+    const RunResult result = run_korvex({}, "  \n  " + dir.path + "/B.* " + dir.path + "/A\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "\nUsage   :  [<drive>:\\<path>\\]<filename>.[<extension>]\n"
+              "\nExample :  C:\\TALMORA\\*.* \n"
+              "\nEnter path and filename: "
+              "User requested termination.....\n\r");
+    EXPECT_EQ(documents_shown(), "B");
+}
+
+TEST(Prompt, InputEndingBeforeAWordEndsWithNoFile) {
+    script_reset();
+    const RunResult result = run_korvex({}, "   \n");
     EXPECT_EQ(result.exit_code, 4);
-    EXPECT_EQ(result.out, "\n\n\r\aError: No file(s) found\n");
-    ASSERT_FALSE(script.console_writes.empty());
-    EXPECT_EQ(script.console_writes.back().attribute, 0x30);
+    EXPECT_NE(result.out.find("Error: No file(s) found"), std::string::npos);
+}
+
+TEST(CommandLine, OptionsAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* out_start;
+        const char* err_start;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: korvex", ""},
+        {{"-V"}, 0, "korvex 1.1", ""},
+        {{"--bogus"}, 2, "", "korvex: unknown option '--bogus'"},
+        {{"--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"--colors=blue"}, 2, "", "korvex: the colours must be"},
+        {{"--seed=7", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        script_reset();
+        const RunResult result = run_korvex(c.arguments);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_EQ(result.out.rfind(c.out_start, 0), 0u) << result.out;
+        EXPECT_EQ(result.err.rfind(c.err_start, 0), 0u) << result.err;
+    }
 }

@@ -22,9 +22,9 @@ int load_screen_image(const char* name, ScreenImage& image) {
     }
     for (int block = 0; block < Blocks; ++block) {
         if (std::fread(image.data() + block * BlockBytes, 1, BlockBytes, file) != BlockBytes) {
-            note_diagnostic("%s: %s", name,
-                            std::ferror(file) ? std::strerror(errno)
-                                              : "shorter than a screen image (4007 bytes)");
+            note_diagnostic(
+                "%s: %s", name,
+                std::ferror(file) ? std::strerror(errno) : "shorter than a screen image (4007 bytes)");
             std::fclose(file);
             return 0;
         }

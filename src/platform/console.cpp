@@ -69,9 +69,7 @@ void set_cursor_shape(int shape) { console.cursor_visible = shape != 0; }
 
 void set_blink_mode(int blink) { console.blink_mode = blink ? 1 : 0; }
 
-void set_background(int colour) {
-    console.attribute = (console.attribute & 0x8F) | ((colour & 0x07) << 4);
-}
+void set_background(int colour) { console.attribute = (console.attribute & 0x8F) | ((colour & 0x07) << 4); }
 
 void set_text_attr(int attribute) { console.attribute = attribute & 0xFF; }
 

@@ -24,7 +24,8 @@ static bool same_letter(char a, char b) {
 // One part of a name (before or after its last dot) against one part of a
 // pattern, each given as [first, end). `*` takes any run of characters; `?`
 // takes one character, or none at the end of the part, as DOS has it.
-static bool part_matches(const char* pattern, const char* pattern_end, const char* text, const char* text_end) {
+static bool part_matches(const char* pattern, const char* pattern_end, const char* text,
+                         const char* text_end) {
     for (; pattern != pattern_end; ++pattern) {
         if (*pattern == '*') {
             for (const char* rest = text;; ++rest) {

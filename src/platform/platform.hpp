@@ -27,8 +27,8 @@ extern ScreenMemory screen_memory;
 
 // --- (a) PC BIOS and text console ---------------------------------------
 
-KeyCode read_key();  // waits for a keystroke and removes it
-KeyCode peek_key();  // 0 when none waits, FFFFh for a waiting 0000h
+KeyCode read_key();          // waits for a keystroke and removes it
+KeyCode peek_key();          // 0 when none waits, FFFFh for a waiting 0000h
 std::uint32_t read_ticks();  // BIOS ticks since midnight, ~18.2 a second
 void wait_ms(std::uint16_t milliseconds);
 
@@ -46,7 +46,7 @@ void set_background(int colour);   // bits 4-6 of the console attribute
 void set_text_attr(int attribute);
 void clear_screen();
 void console_print(const char* text);  // the text is printed as it stands
-void set_line_wrap(int increment);  // 1 next row, 0 same row
+void set_line_wrap(int increment);     // 1 next row, 0 same row
 
 // --- (b) DOS -------------------------------------------------------------
 

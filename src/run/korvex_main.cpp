@@ -60,7 +60,8 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (options_end || argument[0] != '-' || argument[1] == '\0') {
-            if (line.pattern_count == static_cast<int>(std::size(patterns))) return usage_error("too many patterns", argument);
+            if (line.pattern_count == static_cast<int>(std::size(patterns)))
+                return usage_error("too many patterns", argument);
             patterns[line.pattern_count++] = argv[i];
         } else if (std::strcmp(argument, "--") == 0) {
             options_end = true;
@@ -78,11 +79,16 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
             line.seed = static_cast<std::uint16_t>(seed);
         } else if (starts_with(argument, "--colors=")) {
             const char* mode = argument + 9;
-            if (std::strcmp(mode, "auto") == 0) host_options.colours = ColourMode::automatic;
-            else if (std::strcmp(mode, "truecolor") == 0) host_options.colours = ColourMode::truecolor;
-            else if (std::strcmp(mode, "256") == 0) host_options.colours = ColourMode::xterm256;
-            else if (std::strcmp(mode, "16") == 0) host_options.colours = ColourMode::ansi16;
-            else return usage_error("the colours must be auto, truecolor, 256 or 16:", argument);
+            if (std::strcmp(mode, "auto") == 0)
+                host_options.colours = ColourMode::automatic;
+            else if (std::strcmp(mode, "truecolor") == 0)
+                host_options.colours = ColourMode::truecolor;
+            else if (std::strcmp(mode, "256") == 0)
+                host_options.colours = ColourMode::xterm256;
+            else if (std::strcmp(mode, "16") == 0)
+                host_options.colours = ColourMode::ansi16;
+            else
+                return usage_error("the colours must be auto, truecolor, 256 or 16:", argument);
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
         } else {

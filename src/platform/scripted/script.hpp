@@ -38,16 +38,16 @@ struct ConsoleWrite {
 
 struct Script {
     std::deque<ScriptedKey> keys;
-    std::int64_t now_ns;            // the virtual clock
-    std::int64_t time_of_day_ns;    // the time of day at virtual time 0
-    std::int64_t give_up_at_ns;     // virtual time past which idling with no key left fails
-    std::vector<ShownFrame> frames; // every distinct screen shown, in order
+    std::int64_t now_ns;             // the virtual clock
+    std::int64_t time_of_day_ns;     // the time of day at virtual time 0
+    std::int64_t give_up_at_ns;      // virtual time past which idling with no key left fails
+    std::vector<ShownFrame> frames;  // every distinct screen shown, in order
     std::vector<ScriptedWait> waits;
     std::vector<ConsoleWrite> console_writes;
     std::int64_t shows;  // device_show calls
     int polls;           // device_wait_key calls
     int hand_overs, take_backs, leaves;
-    bool entered;        // the full screen is up
+    bool entered;  // the full screen is up
 };
 // Written by: the scripted device; read by the tests.
 extern Script script;

@@ -77,7 +77,8 @@ void device_show() {
 }
 
 void device_note_wait(std::uint16_t milliseconds) {
-    script.waits.push_back({milliseconds, script.frames.empty() ? 0 : script.frames.size() - 1, script.now_ns});
+    script.waits.push_back(
+        {milliseconds, script.frames.empty() ? 0 : script.frames.size() - 1, script.now_ns});
 }
 
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {

@@ -1,14 +1,179 @@
-// Stand-in until the command loop lands: waits for Esc, F5 or F6.
+// The viewer's command loop: the text window drawn over the picture, then
+// pass after pass, each handling at most one keystroke and, while auto-scroll
+// is on, the clock. An idle pass costs one peek_key, which sleeps until a key
+// comes or the tick count changes, and draws nothing.
+#include <algorithm>
+#include <cstdint>
+
+#include "files/files.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
+#include "viewer/viewer_keys.hpp"
+
+ViewerState viewer_state;
+
+constexpr KeyCode EscKey = 0x011B;
+constexpr KeyCode F6Key = 0x4000;
+constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9's pause, so one press is not seen twice
+constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
+
+static void redraw_window() {
+    draw_window(viewer_state.top_line);
+    ++viewer_state.windows_drawn;
+}
+
+// Moves top_line by a number of lines without wrapping the 16-bit value; the
+// end of the pass brings it back into 0 ... last_start_line.
+static void move_top_line(int lines) {
+    viewer_state.top_line =
+        static_cast<std::int16_t>(std::clamp(viewer_state.top_line + lines, -32768, 32767));
+}
+
+// Changes the auto-scroll interval by a number of ticks; below 0 it is raised
+// at the end of the pass, above SlowestInterval it is held there.
+static void change_speed(int ticks) {
+    scroll_interval =
+        static_cast<std::int16_t>(std::clamp(scroll_interval + ticks, -32768, +SlowestInterval));
+}
+
+// Steps the foreground colour (bits 0-3) round its 16 values, keeping the
+// background and bit 7.
+static void step_foreground(int step) {
+    const std::uint8_t attribute = viewer_state.working_attribute;
+    viewer_state.working_attribute =
+        static_cast<std::uint8_t>((attribute & 0xF0) | ((attribute + step) & 0x0F));
+    window_layout.text_attribute = viewer_state.working_attribute;
+}
+
+// Carries out the action of the pass's key. True when the viewer must return
+// at once: F5 on any document but the first.
+static bool run_key_action(KeyCode key) {
+    switch (viewer_action(key)) {
+    case ViewerAction::nothing:
+        break;
+    case ViewerAction::reset_speed:
+        scroll_interval = viewer_state.saved_interval;
+        break;
+    case ViewerAction::slower:
+        change_speed(+2);
+        break;
+    case ViewerAction::faster:
+        change_speed(-2);
+        break;
+    case ViewerAction::reset_colour:
+        viewer_state.working_attribute = static_cast<std::uint8_t>(viewer_state.saved_attribute & 0xFF);
+        window_layout.text_attribute = viewer_state.working_attribute;
+        break;
+    case ViewerAction::help:
+        show_help_box();
+        break;
+    case ViewerAction::shell:
+        // The shell ends by showing the picture again; the window goes back on it.
+        open_dos_shell();
+        redraw_window();
+        break;
+    case ViewerAction::previous_document:
+        // On the first document there is none before it: F5 is ignored.
+        if (current_document == 0) break;
+        // The document loop raises it by 1 again, so it shows the one before.
+        current_document = static_cast<std::int16_t>(current_document - 2);
+        return true;
+    case ViewerAction::blank:
+        blank_screen();
+        redraw_window();
+        break;
+    case ViewerAction::print:
+        print_text();
+        break;
+    case ViewerAction::toggle_auto_scroll:
+        wait_ms(AutoScrollPause_ms);
+        viewer_state.auto_scroll = static_cast<std::int16_t>(1 - viewer_state.auto_scroll);
+        break;
+    case ViewerAction::toggle_blink:
+        blink_enabled = static_cast<std::uint8_t>(1 - blink_enabled);
+        set_blink_mode(blink_enabled);
+        break;
+    case ViewerAction::home:
+        viewer_state.top_line = 0;
+        break;
+    case ViewerAction::line_up:
+        move_top_line(-1);
+        break;
+    case ViewerAction::page_up:
+        move_top_line(-window_layout.window_rows);
+        break;
+    case ViewerAction::colour_down:
+        step_foreground(-1);
+        break;
+    case ViewerAction::colour_up:
+        step_foreground(+1);
+        break;
+    case ViewerAction::end:
+        viewer_state.top_line = viewer_state.last_start_line;
+        break;
+    case ViewerAction::line_down:
+        move_top_line(+1);
+        break;
+    case ViewerAction::page_down:
+        move_top_line(window_layout.window_rows);
+        break;
+    case ViewerAction::no_function:
+        show_no_function_notice();
+        break;
+    }
+    return false;
+}
+
+// One line further once more than scroll_interval ticks have passed since
+// the last step. The difference is signed, so after midnight, when the count
+// starts again at 0, no step comes until it has passed the last step again.
+static void auto_scroll_step() {
+    const std::uint32_t now = read_ticks();
+    const auto elapsed = static_cast<std::int32_t>(now - viewer_state.last_step_ticks);
+    if (elapsed <= static_cast<std::int32_t>(scroll_interval)) return;
+    viewer_state.top_line = static_cast<std::int16_t>(
+        std::clamp(viewer_state.top_line + 1, 0, int{viewer_state.last_start_line}));
+    viewer_state.last_step_ticks = now;
+    redraw_window();
+}
 
 KeyCode run_viewer() {
+    // The table holds one more entry than the text's lines (the blank entry
+    // that met the end of the file), so the last top_line leaves it out.
+    const int last_start_line = line_count - window_layout.window_rows - 1;
+    viewer_state = ViewerState{
+        .top_line = 0,
+        .previous_key = 1,  // the first pass draws the window
+        .auto_scroll = 0,
+        .last_step_ticks = 0,
+        .saved_interval = scroll_interval,
+        .saved_attribute = window_layout.text_attribute,
+        .working_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
+        .last_start_line = static_cast<std::int16_t>(std::clamp(last_start_line, 0, 32767)),
+        .windows_drawn = 0,
+    };
+
     for (;;) {
-        const KeyCode key = read_key();
-        if (key == 0x011B || key == 0x4000) return key;
-        if (key == 0x3F00 && current_document != 0) {
-            current_document -= 2;
-            return key;
+        // Redraw after the first pass and after every pass that read a key.
+        if (viewer_state.previous_key != 0) redraw_window();
+
+        // The action follows peek_key's code (FFFFh for a 0000h keystroke);
+        // read_key only takes the keystroke out of the buffer.
+        const KeyCode key = peek_key();
+        if (key != 0) static_cast<void>(read_key());
+        if (run_key_action(key)) return key;
+
+        if (scroll_interval < 0) scroll_interval = 0;
+        if (viewer_state.auto_scroll == 1) auto_scroll_step();
+
+        // Keep the window within the text; at its end auto-scroll stops.
+        if (viewer_state.top_line < 0) viewer_state.top_line = 0;
+        if (viewer_state.top_line >= viewer_state.last_start_line) {
+            viewer_state.top_line = viewer_state.last_start_line;
+            viewer_state.auto_scroll = 0;
         }
+
+        if (key == F6Key || key == EscKey) return key;
+        viewer_state.previous_key = key;
     }
 }

@@ -17,6 +17,22 @@ void draw_window(std::int16_t top_line);
 // current_document lowered by 2) or 4000h (F6).
 KeyCode run_viewer();
 
+// The command loop's own state, set afresh by each call of run_viewer and
+// left as the last pass left it when the call returns.
+struct ViewerState {
+    std::int16_t top_line;           // LineTable entry in the window's first row
+    KeyCode previous_key;            // the previous pass's code; non-zero: draw first
+    std::int16_t auto_scroll;        // 1 while the window advances by itself
+    std::uint32_t last_step_ticks;   // read_ticks at the last auto-scroll step
+    std::int16_t saved_interval;     // scroll_interval on entry, for the speed-reset keys
+    std::int16_t saved_attribute;    // text_attribute on entry, for Space
+    std::uint8_t working_attribute;  // the attribute byte the colour keys change
+    std::int16_t last_start_line;    // the largest top_line
+    std::int32_t windows_drawn;      // draw_window calls of this call; idle passes add none
+};
+// Written by: run_viewer.
+extern ViewerState viewer_state;
+
 void show_help_box();
 void show_no_function_notice();
 void blank_screen();

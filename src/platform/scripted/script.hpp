@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 struct ScriptedKey {
     std::int64_t at_ns;  // virtual time at which the keystroke arrives
     KeyCode key;
+    std::function<void()> before;  // run just before the key arrives (the world changing meanwhile)
 };
 
 struct ShownFrame {
@@ -63,5 +65,7 @@ void script_reset(std::int64_t time_of_day_ms = 10LL * 3600 * 1000);
 // A keystroke that arrives at virtual time at_ms (0: as soon as anything waits).
 void script_key(KeyCode key, std::int64_t at_ms = 0);
 void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms = 0);
+// A keystroke that arrives after `before` has run, e.g. after a file has gone.
+void script_key_after(KeyCode key, std::function<void()> before);
 // The screen as last shown, one row of 80 characters (glyph bytes) a line.
 std::string script_row_text(const ShownFrame& frame, int row);

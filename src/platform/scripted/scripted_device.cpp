@@ -21,7 +21,11 @@ void script_reset(std::int64_t time_of_day_ms) {
     script.give_up_at_ns = 3600LL * 1'000'000'000;
 }
 
-void script_key(KeyCode key, std::int64_t at_ms) { script.keys.push_back({at_ms * 1'000'000, key}); }
+void script_key(KeyCode key, std::int64_t at_ms) { script.keys.push_back({at_ms * 1'000'000, key, nullptr}); }
+
+void script_key_after(KeyCode key, std::function<void()> before) {
+    script.keys.push_back({0, key, std::move(before)});
+}
 
 void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms) {
     for (KeyCode key : keys) script_key(key, at_ms);
@@ -85,8 +89,10 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     ++script.polls;
     if (!script.keys.empty() && script.keys.front().at_ns <= deadline_ns) {
         if (script.keys.front().at_ns > script.now_ns) script.now_ns = script.keys.front().at_ns;
-        *key = script.keys.front().key;
+        ScriptedKey next = std::move(script.keys.front());
         script.keys.pop_front();
+        if (next.before) next.before();
+        *key = next.key;
         return true;
     }
     if (deadline_ns == std::numeric_limits<std::int64_t>::max()) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "transitions/transitions.hpp"
@@ -15,6 +17,58 @@ TEST(SweepOrder, HoldsEveryCellExactlyOnce) {
         ++seen[offset / 2];
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), ScreenCells);
+}
+
+namespace {
+
+// The sine of a whole number of degrees, exact where it is rational (0, 1/2,
+// 1 and their negatives); elsewhere no product with it comes near a whole
+// number, so double precision does.
+double exact_sine(int degrees) {
+    switch ((degrees % 360 + 360) % 360) {
+    case 0:
+    case 180:
+        return 0.0;
+    case 30:
+    case 150:
+        return 0.5;
+    case 210:
+    case 330:
+        return -0.5;
+    case 90:
+        return 1.0;
+    case 270:
+        return -1.0;
+    default:
+        return std::sin(degrees * std::numbers::pi / 180.0);
+    }
+}
+
+}  // namespace
+
+// The hand walked with exact sines and cosines: the whole values at the
+// multiples of 30 degrees must fall into the Cell they touch, not the one
+// before it.
+TEST(SweepOrder, FollowsTheHandWithExactProducts) {
+    std::vector<std::uint16_t> order;
+    std::vector<bool> marked(ScreenCells, false);
+    int last_angle = -1;
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double across = exact_sine(degrees), up = exact_sine(degrees + 90);
+        for (int k = 0;; ++k) {
+            const int column = static_cast<int>(std::floor(40 + k * across));
+            const int row = static_cast<int>(std::floor(13 - k * up));
+            if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) break;
+            if (marked[(row - 1) * ScreenColumns + column - 1]) continue;
+            marked[(row - 1) * ScreenColumns + column - 1] = true;
+            order.push_back(static_cast<std::uint16_t>(cell_offset(column, row)));
+            last_angle = degrees;
+        }
+    }
+    ASSERT_EQ(order.size(), SweepOrder.size());
+    EXPECT_EQ(last_angle, 356);
+    for (int entry = 0; entry < ScreenCells; ++entry)
+        ASSERT_EQ(SweepOrder[entry], order[entry]) << "entry " << entry;
 }
 
 TEST(SweepOrder, PassesTheLandmarkCellsAtTheirEntries) {

@@ -1,0 +1,15 @@
+// The glyphs of code page 437, the PC's character set, as Unicode code
+// points, and their UTF-8 form for the terminal. Every byte has a visible
+// glyph: 00h shows as a blank, 01h-1Fh and 7Fh as the PC's symbols.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern const char32_t Cp437Glyphs[256];
+
+// Appends the code point's UTF-8 bytes.
+void append_utf8(std::string& out, char32_t code_point);
+
+// Appends the UTF-8 bytes of the glyph that the byte shows.
+void append_glyph(std::string& out, std::uint8_t byte);

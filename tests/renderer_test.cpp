@@ -1,0 +1,296 @@
+// The renderer's bytes replayed through a terminal emulator (libvterm): after
+// each frame of a sequence the emulator's screen must show the new frame, in
+// each colour mode, centred or not, with blinking and bright backgrounds.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+
+#include "platform/terminal/colours.hpp"
+#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/renderer.hpp"
+
+namespace {
+
+// An emulated terminal that the renderer writes to, frame after frame.
+struct EmulatedTerminal {
+    VTerm* vterm;
+    VTermScreen* screen;
+    RenderTarget target;
+    TerminalPen pen;
+    bool has_last;
+    ScreenFrame last;
+    std::string last_bytes;
+};
+
+EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows) {
+    auto* terminal = new EmulatedTerminal{};
+    terminal->vterm = vterm_new(rows, columns);
+    vterm_set_utf8(terminal->vterm, 1);
+    terminal->screen = vterm_obtain_screen(terminal->vterm);
+    vterm_screen_reset(terminal->screen, 1);
+    terminal->target = {colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns};
+    terminal->pen = UnknownPen;
+    return terminal;
+}
+
+void close_terminal(EmulatedTerminal* terminal) {
+    vterm_free(terminal->vterm);
+    delete terminal;
+}
+
+void show(EmulatedTerminal& terminal, const ScreenFrame& frame, bool full_repaint = false) {
+    terminal.last_bytes.clear();
+    render_frame(terminal.has_last && !full_repaint ? &terminal.last : nullptr, frame, terminal.target,
+                 terminal.pen, terminal.last_bytes);
+    vterm_input_write(terminal.vterm, terminal.last_bytes.data(), terminal.last_bytes.size());
+    terminal.last = frame;
+    terminal.has_last = true;
+}
+
+ScreenFrame blank_frame() {
+    ScreenFrame frame{};
+    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
+        frame.cells[cell * 2] = ' ';
+        frame.cells[cell * 2 + 1] = 0x07;
+    }
+    frame.blink_mode = 1;
+    frame.cursor_column = frame.cursor_row = 1;
+    return frame;
+}
+
+// Every byte and attribute, bit 7 included, scattered over the screen.
+ScreenFrame random_frame(unsigned seed) {
+    std::mt19937 random(seed);
+    ScreenFrame frame = blank_frame();
+    for (int i = 0; i < ScreenBytes; ++i) frame.cells[i] = static_cast<std::uint8_t>(random());
+    return frame;
+}
+
+// Changes some cells of the frame: a run, a few scattered ones, the last column.
+ScreenFrame changed_frame(ScreenFrame frame, unsigned seed) {
+    std::mt19937 random(seed);
+    const int run_start = static_cast<int>(random() % 1900);
+    for (int cell = run_start; cell < run_start + 37; ++cell) frame.cells[cell * 2] = 'A' + cell % 26;
+    for (int i = 0; i < 40; ++i) {
+        const int cell = static_cast<int>(random() % 2000);
+        frame.cells[cell * 2] = static_cast<std::uint8_t>(random());
+        frame.cells[cell * 2 + 1] = static_cast<std::uint8_t>(random());
+    }
+    for (int row = 0; row < ScreenRows; row += 3) frame.cells[(row * 80 + 79) * 2] = 'Z';
+    return frame;
+}
+
+struct ExpectedLook {
+    char32_t glyph;
+    int foreground, background;
+    bool blank;
+};
+
+ExpectedLook expected_look(const ScreenFrame& frame, int cell) {
+    const std::uint8_t byte = frame.cells[cell * 2];
+    const std::uint8_t attribute = frame.cells[cell * 2 + 1];
+    ExpectedLook look{Cp437Glyphs[byte], attribute & 0x0F, (attribute >> 4) & 0x07, false};
+    if (attribute & 0x80) {
+        if (frame.blink_mode == 0) look.background += 8;
+        if (frame.blink_mode == 1 && frame.blink_hidden) look.glyph = U' ';
+    }
+    look.blank = look.glyph == U' ' || look.glyph == U'\u00A0';
+    return look;
+}
+
+// Whether the emulator's colour is the one the mode gives for the VGA index.
+bool colour_matches(ColourMode mode, const VTermColor& colour, int vga) {
+    switch (mode) {
+    case ColourMode::truecolor:
+        return VTERM_COLOR_IS_RGB(&colour) && colour.rgb.red == VgaPalette[vga].red &&
+               colour.rgb.green == VgaPalette[vga].green && colour.rgb.blue == VgaPalette[vga].blue;
+    case ColourMode::xterm256:
+        return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == nearest_xterm256(VgaPalette[vga]);
+    default:
+        return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == AnsiColourOfVga[vga];
+    }
+}
+
+// Compares the emulator's screen with the frame; gives the first difference.
+std::string difference(const EmulatedTerminal& terminal, const ScreenFrame& frame) {
+    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
+        const VTermPos position{terminal.target.origin_row + cell / 80,
+                                terminal.target.origin_column + cell % 80};
+        VTermScreenCell shown;
+        vterm_screen_get_cell(terminal.screen, position, &shown);
+        const ExpectedLook look = expected_look(frame, cell);
+        const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
+        const std::string where =
+            "cell " + std::to_string(cell % 80 + 1) + "," + std::to_string(cell / 80 + 1);
+        if (look.blank ? !(glyph == U' ' || glyph == U'\u00A0') : glyph != look.glyph) {
+            return where + ": glyph " + std::to_string(glyph) + " instead of " + std::to_string(look.glyph);
+        }
+        if (!colour_matches(terminal.target.colours, shown.bg, look.background))
+            return where + ": background";
+        if (!look.blank && !colour_matches(terminal.target.colours, shown.fg, look.foreground)) {
+            return where + ": foreground";
+        }
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal.vterm), &cursor);
+    if (frame.cursor_visible && (cursor.row != terminal.target.origin_row + frame.cursor_row - 1 ||
+                                 cursor.col != terminal.target.origin_column + frame.cursor_column - 1)) {
+        return "cursor at " + std::to_string(cursor.col + 1) + "," + std::to_string(cursor.row + 1);
+    }
+    return "";
+}
+
+struct Layout {
+    ColourMode colours;
+    int columns, rows;  // the terminal's size
+};
+
+const Layout Layouts[] = {
+    {ColourMode::truecolor, 80, 25},  {ColourMode::xterm256, 80, 25}, {ColourMode::ansi16, 80, 25},
+    {ColourMode::truecolor, 101, 31}, {ColourMode::ansi16, 120, 40},
+};
+
+std::string layout_name(const Layout& layout) {
+    const char* mode = layout.colours == ColourMode::truecolor  ? "truecolor"
+                       : layout.colours == ColourMode::xterm256 ? "256"
+                                                                : "16";
+    return std::string(mode) + " " + std::to_string(layout.columns) + "x" + std::to_string(layout.rows);
+}
+
+}  // namespace
+
+TEST(Renderer, EveryFrameOfASequenceReplaysExactly) {
+    for (const Layout& layout : Layouts) {
+        SCOPED_TRACE(layout_name(layout));
+        EmulatedTerminal* terminal = open_terminal(layout.colours, layout.columns, layout.rows);
+        ScreenFrame frame = random_frame(1);
+        // Full paint, diffs, both blink phases, bright backgrounds, a shown cursor.
+        show(*terminal, frame);
+        EXPECT_EQ(difference(*terminal, frame), "");
+        for (unsigned step = 0; step < 6; ++step) {
+            frame = changed_frame(frame, step + 10);
+            frame.blink_mode = step == 4 ? 0 : 1;
+            frame.blink_hidden = step % 2 == 1;
+            frame.cursor_visible = step >= 3;
+            frame.cursor_column = 5 + static_cast<int>(step) * 13;
+            frame.cursor_row = 2 + static_cast<int>(step) * 4;
+            show(*terminal, frame);
+            EXPECT_EQ(difference(*terminal, frame), "") << "after step " << step;
+        }
+        close_terminal(terminal);
+    }
+}
+
+TEST(Renderer, FullRepaintClearsWhatWasThere) {
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 100, 30);
+    const char junk[] = "\x1b[1;1Hjunk left by a shell\x1b[30;100HX";
+    vterm_input_write(terminal->vterm, junk, sizeof junk - 1);
+    const ScreenFrame frame = random_frame(7);
+    show(*terminal, frame, true);
+    EXPECT_EQ(difference(*terminal, frame), "");
+    VTermScreenCell outside;
+    vterm_screen_get_cell(terminal->screen, VTermPos{0, 0}, &outside);
+    EXPECT_EQ(outside.chars[0], 0u) << "the margin around the screen is cleared";
+    close_terminal(terminal);
+}
+
+TEST(Renderer, SendsOnlyWhatChanged) {
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25);
+    ScreenFrame frame = blank_frame();
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes.rfind("\x1b[?2026h", 0), 0u) << "a frame starts synchronized output";
+    EXPECT_TRUE(terminal->last_bytes.ends_with("\x1b[?2026l"));
+
+    // The same frame again: nothing at all is written.
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes, "");
+
+    // One character: a move, its foreground (blanks set none) and one byte.
+    frame.cells[(10 * 80 + 40) * 2] = 'x';
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes, "\x1b[?2026h\x1b[11;41H\x1b[38;2;170;170;170mx\x1b[?2026l");
+
+    // The next cell along: no move; a new colour: one SGR for the foreground.
+    frame.cells[(10 * 80 + 41) * 2] = 'y';
+    frame.cells[(10 * 80 + 41) * 2 + 1] = 0x0E;
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes, "\x1b[?2026h\x1b[38;2;255;255;85my\x1b[?2026l");
+    EXPECT_EQ(difference(*terminal, frame), "");
+    close_terminal(terminal);
+}
+
+TEST(Renderer, CursorMovesAreTheCheapest) {
+    struct Case {
+        int written_column, written_row;  // the cell written last, 1-based on the screen
+        int column, row;                  // the next changed cell
+        std::string move;
+    };
+    const Case cases[] = {
+        {10, 5, 11, 5, ""},            // adjacent: no move
+        {10, 5, 20, 5, "\x1b[9C"},     // forward on the row
+        {30, 5, 3, 5, "\x1b[3G"},      // back on the row: to the column
+        {30, 5, 2, 5, "\r\x1b[C"},     // next to the left edge
+        {30, 5, 1, 6, "\n\r"},         // start of the next row
+        {30, 5, 31, 6, "\n"},          // straight down, one row
+        {30, 5, 31, 9, "\x1b[4B"},     // straight down
+        {30, 9, 31, 5, "\x1b[4A"},     // straight up
+        {30, 9, 70, 2, "\x1b[2;70H"},  // both ways: a full position
+        {80, 5, 80, 6, "\n\x1b[80G"},  // after the last column the column is not known
+        {12, 5, 14, 5, "a"},           // a one-cell gap in the same colours is written again
+    };
+    for (const Case& c : cases) {
+        EmulatedTerminal* terminal = open_terminal(ColourMode::ansi16, 80, 25);
+        ScreenFrame frame = blank_frame();
+        for (int cell = 0; cell < 2000; ++cell) frame.cells[cell * 2] = 'a';
+        show(*terminal, frame);
+        frame.cells[((c.written_row - 1) * 80 + c.written_column - 1) * 2] = 'b';
+        show(*terminal, frame);
+        frame.cells[((c.row - 1) * 80 + c.column - 1) * 2] = 'd';
+        show(*terminal, frame);
+        const std::size_t start = std::string("\x1b[?2026h").size();
+        const std::size_t end = terminal->last_bytes.find('d');
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(terminal->last_bytes.substr(start, end - start), c.move)
+            << "from " << c.written_column << "," << c.written_row << " to " << c.column << "," << c.row;
+        EXPECT_EQ(difference(*terminal, frame), "");
+        close_terminal(terminal);
+    }
+}
+
+TEST(Renderer, BlankCellsNeedNoForegroundChange) {
+    EmulatedTerminal* terminal = open_terminal(ColourMode::ansi16, 80, 25);
+    ScreenFrame frame = blank_frame();
+    show(*terminal, frame);
+    // Blanks in other foregrounds over the same background look the same.
+    for (int cell = 0; cell < 80; ++cell) frame.cells[cell * 2 + 1] = static_cast<std::uint8_t>(cell % 16);
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes, "");
+    close_terminal(terminal);
+}
+
+TEST(Renderer, BlinkingCellsToggleOnlyThemselves) {
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25);
+    ScreenFrame frame = blank_frame();
+    frame.cells[0] = 'B';
+    frame.cells[1] = 0x9E;  // blinking yellow on blue
+    frame.cells[2] = 'S';
+    frame.cells[3] = 0x1E;  // steady yellow on blue
+    show(*terminal, frame);
+    frame.blink_hidden = true;
+    show(*terminal, frame);
+    EXPECT_EQ(terminal->last_bytes.find_first_of("BS"), std::string::npos)
+        << "only the blinking cell is written";
+    EXPECT_LT(terminal->last_bytes.size(), 40u);
+    EXPECT_EQ(difference(*terminal, frame), "");
+    // Bright backgrounds: the same cell over light blue, steadily.
+    frame.blink_mode = 0;
+    show(*terminal, frame);
+    EXPECT_EQ(difference(*terminal, frame), "");
+    VTermScreenCell shown;
+    vterm_screen_get_cell(terminal->screen, VTermPos{0, 0}, &shown);
+    EXPECT_EQ(shown.chars[0], U'B');
+    EXPECT_EQ(shown.bg.rgb.blue, 0xFF);
+    close_terminal(terminal);
+}

@@ -1,0 +1,200 @@
+// Auto-scroll on the virtual clock: F9's pause and the step in its own pass,
+// one step every scroll_interval + 1 ticks, keys and steps in one pass, the
+// stop at the end of the text, speed changes and the midnight wrap.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "viewer_test_support.hpp"
+
+namespace {
+
+constexpr KeyCode Esc = 0x011B, Minus = 0x0C2D, Plus = 0x0D2B, F6 = 0x4000, F9 = 0x4300, Down = 0x5000;
+
+constexpr std::int64_t PauseNs = 300'000'000;  // F9's pause
+
+std::int64_t ms_at_tick(std::int64_t tick) { return tick_start_ns(tick) / 1'000'000; }
+
+}  // namespace
+
+TEST(ViewerAutoScroll, F9PausesThenStepsInTheSamePass) {
+    ViewerDocument document(5, 40, 26);
+    script_reset();
+    script_key(F9);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    script_key_at_tick(Esc, first_step + 26);  // one tick short of the second step
+    run_viewer();
+    ASSERT_EQ(script.waits.size(), 1u);
+    EXPECT_EQ(script.waits[0].milliseconds, 300);
+    EXPECT_EQ(script.waits[0].at_ns, 0);
+    EXPECT_EQ(viewer_state.last_step_ticks, first_step);
+    EXPECT_EQ(viewer_state.top_line, 1);
+    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}}));
+}
+
+TEST(ViewerAutoScroll, StepsEveryIntervalPlusOneTicks) {
+    for (std::int16_t interval : {0, 1, 2, 7}) {
+        SCOPED_TRACE(interval);
+        ViewerDocument document(5, 40, interval);
+        script_reset();
+        script_key(F9);
+        const std::int64_t first_step = ticks_at(PauseNs);
+        const std::int64_t period = interval + 1;
+        // Esc 10 ms after the fourth step, well before the fifth.
+        script_key_at_tick(Esc, first_step + 4 * period);
+        script.keys.back().at_ns += 10'000'000;
+        run_viewer();
+        std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
+        for (int step = 1; step <= 4; ++step)
+            expected.push_back({1 + step, ms_at_tick(first_step + step * period)});
+        EXPECT_EQ(shown_tops(), expected);
+        EXPECT_EQ(viewer_state.top_line, 5);
+        EXPECT_EQ(viewer_state.auto_scroll, 1);
+    }
+}
+
+TEST(ViewerAutoScroll, StopsByItselfAtTheLastStartLine) {
+    // 10 entries in 5 rows: the last start line is 4. After it nothing steps
+    // or draws; F9 there gives the pause, one step that stays, and off again.
+    ViewerDocument document(5, 10, 0);
+    script_reset();
+    script_key(F9);
+    script_key(F9, 2000);
+    script_key(Esc, 3000);
+    run_viewer();
+    EXPECT_EQ(viewer_state.top_line, 4);
+    EXPECT_EQ(viewer_state.auto_scroll, 0);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0},
+                                                   {1, 300},
+                                                   {2, ms_at_tick(first_step + 1)},
+                                                   {3, ms_at_tick(first_step + 2)},
+                                                   {4, ms_at_tick(first_step + 3)}}));
+    // First draw, F9's step and the draw after it, three more steps; then
+    // the second F9's step and the draw after it.
+    EXPECT_EQ(viewer_state.windows_drawn, 1 + 2 + 3 + 2);
+    EXPECT_EQ(script.waits.size(), 2u);
+}
+
+TEST(ViewerAutoScroll, KeyAndStepInOnePassMoveTogether) {
+    ViewerDocument document(5, 40, 2);
+    script_reset();
+    script_key(F9);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    script_key_at_tick(Down, first_step + 3);
+    script_key_at_tick(Esc, first_step + 4);
+    run_viewer();
+    // Down and the due step in the same pass: 1 to 3, drawn once.
+    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {3, ms_at_tick(first_step + 3)}}));
+    EXPECT_EQ(viewer_state.top_line, 3);
+}
+
+TEST(ViewerAutoScroll, EscAndF6TakeTheLastDueStepBeforeReturning) {
+    struct EndCase {
+        KeyCode key;
+        int ticks_after_first_step;
+        int top_line;
+        int windows_drawn;
+    };
+    const EndCase cases[] = {
+        {Esc, 3, 2, 4},  // a step is due in the pass: drawn, then the return
+        {F6, 3, 2, 4},
+        {Esc, 2, 1, 3},  // none is due
+        {F6, 2, 1, 3},
+    };
+    for (const EndCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.key << " after " << test.ticks_after_first_step << " ticks");
+        ViewerDocument document(5, 40, 2);
+        script_reset();
+        script_key(F9);
+        script_key_at_tick(test.key, ticks_at(PauseNs) + test.ticks_after_first_step);
+        EXPECT_EQ(run_viewer(), test.key);
+        EXPECT_EQ(viewer_state.top_line, test.top_line);
+        EXPECT_EQ(viewer_state.windows_drawn, test.windows_drawn);
+    }
+}
+
+TEST(ViewerAutoScroll, SpeedKeysTakeEffectInTheirOwnPass) {
+    // Interval 2, first step at T. + at T + 1 makes it 0: that pass steps.
+    // - at T + 2 makes it 2 again: the step due at T + 2 under 0 waits for
+    // T + 4.
+    ViewerDocument document(5, 40, 2);
+    script_reset();
+    script_key(F9);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    script_key_at_tick(Plus, first_step + 1);
+    script_key_at_tick(Minus, first_step + 2);
+    script_key_at_tick(Esc, first_step + 5);
+    run_viewer();
+    EXPECT_EQ(shown_tops(),
+              (std::vector<ShownTop>{
+                  {0, 0}, {1, 300}, {2, ms_at_tick(first_step + 1)}, {3, ms_at_tick(first_step + 4)}}));
+    EXPECT_EQ(scroll_interval, 2);
+}
+
+TEST(ViewerAutoScroll, SpeedBelowZeroIsRaisedBeforeTheClockIsRead) {
+    // Interval 0 and + in the middle of a tick: the -2 is raised to 0 before
+    // the step is judged, so no second step comes within the same tick.
+    ViewerDocument document(5, 40, 0);
+    script_reset();
+    script_key(F9);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    script_key_at_tick(Plus, first_step + 1);
+    script.keys.back().at_ns += 10'000'000;
+    script_key_at_tick(Esc, first_step + 1);
+    script.keys.back().at_ns += 20'000'000;
+    run_viewer();
+    EXPECT_EQ(viewer_state.top_line, 2);
+    EXPECT_EQ(scroll_interval, 0);
+}
+
+TEST(ViewerAutoScroll, SwitchedOffItKeepsTheTimeOfItsLastStep) {
+    // Interval 20: on at 0 (step at T), off one tick later, on again well
+    // within 20 ticks of T: no step at once, the next at T + 21.
+    ViewerDocument document(5, 40, 20);
+    script_reset();
+    script_key(F9);
+    const std::int64_t first_step = ticks_at(PauseNs);
+    script_key_at_tick(F9, first_step + 1);
+    script_key_at_tick(F9, first_step + 10);
+    script_key_at_tick(Esc, first_step + 22);
+    run_viewer();
+    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {2, ms_at_tick(first_step + 21)}}));
+    EXPECT_EQ(viewer_state.last_step_ticks, first_step + 21);
+    EXPECT_EQ(script.waits.size(), 3u);
+}
+
+TEST(ViewerAutoScroll, JustAfterMidnightTheFirstStepWaitsForTheInterval) {
+    // last_step_ticks starts at 0: at 300 ms past midnight only 5 ticks have
+    // passed since "tick 0", so with interval 10 the first step comes at tick 11.
+    ViewerDocument document(5, 40, 10);
+    script_reset(0);
+    script_key(F9);
+    script_key_at_tick(Esc, 23);
+    run_viewer();
+    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, ms_at_tick(11)}, {2, ms_at_tick(22)}}));
+}
+
+TEST(ViewerAutoScroll, NoStepAfterTheTickCountWrapsAtMidnight) {
+    // One second before midnight, interval 2: steps every 3 ticks until the
+    // count starts again at 0; from then on the difference is negative and
+    // nothing steps for the rest of the run.
+    constexpr std::int64_t DayMs = 86'400'000;
+    ViewerDocument document(5, 400, 2);
+    script_reset(DayMs - 1000);
+    script_key(F9);
+    script_key(Esc, 5000);
+    run_viewer();
+
+    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t last_tick_of_day = ticks_at(1'000'000'000 - 1);
+    std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
+    for (std::int64_t tick = first_step + 3; tick <= last_tick_of_day; tick += 3) {
+        expected.push_back({expected.back().top_line + 1, ms_at_tick(tick)});
+    }
+    ASSERT_GE(expected.size(), 5u);
+    EXPECT_EQ(shown_tops(), expected);
+    EXPECT_EQ(viewer_state.top_line, expected.back().top_line);
+    EXPECT_EQ(viewer_state.auto_scroll, 1);
+    EXPECT_GE(viewer_state.last_step_ticks, 1'573'000u);
+}

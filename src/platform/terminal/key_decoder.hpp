@@ -1,0 +1,35 @@
+// Key decoding: a key as libtermkey decodes it from the terminal's input
+// becomes the BIOS KeyCode that a US keyboard gives through int 16h
+// function 0, or nothing where function 0 gives nothing.
+#pragma once
+
+#include <termkey.h>
+
+#include "platform/platform.hpp"
+
+// How the terminal numbers function keys pressed with modifiers, when its
+// terminfo gives them numbers of their own: xterm's F13-F24 are Shift-F1-F12,
+// F25-F36 Ctrl, F49-F60 Alt; the VT220's (Linux console, rxvt) F11-F20 are
+// Shift-F1-F10 and rxvt's F23-F34 Ctrl-F1-F12.
+enum class FunctionKeyNumbering { xterm, vt220 };
+
+struct KeyDecoding {
+    FunctionKeyNumbering numbering;
+    bool linux_console;  // TERM=linux: its application keypad sends SS3 l for +
+};
+
+// The decoding for a terminal type, found by asking libtermkey how that
+// type's terminfo decodes a Shift-F1.
+KeyDecoding key_decoding_for(const char* term);
+
+// What key_code_of gives for a keystroke that yields no KeyCode: one that
+// function 0 discards (F11, Ctrl-Up, ...) or a combination that gives none.
+constexpr int NoKeystroke = -1;
+
+// The KeyCode of a key with no counterpart on the PC keyboard: outside the
+// viewer's table, so the viewer treats it as a key without a function.
+constexpr KeyCode KeyWithoutPcCode = 0xFF00;
+
+// The KeyCode of a decoded key, or NoKeystroke. `termkey` is the instance
+// that decoded it (for the arguments of an unknown CSI sequence).
+int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& decoding);

@@ -59,6 +59,7 @@ TEST(ViewerDocuments, PreviousAndNextDocumentsAndEscape) {
     // whose window starts at the top again; Esc on C ends the run.
     script_keys({PgDn, F5, F6, PgDn, F5, F6, F6, Esc});
     const RunResult result = run_korvex({dir.path + "/*"});
+    release_line_table();  // Esc ends the run with the last document's text still held
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "User requested termination.....\n\r");
     EXPECT_EQ(windows_shown(), (std::vector<std::string>{"A line 00", "A line 03", "B line 00", "B line 03",
@@ -84,6 +85,7 @@ TEST(ViewerDocuments, EachDocumentStartsWithItsOwnColour) {
     script_reset();
     script_keys({Right, F6, Esc});
     const RunResult result = run_korvex({dir.path + "/*"});
+    release_line_table();  // Esc ends the run with the last document's text still held
     EXPECT_EQ(result.exit_code, 1);
     std::vector<int> colours;
     for (const ShownFrame& frame : script.frames) {

@@ -86,6 +86,9 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
         close(saved_err);
         throw;
     }
+    // A run ended by Esc keeps its line table, which the program's exit
+    // would free; free it here, so that the next test starts without one.
+    release_line_table();
     std::fflush(stdout);
     std::fflush(stderr);
     dup2(saved_out, STDOUT_FILENO);

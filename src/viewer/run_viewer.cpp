@@ -14,7 +14,7 @@ ViewerState viewer_state;
 
 constexpr KeyCode EscKey = 0x011B;
 constexpr KeyCode F6Key = 0x4000;
-constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9's pause, so one press is not seen twice
+constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before switching auto-scroll
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
 
 static void redraw_window() {
@@ -22,15 +22,17 @@ static void redraw_window() {
     ++viewer_state.windows_drawn;
 }
 
-// Moves top_line by a number of lines without wrapping the 16-bit value; the
-// end of the pass brings it back into 0 ... last_start_line.
+// Moves top_line by a number of lines without wrapping the 16-bit value
+// (however tall a header makes the window); the end of the pass brings it
+// back into 0 ... last_start_line.
 static void move_top_line(int lines) {
     viewer_state.top_line =
         static_cast<std::int16_t>(std::clamp(viewer_state.top_line + lines, -32768, 32767));
 }
 
 // Changes the auto-scroll interval by a number of ticks; below 0 it is raised
-// at the end of the pass, above SlowestInterval it is held there.
+// to 0 before the pass looks at the clock, above SlowestInterval it is held
+// there.
 static void change_speed(int ticks) {
     scroll_interval =
         static_cast<std::int16_t>(std::clamp(scroll_interval + ticks, -32768, +SlowestInterval));

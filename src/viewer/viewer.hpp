@@ -2,6 +2,7 @@
 // the pop-ups and the side commands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/platform.hpp"
@@ -32,6 +33,16 @@ struct ViewerState {
 };
 // Written by: run_viewer.
 extern ViewerState viewer_state;
+
+// The help box of F1: 16 rows of 61 Cells, row-major, character then attribute.
+constexpr int HelpBoxColumns = 61;
+constexpr int HelpBoxRowCount = 16;
+constexpr int HelpBoxBytes = HelpBoxColumns * HelpBoxRowCount * 2;  // 1952
+// The notice for a key without a function: 49 Cells, then a zero byte.
+constexpr int NoFunctionNoticeBytes = 49 * 2 + 1;
+// Constant tables, defined in help_box.cpp and no_function_notice.cpp.
+extern const std::array<std::uint8_t, HelpBoxBytes> HelpBox;
+extern const std::array<std::uint8_t, NoFunctionNoticeBytes> NoFunctionNotice;
 
 void show_help_box();
 void show_no_function_notice();

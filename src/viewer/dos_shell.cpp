@@ -1,0 +1,18 @@
+// F2: the command interpreter on a cleared screen with the cursor shown,
+// until the reader leaves it; then the picture comes back with a transition.
+// The messages go onto the console, where the reader sees them.
+#include "files/files.hpp"
+#include "transitions/transitions.hpp"
+#include "viewer/viewer.hpp"
+
+void open_dos_shell() {
+    set_line_wrap(1);
+    clear_screen();
+    set_cursor_shape(2);
+    // Standard output to the console: the line end goes out as CR LF.
+    console_print("Type 'EXIT' to resume document display\r\n");
+    if (run_shell("") == -1) console_print("shell unsucessful");
+    set_cursor_shape(0);
+    set_line_wrap(0);
+    show_with_transition(screen_image);
+}

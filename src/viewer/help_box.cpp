@@ -1,0 +1,188 @@
+// The help box of F1: the HelpBox picture of the command keys, 16 rows of 61
+// Cells built from runs of text in one attribute each, and show_help_box,
+// which lays it with its drop shadow over the screen until a key is pressed.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "run/run.hpp"
+#include "viewer/viewer.hpp"
+
+namespace {
+
+// The box's colours, all on blue.
+constexpr std::uint8_t Frame = 0x13;  // cyan: the frame and the separators
+constexpr std::uint8_t Title = 0x1A;  // light green: the title
+constexpr std::uint8_t Grey = 0x17;   // light grey: "Press ANY KEY to go on"
+constexpr std::uint8_t Key = 0x1E;    // yellow: key names and the outer blank columns
+constexpr std::uint8_t Text = 0x1F;   // white: what the keys do
+constexpr std::uint8_t Lower = 0x19;  // light blue: the small box of the credits
+
+// A run of Cells: the text (code page 437), `times` over, in one attribute.
+struct Segment {
+    std::string_view text;
+    std::uint8_t attribute;
+    int times = 1;
+};
+
+struct BuiltRow {
+    std::array<std::uint8_t, HelpBoxColumns * 2> cells;
+    int count;  // Cells the segments gave; must be HelpBoxColumns
+};
+
+constexpr BuiltRow row(std::initializer_list<Segment> segments) {
+    BuiltRow built{};
+    built.count = 0;
+    for (const Segment& segment : segments) {
+        for (int time = 0; time < segment.times; ++time) {
+            for (char character : segment.text) {
+                // A row too long stops the build here, at compile time.
+                if (built.count == HelpBoxColumns) throw "help box row longer than 61 Cells";
+                built.cells[built.count * 2] = static_cast<std::uint8_t>(character);
+                built.cells[built.count * 2 + 1] = segment.attribute;
+                ++built.count;
+            }
+        }
+    }
+    return built;
+}
+
+// Rows 3 to 11: a key on each side of the middle separator, each with what
+// it does, the descriptions filled with blanks to 20 Cells.
+constexpr BuiltRow key_row(std::string_view left_key, std::string_view left_text, std::string_view right_key,
+                           std::string_view right_text, std::uint8_t column0 = Key) {
+    return row({
+        {" ", column0},
+        {"\xBA", Frame},  // ║
+        {left_key, Key},
+        {"-", Frame},
+        {" ", Key},
+        {left_text, Text},
+        {" ", Text, 20 - static_cast<int>(left_text.size())},
+        {"\xB3", Frame},  // │
+        {right_key, Key},
+        {"-", Frame},
+        {" ", Key},
+        {right_text, Text},
+        {" ", Text, 20 - static_cast<int>(right_text.size())},
+        {" ", Key},
+        {"\xBA", Frame},  // ║
+        {" ", Key},
+    });
+}
+
+constexpr BuiltRow HelpBoxRows[HelpBoxRowCount] = {
+    // 0: ╔, 57 × ═, ╗
+    row({{" ", Key}, {"\xC9", Frame}, {"\xCD", Frame, 57}, {"\xBB", Frame}, {" ", Key}}),
+    // 1: ║ and the title, "Press ANY KEY to go on", ║
+    row({{" ", Key},
+         {"\xBA ", Frame},
+         {"KORVEX AutoScroll Displayer", Title},
+         {"    ", Frame},
+         {" ", Title},
+         {"Press ANY KEY to go on", Grey},
+         {"  \xBA", Frame},
+         {" ", Key}}),
+    // 2: ╠, 28 × ═, ╤, 28 × ═, ╣
+    row({{" ", Key},
+         {"\xCC", Frame},
+         {"\xCD", Frame, 28},
+         {"\xD1", Frame},
+         {"\xCD", Frame, 28},
+         {"\xB9", Frame},
+         {" ", Key}}),
+    // 3 to 11: left key, what it does │ right key, what it does
+    key_row(" PgDn ", "Ahead 1 Page", " F1  ", "This Help Box"),
+    key_row(" PgUp ", "Back 1 Page", " F2  ", "DOS Shell"),
+    key_row(" \x18 \x19  ", "Scroll line-by-line", " F5  ", "Previous File", Text),  // ↑ ↓, column 0 white
+    key_row("  \xC4\x10  ", "Text Color Increment", " F6  ", "Next File"),           // ─►
+    key_row("  \x11\xC4  ", "Text Color Decrement", " F7  ", "HIDE (Blank Screen)"),  // ◄─
+    key_row(" Spc  ", "Resume Initial Color", " F8  ", "PRINT Text"),
+    key_row("   +  ", "Faster AutoScroll", " F9  ", "AutoScroll ON/OFF"),
+    key_row("   -  ", "Slower AutoScroll", " F10 ", "Hi-Intensity ON/OFF"),
+    key_row("   *  ", "Resume Scroll Rate", " ESC ", "Exit Program"),
+    // 12: ╚, 28 × ═, ╧, 28 × ═, ╝
+    row({{" ", Key},
+         {"\xC8", Frame},
+         {"\xCD", Frame, 28},
+         {"\xCF", Frame},
+         {"\xCD", Frame, 28},
+         {"\xBC", Frame},
+         {" ", Key}}),
+    // 13: ┌, 28 × ─, ┬, 28 × ─, ┐
+    row({{" ", Lower},
+         {"\xDA", Lower},
+         {"\xC4", Lower, 28},
+         {"\xC2", Lower},
+         {"\xC4", Lower, 28},
+         {"\xBF", Lower},
+         {" ", Lower}}),
+    // 14: │ credit │ credit │, each credit centred in 28 Cells
+    row({{" ", Lower},
+         {"\xB3", Lower},
+         {" KORVEX text presentations  ", Lower},
+         {"\xB3", Lower},
+         {"  Made by the KORVEX team   ", Lower},
+         {"\xB3", Lower},
+         {" ", Lower}}),
+    // 15: └, 28 × ─, ┴, 28 × ─, ┘
+    row({{" ", Lower},
+         {"\xC0", Lower},
+         {"\xC4", Lower, 28},
+         {"\xC1", Lower},
+         {"\xC4", Lower, 28},
+         {"\xD9", Lower},
+         {" ", Title}}),
+};
+static_assert(std::ranges::all_of(HelpBoxRows,
+                                  [](const BuiltRow& built) { return built.count == HelpBoxColumns; }),
+              "every help box row is 61 Cells");
+
+constexpr std::array<std::uint8_t, HelpBoxBytes> join_rows() {
+    std::array<std::uint8_t, HelpBoxBytes> box{};
+    for (int r = 0; r < HelpBoxRowCount; ++r) {
+        std::ranges::copy(HelpBoxRows[r].cells, box.begin() + r * HelpBoxColumns * 2);
+    }
+    return box;
+}
+
+}  // namespace
+
+constexpr std::array<std::uint8_t, HelpBoxBytes> HelpBox = join_rows();
+
+// The box's top-left corner on the screen.
+constexpr int BoxLeft = 11;
+constexpr int BoxTop = 5;
+// The rectangle that the box and its shadow can touch, one column and one
+// row more than they need.
+constexpr int SavedColumns = 64;
+constexpr int SavedRows = 18;
+constexpr std::uint8_t ShadowAttribute = 0x08;  // dark grey on black
+
+// Darkens one Cell of the picture below the box, keeping its character.
+static void shade(int column, int row) {
+    VideoBuffer[(row - 1) * ScreenColumns * 2 + (column - 1) * 2 + 1] = ShadowAttribute;
+}
+
+void show_help_box() {
+    std::uint8_t save_area[SavedColumns * SavedRows * 2];
+    save_region(BoxLeft, BoxTop, BoxLeft + SavedColumns - 1, BoxTop + SavedRows - 1, save_area);
+    restore_region(BoxLeft, BoxTop, BoxLeft + HelpBoxColumns - 1, BoxTop + HelpBoxRowCount - 1,
+                   HelpBox.data());
+
+    // The shadow is the box moved 2 columns right and 1 row down, less what
+    // the box covers: the row below it, then the two columns to its right.
+    for (int column = BoxLeft + 2; column <= BoxLeft + HelpBoxColumns + 1; ++column) {
+        shade(column, BoxTop + HelpBoxRowCount);
+    }
+    for (int row = BoxTop + 1; row <= BoxTop + HelpBoxRowCount - 1; ++row) {
+        shade(BoxLeft + HelpBoxColumns, row);
+        shade(BoxLeft + HelpBoxColumns + 1, row);
+    }
+
+    // Any key closes the box; it does nothing else.
+    (void)read_key();
+    restore_region(BoxLeft, BoxTop, BoxLeft + SavedColumns - 1, BoxTop + SavedRows - 1, save_area);
+}

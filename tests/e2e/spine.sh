@@ -1,0 +1,86 @@
+#!/bin/bash
+# The program's spine on a real terminal (tmux): a one-document deck shows
+# its picture, Esc ends with exit code 1 and the banner, Ctrl-C ends with
+# 130, and the terminal's modes are the same afterwards as before.
+# Usage: spine.sh <korvex binary> <repository directory>
+set -u
+korvex=$1
+work=$(mktemp -d)
+socket=korvex-test-$$
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() {
+    echo "spine: FAIL: $*" >&2
+    echo "--- screen:" >&2
+    tmux_ capture-pane -p >&2 2>/dev/null
+    exit 1
+}
+
+# Waits (at most 10 s) until the pane shows the text.
+wait_for() {
+    for _ in $(seq 100); do
+        tmux_ capture-pane -p | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the screen never showed '$1'"
+}
+
+# A screen image: row 1 a title and four code page 437 glyphs, the rest blank.
+make_image() {
+    local title="KORVEX SPINE TEST " cells="" i
+    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1e'; done
+    cells+=$'\x01\x1e\xb2\x1e\xdb\x1e\xc9\x1e'
+    local used=$((${#title} + 4))
+    for ((i = used; i < 2000; i++)); do cells+=$' \x07'; done
+    printf 'KORVEX\x1a' >"$1"
+    printf '%s' "$cells" >>"$1"
+}
+
+mkdir -p "$work/deck"
+LC_ALL=C make_image "$work/deck/SPINE.DEB"
+printf '3,40,15,20,31,0,0\r\nThe spine document.\r\nSecond line.\r\n' >"$work/deck/SPINE.DET"
+[ "$(stat -c %s "$work/deck/SPINE.DEB")" = 4007 ] || fail "the test image is not 4007 bytes"
+
+# One run in the pane: the modes before and after, and the exit code.
+cat >"$work/run.sh" <<RUN
+stty -a >"$work/stty.before.\$1"
+"$korvex" --seed=7 "$work/deck/SPINE"
+echo "exit=\$?" >"$work/exit.\$1"
+stty -a >"$work/stty.after.\$1"
+echo "RUN \$1 DONE"
+sleep 600
+RUN
+
+wait_for_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 never appeared"
+}
+
+# Run 1: the picture, then Esc.
+tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh 1"
+wait_for "KORVEX SPINE TEST ☺▓█╔"
+wait_for "The spine document."
+tmux_ send-keys Escape
+wait_for "RUN 1 DONE"
+wait_for_file "$work/exit.1"
+[ "$(cat "$work/exit.1")" = "exit=1" ] || fail "Esc gave $(cat "$work/exit.1"), not exit=1"
+wait_for "User requested termination....."
+wait_for "│ KORVEX                  Version: 1.1 │"
+tmux_ capture-pane -p | grep -qF "KORVEX SPINE TEST" && fail "the picture is still on the screen after the end"
+cmp -s "$work/stty.before.1" "$work/stty.after.1" || fail "the terminal modes changed: $(diff "$work/stty.before.1" "$work/stty.after.1")"
+tmux_ kill-server
+
+# Run 2: the picture, then Ctrl-C.
+tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh 2"
+wait_for "KORVEX SPINE TEST ☺▓█╔"
+tmux_ send-keys C-c
+wait_for "RUN 2 DONE"
+wait_for_file "$work/exit.2"
+[ "$(cat "$work/exit.2")" = "exit=130" ] || fail "Ctrl-C gave $(cat "$work/exit.2"), not exit=130"
+cmp -s "$work/stty.before.2" "$work/stty.after.2" || fail "the terminal modes changed: $(diff "$work/stty.before.2" "$work/stty.after.2")"
+
+echo "spine: ok"

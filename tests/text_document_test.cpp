@@ -378,3 +378,18 @@ TEST(DosTextFile, AReadErrorEndsTheTextAndIsTold) {
     EXPECT_EQ(dos_text_get(text), EOF);
     std::fclose(file);
 }
+
+TEST_F(TextDocument, ARefusedDocumentEndsTheRunNormallyWithItsReason) {
+    const ScreenImage picture =
+        make_image([](int) { return std::pair<std::uint8_t, std::uint8_t>('.', 0x07); });
+    dir.write("SLIDE1.DEB", deb_bytes(picture));
+    dir.write("SLIDE1.DET", "12 ,60,4,11,31,0,0\nnever shown\n");
+    script_reset();
+    const RunResult result = run_korvex({dir.path + "/SLIDE1"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("korvex: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("SLIDE1.DET: the header line needs seven numbers\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(line_count, 0);
+}

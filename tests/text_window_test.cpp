@@ -216,11 +216,12 @@ TEST_F(TextWindow, AnEntryLongerThanTheWindowShowsItsFirstCharacters) {
     expect_only_drawn({3, 2, 6, 3}, 0x70);
 }
 
-TEST_F(TextWindow, ControlCharactersGoIntoTheirCells) {
+TEST_F(TextWindow, ControlCharactersGoIntoTheirCellsInTheAttributesLowByte) {
     put_entries({std::string("\t\x01\x1A\xFF ", 5)});
-    set_layout(1, 5, 1, 1);
+    set_layout(1, 5, 1, 1, 0x7F1E);  // only the low byte is the attribute
     draw_window(0);
     EXPECT_EQ(row_text(1, 1, 5), std::string("\t\x01\x1A\xFF ", 5));
+    expect_only_drawn({1, 1, 5, 2}, 0x1E);
 }
 
 TEST_F(TextWindow, OnlyTheCellsOnTheScreenAreDrawn) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +25,10 @@
 // The listing being written; emptied when its job is sent.
 static std::vector<std::uint8_t> listing;
 
-// How long a printer may take to accept the listing, and then to end.
-constexpr std::int64_t WriteTime_ms = 1000;
-constexpr std::int64_t ExitTime_ms = 1000;
+// How long a printer may take to accept the listing and end; one that is
+// still at it then is given a moment more after its input is closed.
+constexpr std::int64_t JobTime_ms = 1000;
+constexpr std::int64_t EndGrace_ms = 100;
 
 void printer_put(std::uint8_t byte) { listing.push_back(byte); }
 
@@ -130,9 +132,10 @@ static void pipe_to_program(const char* const argv[], bool search_path,
     int input = -1;
     const pid_t pid = start_printer(argv, search_path, &input);
     if (pid < 0) return;
-    write_until(input, job, monotonic_ms() + WriteTime_ms);
+    const std::int64_t deadline_ms = monotonic_ms() + JobTime_ms;
+    write_until(input, job, deadline_ms);
     close(input);  // the end of the listing
-    finish_printer(pid, monotonic_ms() + ExitTime_ms);
+    finish_printer(pid, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
 }
 
 static void append_to_file(const char* path, const std::vector<std::uint8_t>& job) {
@@ -140,7 +143,7 @@ static void append_to_file(const char* path, const std::vector<std::uint8_t>& jo
     // ready cannot hold the viewer up.
     const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    write_until(fd, job, monotonic_ms() + WriteTime_ms);
+    write_until(fd, job, monotonic_ms() + JobTime_ms);
     close(fd);
 }
 

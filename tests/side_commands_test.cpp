@@ -1,0 +1,387 @@
+// The side commands: the blank screen that only F7 ends, the printer
+// listing byte for byte through each kind of printer (and printers that fail
+// or never read), and the command shell from COMSPEC or SHELL, with its
+// messages, its signals and the picture brought back afterwards.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard_buffer.hpp"
+#include "transitions/transitions.hpp"
+#include "viewer_test_support.hpp"
+
+namespace {
+
+constexpr KeyCode Esc = 0x011B, ShiftF7 = 0x5A00, F7 = 0x4100, LetterA = 0x1E61, Down = 0x5000;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// True when every child of this process has been reaped.
+bool no_child_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+// The document's picture, and another picture on the screen: the viewer's
+// window over it, say.
+struct Screens {
+    Screens() {
+        reset_platform();
+        select_video_buffer();
+        set_cursor_shape(0);  // as the viewer has it
+        script_reset();
+        screen_image = make_image([](int n) {
+            return std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>('a' + n % 26), 0x1E);
+        });
+        const ScreenImage window =
+            make_image([](int) { return std::pair<std::uint8_t, std::uint8_t>('#', 0x4F); });
+        std::memcpy(screen_memory.cells, window.data(), ScreenBytes);
+    }
+    bool picture_is_back() const {
+        return std::memcmp(screen_memory.cells, screen_image.data(), ScreenBytes) == 0;
+    }
+};
+
+// The LineTable holding these entries for the time of a test.
+struct Listing {
+    explicit Listing(std::vector<std::string> texts) : entries(std::move(texts)) {
+        for (std::size_t k = 0; k < entries.size(); ++k) LineTable[k] = entries[k].data();
+        line_count = static_cast<std::int16_t>(entries.size());
+    }
+    ~Listing() {
+        for (char*& entry : LineTable) entry = nullptr;
+        line_count = 0;
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    std::vector<std::string> entries;
+};
+
+// Entries that name themselves: "E0000", "E0001", ...
+std::vector<std::string> numbered_entries(int count) {
+    std::vector<std::string> entries;
+    for (int k = 0; k < count; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "E%04d", k);
+        entries.push_back(name);
+    }
+    return entries;
+}
+
+// One printed line: the entry's bytes, then vertical tab and carriage return.
+std::string printed(const std::string& bytes) { return bytes + "\x0B\x0D"; }
+
+// Printing into a file that KORVEX_PRINTER names.
+struct PrintToFile : testing::Test {
+    void SetUp() override { setenv("KORVEX_PRINTER", printer_file.c_str(), 1); }
+    QuietSideCommands quiet;
+    TempDir dir;
+    const std::string printer_file = dir.path + "/printer";
+};
+
+}  // namespace
+
+// --- Blank screen ----------------------------------------------------------
+
+TEST(BlankScreen, OnlyF7BringsThePictureBackWithANewTransition) {
+    Screens screens;
+    console.attribute = 0x1F;
+    previous_effect = 3;
+    script_keys({Esc, ShiftF7, LetterA, 0x0000, F7, Down});
+    blank_screen();
+
+    // Blank in light grey on black while it waited, every key before F7 gone.
+    ASSERT_FALSE(script.frames.empty());
+    const ShownFrame& blank = script.frames.front();
+    for (int offset = 0; offset < ScreenBytes; offset += 2) {
+        ASSERT_EQ(blank.cells[offset], ' ') << "cell " << offset / 2;
+        ASSERT_EQ(blank.cells[offset + 1], 0x0F) << "cell " << offset / 2;
+    }
+    EXPECT_FALSE(blank.cursor_visible);
+    EXPECT_TRUE(screens.picture_is_back());
+    EXPECT_NE(previous_effect, 3);
+    EXPECT_EQ(console.attribute, 0x0F);  // the black background stays
+    EXPECT_EQ(read_key(), Down);         // the key after F7 is still there
+}
+
+// --- Printing --------------------------------------------------------------
+
+TEST_F(PrintToFile, FormFeedsAfterEntry55AndEvery55ThereafterAndAtTheEnd) {
+    struct Case {
+        int entries;
+        std::vector<int> form_feeds_after;  // entries followed by a page break
+    };
+    const Case cases[] = {
+        {1, {}}, {55, {}}, {56, {55}}, {57, {55}}, {111, {55, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        std::filesystem::remove(printer_file);
+        Listing listing(numbered_entries(c.entries));
+        std::string expected;
+        for (int k = 0; k < c.entries; ++k) {
+            expected += printed(listing.entries[k]);
+            for (int after : c.form_feeds_after) {
+                if (after == k) expected += '\x0C';
+            }
+        }
+        expected += '\x0C';
+        print_text();
+        EXPECT_EQ(read_file(printer_file), expected);
+    }
+}
+
+TEST_F(PrintToFile, FiftySixEntriesEndInTwoFormFeeds) {
+    Listing listing(numbered_entries(56));
+    print_text();
+    const std::string bytes = read_file(printer_file);
+    EXPECT_EQ(bytes.substr(bytes.size() - 9), "E0055\x0B\x0D\x0C\x0C");
+    EXPECT_EQ(bytes.find('\x0C'), bytes.size() - 2);
+}
+
+TEST_F(PrintToFile, EntriesAreCutAt80BytesOrTheirZeroByte) {
+    const std::string eighty(80, 'x');
+    Listing listing({eighty + "TAIL", eighty, std::string("ab\0cd", 5), ""});
+    print_text();
+    EXPECT_EQ(read_file(printer_file),
+              printed(eighty) + printed(eighty) + printed("ab") + printed("") + "\x0C");
+}
+
+TEST_F(PrintToFile, BytesBelow20hPrintAsFAhAndAllOthersUnchanged) {
+    Listing listing({std::string("\x01\x09\x0A\x0D\x1B\x1F", 6), "\x20\x7E\x7F\x80\xB3\xFE\xFF"});
+    print_text();
+    EXPECT_EQ(read_file(printer_file),
+              printed("\xFA\xFA\xFA\xFA\xFA\xFA") + printed("\x20\x7E\x7F\x80\xB3\xFE\xFF") + "\x0C");
+}
+
+TEST_F(PrintToFile, LineEndsThatDrawingBlankedPrintAsBlanks) {
+    reset_platform();
+    select_video_buffer();
+    window_layout.window_width = 8;
+    window_layout.text_attribute = 0x1E;
+    Listing listing({"one\n    ", "two\n    "});
+    draw_text_line(1, 1, LineTable[0]);  // only the first has been shown
+    script_reset();
+    print_text();
+    EXPECT_EQ(read_file(printer_file), printed("one     ") + printed("two\xFA    ") + "\x0C");
+    EXPECT_EQ(script.shows, 0);  // printing shows nothing
+}
+
+TEST_F(PrintToFile, AnEmptyTextIsOneFormFeed) {
+    Listing listing({});
+    print_text();
+    EXPECT_EQ(read_file(printer_file), "\x0C");
+}
+
+TEST_F(PrintToFile, EachPrintCommandIsAppended) {
+    Listing listing({"first"});
+    print_text();
+    listing.entries[0] = "again";
+    LineTable[0] = listing.entries[0].data();
+    print_text();
+    EXPECT_EQ(read_file(printer_file), printed("first") + "\x0C" + printed("again") + "\x0C");
+}
+
+TEST(Printing, APipedCommandReadsTheListing) {
+    QuietSideCommands quiet;
+    TempDir dir;
+    setenv("KORVEX_PRINTER", ("|cat > '" + dir.path + "/piped'").c_str(), 1);
+    Listing listing({"line", std::string("\x03", 1)});
+    print_text();
+    EXPECT_EQ(read_file(dir.path + "/piped"), printed("line") + printed("\xFA") + "\x0C");
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST(Printing, UnsetTheSpoolerTakesTheListingRaw) {
+    // A spooler of the test's own, found on PATH as lp would be.
+    QuietSideCommands quiet;
+    TempDir dir;
+    const std::string spooler =
+        dir.write("lp", "#!/bin/sh\necho \"$@\" > '" + dir.path + "/arguments'\ncat > '" + dir.path +
+                            "/job'\necho noise; echo noise >&2\n");
+    chmod(spooler.c_str(), 0755);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (dir.path + ":" + path).c_str(), 1);
+    unsetenv("KORVEX_PRINTER");
+    Listing listing({"raw"});
+    print_text();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(read_file(dir.path + "/arguments"), "-o raw\n");
+    EXPECT_EQ(read_file(dir.path + "/job"), printed("raw") + "\x0C");
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST(Printing, APrinterThatFailsOrNeverReadsIsGivenUpQuietly) {
+    QuietSideCommands quiet;
+    TempDir dir;
+    const std::string fifo = dir.path + "/fifo";  // a device nobody reads
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string printers[] = {
+        "|exit 3",    // ends before reading: writes meet EPIPE
+        "|sleep 30",  // never reads: the pipe fills up
+        "|/nonexistent-printer-program",
+        dir.path + "/no/such/directory/printer",
+        fifo,
+    };
+    // More than a pipe holds, so that a printer that does not read blocks.
+    Listing listing(std::vector<std::string>(4000, std::string(80, 'p')));
+    for (const std::string& printer : printers) {
+        SCOPED_TRACE(printer);
+        setenv("KORVEX_PRINTER", printer.c_str(), 1);
+        print_text();  // returns; the listing is lost
+        EXPECT_TRUE(no_child_left());
+    }
+    // And a printer after them still gets its listing whole.
+    setenv("KORVEX_PRINTER", (dir.path + "/printer").c_str(), 1);
+    print_text();
+    EXPECT_EQ(read_file(dir.path + "/printer").size(), 4000u * 82 + 4000 / 55 + 1);
+}
+
+// --- Command shell ---------------------------------------------------------
+
+namespace {
+
+// The messages of a shell that could not start, as the console shows them.
+const std::string Prompt = "Type 'EXIT' to resume document display\r\n";
+const std::string Failed = "shell unsucessful";
+
+// Makes an executable shell script in the directory; gives its path.
+std::string write_script(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.write(name, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Restores a signal's action at the end of a test.
+struct SavedSignal {
+    explicit SavedSignal(int number) : number(number) { sigaction(number, nullptr, &saved); }
+    ~SavedSignal() { sigaction(number, &saved, nullptr); }
+    SavedSignal(const SavedSignal&) = delete;
+    SavedSignal& operator=(const SavedSignal&) = delete;
+    int number;
+    struct sigaction saved {};
+};
+
+volatile sig_atomic_t signals_caught = 0;
+void count_signal(int) { signals_caught = signals_caught + 1; }
+
+}  // namespace
+
+TEST(DosShell, WithNoInterpreterNamedTheMessagesShowAndThePictureComesBack) {
+    QuietSideCommands quiet;  // COMSPEC and SHELL unset
+    Screens screens;
+    previous_effect = 5;
+    open_dos_shell();
+    EXPECT_EQ(console_text(), Prompt + Failed);
+    EXPECT_EQ(script.hand_overs, 0);
+    EXPECT_TRUE(screens.picture_is_back());
+    EXPECT_NE(previous_effect, 5);
+    EXPECT_FALSE(console.cursor_visible);
+    EXPECT_EQ(console.line_wrap, 0);
+}
+
+TEST(DosShell, RunsTheInterpreterThatCOMSPECOrSHELLNames) {
+    struct Case {
+        const char* name;
+        bool comspec, shell;  // which of the two name a script
+        const char* ran;      // the file the script that ran writes
+    };
+    const Case cases[] = {
+        {"COMSPEC alone", true, false, "comspec"},
+        {"SHELL when COMSPEC is unset", false, true, "shell"},
+        {"COMSPEC before SHELL", true, true, "comspec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietSideCommands quiet;
+        TempDir dir;
+        // Its exit code is the interpreter's own business.
+        if (c.comspec)
+            setenv("COMSPEC",
+                   write_script(dir, "c.sh", "echo > '" + dir.path + "/comspec'\nexit 7\n").c_str(), 1);
+        if (c.shell)
+            setenv("SHELL", write_script(dir, "s.sh", "echo > '" + dir.path + "/shell'\n").c_str(), 1);
+        Screens screens;
+        open_dos_shell();
+        EXPECT_TRUE(file_exists(dir.path + "/" + c.ran));
+        EXPECT_EQ(file_exists(dir.path + "/comspec") + file_exists(dir.path + "/shell"), 1);
+        EXPECT_EQ(console_text(), Prompt);
+        EXPECT_EQ(script.hand_overs, 1);
+        EXPECT_EQ(script.take_backs, 1);
+        EXPECT_TRUE(screens.picture_is_back());
+        EXPECT_TRUE(no_child_left());
+        // The reader saw the prompt on a cleared screen, the cursor below it.
+        ASSERT_FALSE(script.frames.empty());
+        const ShownFrame& handed_over = script.frames.front();
+        EXPECT_EQ(script_row_text(handed_over, 1),
+                  "Type 'EXIT' to resume document display" + std::string(42, ' '));
+        EXPECT_EQ(script_row_text(handed_over, 2), std::string(80, ' '));
+        EXPECT_TRUE(handed_over.cursor_visible);
+        EXPECT_EQ(handed_over.cursor_column, 1);
+        EXPECT_EQ(handed_over.cursor_row, 2);
+    }
+}
+
+TEST(DosShell, AnInterpreterThatCannotStartGivesTheMessage) {
+    QuietSideCommands quiet;
+    TempDir dir;
+    const std::string not_executable = dir.write("plain", "#!/bin/sh\necho > '" + dir.path + "/ran'\n");
+    const std::string cases[] = {not_executable, dir.path, dir.path + "/missing"};
+    for (const std::string& comspec : cases) {
+        SCOPED_TRACE(comspec);
+        setenv("COMSPEC", comspec.c_str(), 1);
+        Screens screens;
+        open_dos_shell();
+        EXPECT_EQ(console_text(), Prompt + Failed);
+        EXPECT_EQ(script.take_backs, script.hand_overs);
+        EXPECT_TRUE(screens.picture_is_back());
+        EXPECT_TRUE(no_child_left());
+    }
+    EXPECT_FALSE(file_exists(dir.path + "/ran"));
+}
+
+TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQuit) {
+    QuietSideCommands quiet;
+    TempDir dir;
+    SavedSignal interrupt(SIGINT), quit(SIGQUIT);
+    struct sigaction counting {};
+    counting.sa_handler = count_signal;
+    sigemptyset(&counting.sa_mask);
+    sigaction(SIGINT, &counting, nullptr);
+    sigaction(SIGQUIT, &counting, nullptr);
+    signals_caught = 0;
+    // Ctrl-C and Ctrl-\ in the shell reach KORVEX too; it must not act on them.
+    setenv("COMSPEC",
+           write_script(dir, "shell",
+                        "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + dir.path +
+                            "/signals'\n"
+                            "kill -INT $PPID\nkill -QUIT $PPID\n")
+               .c_str(),
+           1);
+    Screens screens;
+    EXPECT_EQ(run_shell(""), 0);
+    EXPECT_EQ(read_file(dir.path + "/signals"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    EXPECT_EQ(signals_caught, 0);
+    // Afterwards KORVEX's own handlers are back.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, count_signal);
+    sigaction(SIGQUIT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, count_signal);
+    raise(SIGINT);
+    EXPECT_EQ(signals_caught, 1);
+}

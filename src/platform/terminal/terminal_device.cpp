@@ -17,7 +17,7 @@
 #include "platform/device.hpp"
 #include "platform/terminal/asciicast.hpp"
 #include "platform/terminal/colours.hpp"
-#include "platform/terminal/cp437.hpp"
+#include "platform/terminal/console_text.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/tty_guard.hpp"
@@ -366,40 +366,18 @@ void device_leave() {
     terminal.state = ScreenState::left;
 }
 
-// The console text in the attribute's colours, as UTF-8; control characters
-// are passed on with the colours reset, so no line is painted beyond the text.
-static void append_console_text(std::string& out, const char* text, std::size_t length, int attribute) {
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    bool coloured = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        const bool control = byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D;
-        if (control) {
-            if (coloured) out += "\x1b[0m";
-            coloured = false;
-            out += static_cast<char>(byte);
-            continue;
-        }
-        if (!coloured) append_colour_sgr(out, terminal.colours, foreground, background, -1, -1);
-        coloured = true;
-        append_glyph(out, byte);
-    }
-    if (coloured) out += "\x1b[0m";
-}
-
 void device_console_write(const char* text, std::size_t length, int attribute) {
     // With the full screen up, the text is in the screen memory already.
     if (terminal.state == ScreenState::full_screen || terminal.state == ScreenState::handed_over) return;
     std::string out;
     if (open_terminal()) {
-        append_console_text(out, text, length, attribute);
+        append_console_text(out, terminal.colours, text, length, attribute);
         write_to_terminal(out.data(), out.size());
         return;
     }
     terminal.colours = choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), std::getenv("TERM"),
                                           terminfo_colours(std::getenv("TERM")));
-    append_console_text(out, text, length, attribute);
+    append_console_text(out, terminal.colours, text, length, attribute);
     const char* bytes = out.data();
     std::size_t left = out.size();
     while (left > 0) {

@@ -1,0 +1,136 @@
+// The colour side of the terminal device: the nearest xterm colours of the
+// VGA palette, the mode chosen from the environment, the colour count read
+// from compiled terminfo entries, and the SGR sequences written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/colours.hpp"
+#include "test_support.hpp"
+
+TEST(TerminalColours, NearestXtermColoursOfThePalette) {
+    // VGA levels 00, 55, AA, FF lie nearest the cube's 00, 5F, AF, FF; the
+    // two greys nearest the grey ramp's 88 and 168.
+    const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(nearest_xterm256(VgaPalette[colour]), expected[colour]) << "colour " << colour;
+    }
+    // Greys between the cube's levels go to the grey ramp.
+    EXPECT_EQ(nearest_xterm256({0x80, 0x80, 0x80}), 244);
+}
+
+TEST(TerminalColours, ModeFromTheEnvironment) {
+    struct Case {
+        ColourMode requested;
+        const char *colorterm, *term;
+        int terminfo_colours;
+        ColourMode chosen;
+    };
+    const Case cases[] = {
+        {ColourMode::automatic, "truecolor", "xterm", 8, ColourMode::truecolor},
+        {ColourMode::automatic, "24bit", "xterm", 8, ColourMode::truecolor},
+        {ColourMode::automatic, nullptr, "xterm-direct", 16777216, ColourMode::truecolor},
+        {ColourMode::automatic, nullptr, "xterm-256color", 256, ColourMode::xterm256},
+        {ColourMode::automatic, "", "screen-256color", -1, ColourMode::xterm256},
+        {ColourMode::automatic, nullptr, "foot", 256, ColourMode::xterm256},
+        {ColourMode::automatic, nullptr, "linux", 8, ColourMode::ansi16},
+        {ColourMode::automatic, nullptr, nullptr, -1, ColourMode::ansi16},
+        // --colors= decides whatever the environment says.
+        {ColourMode::ansi16, "truecolor", "xterm-256color", 256, ColourMode::ansi16},
+        {ColourMode::truecolor, nullptr, "linux", 8, ColourMode::truecolor},
+        {ColourMode::xterm256, nullptr, "linux", 8, ColourMode::xterm256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choose_colour_mode(c.requested, c.colorterm, c.term, c.terminfo_colours), c.chosen)
+            << (c.term ? c.term : "(no TERM)") << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+    }
+}
+
+// A compiled terminfo entry with the given `colors` number (or none).
+static std::string terminfo_entry(int magic, int colours, bool with_numbers) {
+    const std::string names = "test|a test terminal";
+    std::string entry;
+    auto word = [&](int value) {
+        entry += static_cast<char>(value & 0xFF);
+        entry += static_cast<char>((value >> 8) & 0xFF);
+    };
+    const int number_width = magic == 01036 ? 4 : 2;
+    const int boolean_count = 3;  // makes the numbers start on an odd offset, to be padded
+    word(magic);
+    word(static_cast<int>(names.size() + 1));
+    word(boolean_count);
+    word(with_numbers ? 15 : 0);
+    word(0);
+    word(0);
+    entry += names;
+    entry += '\0';
+    entry += std::string(boolean_count, '\1');
+    if (entry.size() % 2) entry += '\0';
+    for (int number = 0; with_numbers && number < 15; ++number) {
+        const int value = number == 13 ? colours : -1;
+        word(value);
+        if (number_width == 4) word(value < 0 ? 0xFFFF : value >> 16);
+    }
+    return entry;
+}
+
+TEST(TerminalColours, ColourCountFromCompiledTerminfo) {
+    TempDir directory;
+    struct Case {
+        const char* name;
+        std::string entry;
+        int colours;
+    };
+    const std::vector<Case> cases = {
+        {"eight", terminfo_entry(0432, 8, true), 8},
+        {"many", terminfo_entry(0432, 256, true), 256},
+        {"wide", terminfo_entry(01036, 16777216, true), 16777216},
+        {"absent", terminfo_entry(0432, -1, true), -1},
+        {"short", terminfo_entry(0432, 8, false), -1},
+        {"garbage", "not a terminfo entry", -1},
+    };
+    for (const Case& c : cases) {
+        const std::string letter(1, c.name[0]);
+        std::filesystem::create_directories(directory.path + "/" + letter);
+        directory.write(letter + "/" + c.name, c.entry);
+    }
+    const char* saved = std::getenv("TERMINFO");
+    const std::string saved_value = saved ? saved : "";
+    setenv("TERMINFO", directory.path.c_str(), 1);
+    for (const Case& c : cases) EXPECT_EQ(terminfo_colours(c.name), c.colours) << c.name;
+    EXPECT_EQ(terminfo_colours("../etc/passwd"), -1);
+    EXPECT_EQ(terminfo_colours(""), -1);
+    if (saved)
+        setenv("TERMINFO", saved_value.c_str(), 1);
+    else
+        unsetenv("TERMINFO");
+    // The system's own entries, as installed here.
+    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+    EXPECT_EQ(terminfo_colours("no-such-terminal-type"), -1);
+}
+
+TEST(TerminalColours, SgrOnlyForWhatChanges) {
+    struct Case {
+        ColourMode mode;
+        int foreground, background, current_foreground, current_background;
+        std::string sgr;
+    };
+    const Case cases[] = {
+        {ColourMode::truecolor, 14, 1, -1, -1, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
+        {ColourMode::truecolor, 14, 1, 14, -1, "\x1b[48;2;0;0;170m"},
+        {ColourMode::truecolor, 14, 1, 14, 1, ""},
+        {ColourMode::xterm256, 6, 8, -1, -1, "\x1b[38;5;130;48;5;240m"},
+        {ColourMode::ansi16, 1, 4, -1, -1, "\x1b[34;41m"},    // blue on red: ANSI numbers swap red and blue
+        {ColourMode::ansi16, 14, 9, -1, -1, "\x1b[93;104m"},  // bright: 90-97 and 100-107
+        {ColourMode::ansi16, 7, 0, 3, 0, "\x1b[37m"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        append_colour_sgr(out, c.mode, c.foreground, c.background, c.current_foreground,
+                          c.current_background);
+        EXPECT_EQ(out, c.sgr) << c.foreground << " on " << c.background;
+    }
+}

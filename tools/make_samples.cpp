@@ -185,29 +185,35 @@ std::string title_text() {
 std::string palette_text() {
     std::vector<std::string> lines = {"12,36,5,42,112,1,0"};
     const char* paragraphs[] = {
-        "This document asks for bright backgrounds,",
-        "so attribute bit 7 lights up the colour",
-        "behind each character instead of making",
-        "it blink. Art groups call these iCE colours.",
+        "This document asks for bright",
+        "backgrounds, so attribute bit 7",
+        "lights up the colour behind each",
+        "character instead of making it",
+        "blink. Art groups call these",
+        "iCE colours.",
         "",
-        "Press F10 to switch to blinking and back:",
-        "the chart on the left then blinks.",
+        "Press F10 to switch to blinking",
+        "and back: the chart on the left",
+        "then blinks.",
         "",
-        "Left and Right change this text's colour;",
-        "Space brings the first colour back.",
+        "Left and Right change this text's",
+        "colour; Space brings the first",
+        "colour back.",
         "",
-        "The chart shows every foreground on every",
-        "background, sixteen by sixteen.",
+        "The chart shows every foreground",
+        "on every background, sixteen by",
+        "sixteen.",
         "",
-        "F5 goes back to the title, F6 on to the",
-        "night sky, Esc ends the show.",
+        "F5 goes back to the title, F6 on",
+        "to the night sky, Esc ends the",
+        "show.",
     };
     for (const char* line : paragraphs) lines.emplace_back(line);
     return join(lines);
 }
 
 std::string night_text() {
-    std::vector<std::string> lines = {"9,50,3,8,30,0,0"};
+    std::vector<std::string> lines = {"9,52,3,8,30,0,0"};
     lines.emplace_back("A long text, for paging and auto-scroll.");
     lines.emplace_back("Press F9 and watch it scroll; F9 again stops it.");
     lines.emplace_back("The stars and the sign blink: attribute bit 7.");
@@ -237,9 +243,9 @@ bool write_file(const std::string& path, const std::string& bytes) {
 bool write_document(const std::string& directory, const std::string& name, const Picture& picture,
                     const std::string& text) {
     // The 7-byte header of a screen saved from B800h:0000, 4000 bytes long.
-    const std::string header = "\xFD\x00\xB8\x00\x00\xA0\x0F";
+    const std::string header("\xFD\x00\xB8\x00\x00\xA0\x0F", 7);
     const std::string image(reinterpret_cast<const char*>(picture.cells), sizeof picture.cells);
-    return write_file(directory + "/" + name + ".DEB", std::string(header.data(), 7) + image) &&
+    return write_file(directory + "/" + name + ".DEB", header + image) &&
            write_file(directory + "/" + name + ".DET", text);
 }
 

@@ -33,6 +33,15 @@ static CellLook look_of(const ScreenFrame& frame, int cell) {
     return look;
 }
 
+// The quick test: equal bytes look the same unless they blink and the
+// blink mode or phase differs.
+static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& next, int cell) {
+    const std::uint8_t attribute = next.cells[cell * 2 + 1];
+    if (last.cells[cell * 2] != next.cells[cell * 2] || last.cells[cell * 2 + 1] != attribute) return false;
+    return !(attribute & 0x80) ||
+           (last.blink_mode == next.blink_mode && last.blink_hidden == next.blink_hidden);
+}
+
 static bool same_look(CellLook a, CellLook b) {
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background;
 }
@@ -183,6 +192,7 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         pen = UnknownPen;
     }
     for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
+        if (last != nullptr && same_bytes_same_look(*last, next, cell)) continue;
         const CellLook look = look_of(next, cell);
         if (last != nullptr && same_look(look, look_of(*last, cell))) continue;
         const int row = target.origin_row + cell / ScreenColumns + 1;

@@ -2,8 +2,8 @@
 # The pop-ups and side commands as a person sees them, in tmux: F1's help
 # box over the picture and the screen back after any key, the notice for a
 # key without a function (and F1 closing it, not opening the box), F7's blank
-# screen, F8's listing, and F2's shell from COMSPEC with the document back
-# after "exit".
+# screen, F8's listing, and F2's shell from COMSPEC (Ctrl-C in it leaving
+# KORVEX alone) with the document back after "exit".
 # Usage: popups.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
@@ -149,6 +149,9 @@ wait_for "Type 'EXIT' to resume document display"
 wait_for 'shell>'
 tmux_ send-keys "echo shell-was-here" Enter
 wait_for "shell-was-here"
+# Ctrl-C in the shell is the shell's: KORVEX waits on.
+tmux_ send-keys C-c "echo still-here" Enter
+wait_for "still-here"
 tmux_ send-keys "exit" Enter
 wait_for_rows 1 25 "$document"
 

@@ -6,9 +6,18 @@
 set -u
 korvex=$1
 work=$(mktemp -d)
+# One tmux server for each run, so that none starts while another ends.
 socket=korvex-test-$$
+sockets=()
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+new_server() {
+    socket=korvex-test-$$-$1
+    sockets+=("$socket")
+}
+cleanup() {
+    for socket in "${sockets[@]}"; do tmux_ kill-server 2>/dev/null; done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 fail() {
     echo "spine: FAIL: $*" >&2
@@ -61,6 +70,7 @@ wait_for_file() {
 }
 
 # Run 1: the picture, then Esc.
+new_server 1
 tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh 1"
 wait_for "KORVEX SPINE TEST ☺▓█╔"
 wait_for "The spine document."
@@ -75,6 +85,7 @@ cmp -s "$work/stty.before.1" "$work/stty.after.1" || fail "the terminal modes ch
 tmux_ kill-server
 
 # Run 2: the picture, then Ctrl-C.
+new_server 2
 tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh 2"
 wait_for "KORVEX SPINE TEST ☺▓█╔"
 tmux_ send-keys C-c
@@ -82,5 +93,24 @@ wait_for "RUN 2 DONE"
 wait_for_file "$work/exit.2"
 [ "$(cat "$work/exit.2")" = "exit=130" ] || fail "Ctrl-C gave $(cat "$work/exit.2"), not exit=130"
 cmp -s "$work/stty.before.2" "$work/stty.after.2" || fail "the terminal modes changed: $(diff "$work/stty.before.2" "$work/stty.after.2")"
+
+tmux_ kill-server
+
+# Run 3: the picture, then SIGTERM: 128 + 15, the modes restored.
+new_server 3
+tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh 3"
+wait_for "KORVEX SPINE TEST ☺▓█╔"
+pkill -TERM -f -- "--seed=7 $work/deck/SPINE" || fail "the program's process was not found"
+wait_for "RUN 3 DONE"
+wait_for_file "$work/exit.3"
+[ "$(cat "$work/exit.3")" = "exit=143" ] || fail "SIGTERM gave $(cat "$work/exit.3"), not exit=143"
+cmp -s "$work/stty.before.3" "$work/stty.after.3" || fail "the terminal modes changed: $(diff "$work/stty.before.3" "$work/stty.after.3")"
+tmux_ capture-pane -p | grep -qF "KORVEX SPINE TEST" && fail "the picture is still on the screen after SIGTERM"
+
+# With no terminal at all: the message on standard error and exit code 2.
+setsid -w "$korvex" "$work/deck/SPINE" </dev/null >"$work/out" 2>"$work/err"
+code=$?
+[ $code = 2 ] || fail "with no terminal the exit code is $code, not 2"
+grep -qxF "korvex: no terminal to show the documents on" "$work/err" || fail "with no terminal stderr is: $(cat "$work/err")"
 
 echo "spine: ok"

@@ -48,6 +48,15 @@ wait_for_row() {
 # The character in a column (1-based) of a row of the pane.
 char_at() { tmux_ capture-pane -p | sed -n "${2}p" | cut -c"$1"; }
 
+# Waits (at most 10 s) until the character at column, row is the one given.
+wait_for_char() {
+    for _ in $(seq 200); do
+        [ "$(char_at "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    fail "column $1 of row $2 never showed '$3'"
+}
+
 # --- The deck: two documents over the same picture. --------------------------
 image=""
 cell() { image+=$(printf '\\x%02x\\x%02x' "$1" "$2"); }
@@ -165,8 +174,16 @@ for _ in $(seq 200); do tmux_ capture-pane -p | grep -qF "$notice" || break; sle
 tmux_ resize-window -x 70 -y 20
 wait_for "Please make the terminal at least 80 × 25 (now 70 × 20)"
 tmux_ resize-window -x 80 -y 25
-wait_for "Blinking line 01"
-[ "$(char_at 2 3)" = Y ] || fail "the picture did not come back after the resize"
+wait_for_char 2 3 Y
+wait_for_row 15 "Blinking line 01"
+# A larger terminal: the screen in the middle, 10 columns and 3 rows in.
+tmux_ resize-window -x 100 -y 31
+wait_for_char 11 4 A
+wait_for_char 12 5 b
+wait_for_row 18 "Blinking line 01"
+tmux_ resize-window -x 80 -y 25
+wait_for_char 1 1 A
+wait_for_row 15 "Blinking line 01"
 
 # --- Bright backgrounds: the next document; X is steady over light blue. ------
 tmux_ send-keys F6

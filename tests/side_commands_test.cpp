@@ -36,6 +36,17 @@ bool file_exists(const std::string& path) { return std::filesystem::exists(path)
 // True when every child of this process has been reaped.
 bool no_child_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
+// A printer that took the whole listing may still be writing it out when
+// print_text returns; waits for it (generously, on a busy machine) to end.
+bool printers_end() {
+    for (int tries = 0; tries < 3000; ++tries) {
+        const pid_t ended = waitpid(-1, nullptr, WNOHANG);
+        if (ended < 0 && errno == ECHILD) return true;
+        if (ended == 0) usleep(10'000);
+    }
+    return false;
+}
+
 // The document's picture, and another picture on the screen: the viewer's
 // window over it, say.
 struct Screens {
@@ -202,8 +213,19 @@ TEST(Printing, APipedCommandReadsTheListing) {
     setenv("KORVEX_PRINTER", ("|cat > '" + dir.path + "/piped'").c_str(), 1);
     Listing listing({"line", std::string("\x03", 1)});
     print_text();
+    ASSERT_TRUE(printers_end());
     EXPECT_EQ(read_file(dir.path + "/piped"), printed("line") + printed("\xFA") + "\x0C");
-    EXPECT_TRUE(no_child_left());
+}
+
+TEST(Printing, APrinterSlowerThanTheViewerStillPrintsAWholeListing) {
+    // The listing fits into the pipe at once; the printer takes its time.
+    QuietSideCommands quiet;
+    TempDir dir;
+    setenv("KORVEX_PRINTER", ("|sleep 1.5; cat > '" + dir.path + "/slow'").c_str(), 1);
+    Listing listing({"slow"});
+    print_text();
+    ASSERT_TRUE(printers_end());
+    EXPECT_EQ(read_file(dir.path + "/slow"), printed("slow") + "\x0C");
 }
 
 TEST(Printing, UnsetTheSpoolerTakesTheListingRaw) {
@@ -220,9 +242,9 @@ TEST(Printing, UnsetTheSpoolerTakesTheListingRaw) {
     Listing listing({"raw"});
     print_text();
     setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(printers_end());
     EXPECT_EQ(read_file(dir.path + "/arguments"), "-o raw\n");
     EXPECT_EQ(read_file(dir.path + "/job"), printed("raw") + "\x0C");
-    EXPECT_TRUE(no_child_left());
 }
 
 TEST(Printing, APrinterThatFailsOrNeverReadsIsGivenUpQuietly) {

@@ -40,8 +40,8 @@ static std::int64_t monotonic_ms() {
 
 // Writes as much of the listing as the printer takes before the deadline,
 // on a descriptor that does not block. A printer that is gone (EPIPE, EIO,
-// ...) takes no more.
-static void write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int64_t deadline_ms) {
+// ...) takes no more. True when it took the whole listing.
+static bool write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int64_t deadline_ms) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t written = write(fd, bytes.data() + sent, bytes.size() - sent);
@@ -52,13 +52,14 @@ static void write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const std::int64_t remaining_ms = deadline_ms - monotonic_ms();
-            if (remaining_ms <= 0) return;
+            if (remaining_ms <= 0) return false;
             pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
-            if (poll(&ready, 1, static_cast<int>(remaining_ms)) < 0 && errno != EINTR) return;
+            if (poll(&ready, 1, static_cast<int>(remaining_ms)) < 0 && errno != EINTR) return false;
             continue;  // ready, hung up or timed out: the next write or the clock tells
         }
-        return;
+        return false;
     }
+    return true;
 }
 
 // Makes `fd` the child's descriptor `target`, kept open across exec.
@@ -110,9 +111,22 @@ static pid_t start_printer(const char* const argv[], bool search_path, int* inpu
     return pid;
 }
 
-// Waits a bounded time for the printer program to end, then ends it and
-// everything it started; it is always reaped.
-static void finish_printer(pid_t pid, std::int64_t deadline_ms) {
+// Printer programs that had the whole listing but were still at work when
+// the viewer went on; reaped at the next print command.
+static std::vector<pid_t> printers_at_work;
+
+static void reap_finished_printers() {
+    std::erase_if(printers_at_work, [](pid_t pid) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        return ended == pid || (ended < 0 && errno != EINTR);
+    });
+}
+
+// Waits a bounded time for the printer program to end. One that has the
+// whole listing is then left to finish it by itself; one that has not is
+// ended with everything it started, and reaped.
+static void finish_printer(pid_t pid, bool listing_delivered, std::int64_t deadline_ms) {
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(pid, &status, WNOHANG);
@@ -120,6 +134,10 @@ static void finish_printer(pid_t pid, std::int64_t deadline_ms) {
         if (monotonic_ms() >= deadline_ms) break;
         const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
         nanosleep(&pause, nullptr);
+    }
+    if (listing_delivered) {
+        printers_at_work.push_back(pid);
+        return;
     }
     (void)kill(-pid, SIGKILL);
     (void)kill(pid, SIGKILL);
@@ -133,9 +151,9 @@ static void pipe_to_program(const char* const argv[], bool search_path,
     const pid_t pid = start_printer(argv, search_path, &input);
     if (pid < 0) return;
     const std::int64_t deadline_ms = monotonic_ms() + JobTime_ms;
-    write_until(input, job, deadline_ms);
+    const bool delivered = write_until(input, job, deadline_ms);
     close(input);  // the end of the listing
-    finish_printer(pid, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
+    finish_printer(pid, delivered, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
 }
 
 static void append_to_file(const char* path, const std::vector<std::uint8_t>& job) {
@@ -150,6 +168,7 @@ static void append_to_file(const char* path, const std::vector<std::uint8_t>& jo
 void printer_end_job() {
     std::vector<std::uint8_t> job;
     job.swap(listing);
+    reap_finished_printers();
 
     // A printer that stops reading must give EPIPE, not end KORVEX.
     struct sigaction ignore_pipe {};

@@ -389,7 +389,11 @@ TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQui
     // Ctrl-C and Ctrl-\ in the shell reach KORVEX too; it must not act on them.
     setenv("COMSPEC",
            write_script(dir, "shell",
-                        "grep -E '^Sig(Blk|Ign):' /proc/$$/status > '" + dir.path +
+                        // Read by the shell itself: a command it forks would see the
+                        // mask the shell blocks all signals with while forking.
+                        "while read -r line; do case $line in SigBlk*|SigIgn*) echo \"$line\";; "
+                        "esac; done < /proc/$$/status > '" +
+                            dir.path +
                             "/signals'\n"
                             "kill -INT $PPID\nkill -QUIT $PPID\n")
                .c_str(),

@@ -188,6 +188,8 @@ const SentKey SentKeys[] = {
     {"rxvt-unicode-256color", "End", "\x1b[8~", 0x4F00},
     {"rxvt-unicode-256color", "PgUp", "\x1b[5~", 0x4900},
     {"rxvt-unicode-256color", "Ins", "\x1b[2~", 0x5200},
+    {"rxvt-unicode-256color", "Shift-Up", "\x1b[a", 0x4800},
+    {"rxvt-unicode-256color", "Shift-Left", "\x1b[d", 0x4B00},
     {"rxvt-unicode-256color", "Ctrl-Home", "\x1b[7^", 0x7700},
     {"rxvt-unicode-256color", "Ctrl-End", "\x1b[8^", 0x7500},
     {"rxvt-unicode-256color", "Ctrl-PgUp", "\x1b[5^", 0x8400},

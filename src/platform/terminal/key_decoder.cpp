@@ -150,7 +150,9 @@ constexpr SymbolKey SymbolKeys[] = {
 
 // rxvt's function and editing keys with Ctrl (final ^) and Ctrl-Shift
 // (final @), which libtermkey leaves as unknown CSI sequences: the number
-// before the final byte names the key as in its CSI n ~ sequence.
+// before the final byte names the key as in its CSI n ~ sequence. (rxvt's
+// Ctrl-arrows, SS3 a to d, reach us as Alt-O and a letter: libtermkey knows
+// no such SS3 sequence, and its decoding cannot be extended.)
 struct TildeKey {
     int number;
     TermKeyType type;
@@ -276,8 +278,14 @@ static int unknown_csi_key_code(TermKey* termkey, const TermKeyKey& key, const K
         return NoKeystroke;
     }
     const int final_byte = static_cast<int>(command & 0xFF);
-    if ((final_byte != '^' && final_byte != '@') || argument_count != 1 || (command >> 8) != 0)
-        return NoKeystroke;
+    if ((command >> 8) != 0) return NoKeystroke;
+    // rxvt's Shift-arrows: CSI a to d.
+    constexpr TermKeySym ShiftedArrows[] = {TERMKEY_SYM_UP, TERMKEY_SYM_DOWN, TERMKEY_SYM_RIGHT,
+                                            TERMKEY_SYM_LEFT};
+    if (final_byte >= 'a' && final_byte <= 'd' && argument_count == 0) {
+        return symbol_key_code(ShiftedArrows[final_byte - 'a'], TERMKEY_KEYMOD_SHIFT, decoding);
+    }
+    if ((final_byte != '^' && final_byte != '@') || argument_count != 1) return NoKeystroke;
     const int modifiers = TERMKEY_KEYMOD_CTRL | (final_byte == '@' ? TERMKEY_KEYMOD_SHIFT : 0);
     for (const TildeKey& row : TildeKeys) {
         if (row.number != arguments[0]) continue;

@@ -26,6 +26,8 @@ fail() {
     exit 1
 }
 
+for tool in tmux setsid; do command -v $tool >/dev/null || fail "$tool is not installed"; done
+
 # Waits (at most 10 s) until the pane shows the text.
 wait_for() {
     for _ in $(seq 100); do

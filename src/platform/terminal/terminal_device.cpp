@@ -232,16 +232,22 @@ static ScreenFrame current_frame(std::int64_t now_ns) {
 // In a terminal smaller than the screen: one line asking for more room.
 static void show_size_notice() {
     if (terminal.notice_shown) return;
+    // The longest wording that fits on one line of the terminal.
     char notice[128];
-    const int length = std::snprintf(notice, sizeof notice,
-                                     "Please make the terminal at least 80 \u00D7 25 (now %d \u00D7 %d)",
-                                     terminal.columns, terminal.rows);
-    std::string text(notice, static_cast<std::size_t>(length));
-    const int visible = length - 2 * 1;  // each multiplication sign is one column in two bytes
-    int column = (terminal.columns - visible) / 2 + 1;
-    if (column < 1) column = 1;
+    int length = std::snprintf(notice, sizeof notice,
+                               "Please make the terminal at least 80 \u00D7 25 (now %d \u00D7 %d)",
+                               terminal.columns, terminal.rows);
+    // Each multiplication sign takes two bytes and one column.
+    if (length - 2 > terminal.columns) length = std::snprintf(notice, sizeof notice, "80 \u00D7 25 needed");
+    int visible = length - 1;
+    if (visible > terminal.columns) {
+        length = std::snprintf(notice, sizeof notice, "80x25");
+        visible = length;
+    }
+    const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
     terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
-                   std::to_string(column) + "H" + text + "\x1b[?2026l";
+                   std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
+                   "\x1b[?2026l";
     write_to_terminal(terminal.out.data(), terminal.out.size());
     terminal.notice_shown = true;
     terminal.has_last = false;

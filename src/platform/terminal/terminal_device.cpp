@@ -19,16 +19,10 @@
 #include "platform/terminal/colours.hpp"
 #include "platform/terminal/console_text.hpp"
 #include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/pc_clock.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/tty_guard.hpp"
 
-constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
-constexpr std::int64_t NanosecondsPerDay = 86'400LL * NanosecondsPerSecond;
-// The PC timer: 1193182 / 65536 ticks a second.
-constexpr __int128 TickNanoseconds = 65'536LL * NanosecondsPerSecond;
-constexpr __int128 TicksPerSecondTimes65536 = 1'193'182;
-// Blinking cells show for 16 refreshes of the 70.086 Hz text mode and hide for 16.
-constexpr std::int64_t BlinkHalfPeriodNs = 228'290'000;
 constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
 
 enum class ScreenState { closed, full_screen, handed_over, left };
@@ -89,19 +83,11 @@ static std::int64_t time_of_day_ns() {
     return seconds * NanosecondsPerSecond + now.tv_nsec;
 }
 
-std::uint32_t device_ticks() {
-    return static_cast<std::uint32_t>(static_cast<__int128>(time_of_day_ns()) * TicksPerSecondTimes65536 /
-                                      TickNanoseconds);
-}
+std::uint32_t device_ticks() { return ticks_at(time_of_day_ns()); }
 
 std::int64_t device_next_tick_ns() {
     const std::int64_t now_ns = device_now_ns();
-    const std::int64_t day_ns = time_of_day_ns();
-    const __int128 ticks = static_cast<__int128>(day_ns) * TicksPerSecondTimes65536 / TickNanoseconds;
-    __int128 next_ns =
-        ((ticks + 1) * TickNanoseconds + TicksPerSecondTimes65536 - 1) / TicksPerSecondTimes65536;
-    if (next_ns > NanosecondsPerDay) next_ns = NanosecondsPerDay;  // the count starts again at midnight
-    return now_ns + static_cast<std::int64_t>(next_ns - day_ns);
+    return now_ns + nanoseconds_to_next_tick(time_of_day_ns());
 }
 
 // Opens the controlling terminal once; false when there is none.
@@ -206,10 +192,6 @@ static void follow_signals() {
     }
 }
 
-static bool blink_hidden_at(std::int64_t now_ns) {
-    return (now_ns - terminal.blink_epoch_ns) / BlinkHalfPeriodNs % 2 == 1;
-}
-
 static bool frame_blinks(const ScreenFrame& frame) {
     if (frame.blink_mode != 1) return false;
     for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
@@ -222,7 +204,7 @@ static ScreenFrame current_frame(std::int64_t now_ns) {
     ScreenFrame frame;
     std::memcpy(frame.cells.data(), screen_memory.cells, ScreenBytes);
     frame.blink_mode = console.blink_mode;
-    frame.blink_hidden = blink_hidden_at(now_ns);
+    frame.blink_hidden = blink_hidden_at(now_ns - terminal.blink_epoch_ns);
     frame.cursor_visible = console.cursor_visible;
     frame.cursor_column = console.cursor_column;
     frame.cursor_row = console.cursor_row;
@@ -293,8 +275,7 @@ void device_show() {
 // The next instant at which blinking cells change, or INT64_MAX.
 static std::int64_t next_blink_change_ns(std::int64_t now_ns) {
     if (!frame_blinks(current_frame(now_ns))) return std::numeric_limits<std::int64_t>::max();
-    const std::int64_t since = now_ns - terminal.blink_epoch_ns;
-    return terminal.blink_epoch_ns + (since / BlinkHalfPeriodNs + 1) * BlinkHalfPeriodNs;
+    return now_ns + nanoseconds_to_blink_change(now_ns - terminal.blink_epoch_ns);
 }
 
 // A key that libtermkey already holds, or NoKeystroke; `partial` when it

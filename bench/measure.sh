@@ -1,74 +1,240 @@
 #!/bin/bash
-# Measures the whole program on a terminal (tmux): the time from start to
-# the first frame written, the peak resident memory, and the CPU time used
-# in 10 s of idling on a document with and without blinking cells.
-# Usage: measure.sh <korvex binary> <deck pattern, e.g. samples/*>
+# Measures the real program on a terminal: KORVEX over the sample deck in an
+# 80 x 25 tmux pane. Idle CPU and wake-ups with auto-scroll off and on, peak
+# RSS, bytes written and running time of transitions, start to first frame
+# and key-to-frame latency (these two through strace timestamps).
+#
+# Usage: bash bench/measure.sh [korvex binary]    (default: build/release/korvex)
+# Settings: SEED (the random choice of transitions, default 22), CYCLES (how
+# many F7 F7 transitions to measure, default 6), COLOURS (truecolor, 256 or
+# 16; default truecolor), KEYS (keys timed for latency, default 20).
 set -u
-korvex=$(realpath "$1")
-pattern=$2
+repo=$(cd "$(dirname "$0")/.." && pwd)
+korvex=${1:-$repo/build/release/korvex}
+korvex=$(realpath "$korvex") || exit 2
+[ -x "$korvex" ] || {
+    echo "measure: no program at $korvex (make build first)" >&2
+    exit 2
+}
+seed=${SEED:-22}
+cycles=${CYCLES:-6}
+colours=${COLOURS:-truecolor}
+latency_keys=${KEYS:-20}
+
 work=$(mktemp -d)
 socket=korvex-measure-$$
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
-wait_until() {  # waits at most 10 s for a command to succeed
+# Each effect's waiting time in milliseconds, by effect number.
+waiting_ms=(
+    800  # 0 sweep characters and colours
+    800  # 1 wipe interleaved rows
+    800  # 2 slide out left
+    500  # 3 slide out down
+    750  # 4 dissolve scattered
+    500  # 5 open vertical blinds
+    300  # 6 open horizontal blinds
+    1100 # 7 drop curtains
+    260  # 8 close frame
+    500  # 9 wipe interleaved columns
+    500  # 10 clock sweep
+)
+
+# The effects that the seed chooses, in order: the program's generator
+# (x = x * 214013 + 2531011, a draw is bits 16-30) and its choice (draw * 11
+# / 32768, drawn again while it equals the effect before; 0 at start).
+effect_sequence() {
+    local state=$1 count=$2 previous=0 effect draw k
+    for ((k = 0; k < count; k++)); do
+        while :; do
+            state=$(((state * 214013 + 2531011) & 0xFFFFFFFF))
+            draw=$(((state >> 16) & 0x7FFF))
+            effect=$((draw * 11 / 32768))
+            [ "$effect" != "$previous" ] && break
+        done
+        previous=$effect
+        echo "$effect"
+    done
+}
+
+now_ns() { date +%s%N; }
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+status_field() { awk -v field="$2:" '$1 == field {print $2}' "/proc/$1/status"; }
+written_bytes() { awk '$1 == "wchar:" {print $2}' "/proc/$1/io"; }
+
+# Starts the command in a fresh 80 x 25 pane in the repository; gives the
+# pane's process (the command itself: it is exec'd).
+start_pane() {
+    tmux_ kill-server 2>/dev/null
+    tmux_ new-session -d -x 80 -y 25 -c "$repo" "exec $1"
+    tmux_ display -p '#{pane_pid}'
+}
+
+# Waits (at most 10 s) until the program has taken the alternate screen,
+# then for its first transition (at most 1.1 s) to end.
+wait_for_show() {
     for _ in $(seq 1000); do
-        "$@" && return 0
+        [ "$(tmux_ display -p '#{alternate_on}' 2>/dev/null)" = 1 ] && break
         sleep 0.01
     done
-    echo "measure: timed out waiting for: $*" >&2
-    exit 1
+    sleep 2
 }
-screen_up() { [ "$(tmux_ display -p '#{alternate_on}')" = 1 ]; }
-file_written() { [ -s "$1" ]; }
 
-# Start to first frame: from the program's execve to its first write to the
-# terminal, as strace times them.
-tmux_ new-session -d -x 80 -y 25 \
-    "strace -f -ttt -e trace=execve,write -o $work/trace $korvex --seed=1 $pattern; sleep 600"
-wait_until screen_up
-tmux_ send-keys Escape
-wait_until file_written "$work/trace"
-sleep 0.5
-start=$(grep -m1 'execve(' "$work/trace" | awk '{print $2}')
-first=$(grep -m1 'write(.*\\33\[?1049h' "$work/trace" | awk '{print $2}')
-echo "start to first frame: $(awk -v a="$start" -v b="$first" 'BEGIN { printf "%.1f ms", (b - a) * 1000 }')"
-tmux_ kill-server
-sleep 0.2
+wait_for_exit() {
+    for _ in $(seq 100); do
+        tmux_ has-session 2>/dev/null || return 0
+        sleep 0.1
+    done
+    echo "measure: the program did not end" >&2
+}
 
-# Peak resident memory over a run shown through its first document.
-tmux_ new-session -d -x 80 -y 25 "/usr/bin/time -v -o $work/time $korvex --seed=1 $pattern; sleep 600"
-wait_until screen_up
-sleep 2
-tmux_ send-keys Escape
-wait_until file_written "$work/time"
-sleep 0.2
-echo "peak RSS: $(grep 'Maximum resident' "$work/time" | awk '{print $NF}') kB"
-tmux_ kill-server
-sleep 0.2
-
-# Idle CPU: 10 s on one document; utime + stime from /proc, in clock ticks.
-idle_cpu() {
-    local document=$1
-    tmux_ new-session -d -x 80 -y 25 "$korvex --seed=1 $document; sleep 600"
-    wait_until screen_up
-    sleep 3  # let the transition end
-    local pid
-    pid=$(pgrep -n -f "^$korvex --seed=1 $document")
-    local before after
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+# CPU share of one core (percent), wake-ups and bytes written a second of
+# the process over 10 seconds; one table row.
+idle_row() {
+    local pid=$1 label=$2 cpu0 switches0 bytes0 start cpu1 switches1 bytes1 end
+    cpu0=$(cpu_ns "$pid")
+    switches0=$(status_field "$pid" voluntary_ctxt_switches)
+    bytes0=$(written_bytes "$pid")
+    start=$(now_ns)
     sleep 10
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    local hz
-    hz=$(getconf CLK_TCK)
-    echo "idle CPU over 10 s ($(basename "$document")): $(awk -v t=$((after - before)) -v hz="$hz" \
-        'BEGIN { printf "%.0f ms (%.2f %%)", t * 1000 / hz, t * 100 / hz / 10 }')"
-    tmux_ send-keys Escape
-    sleep 0.5
-    tmux_ kill-server
-    sleep 0.2
+    cpu1=$(cpu_ns "$pid")
+    switches1=$(status_field "$pid" voluntary_ctxt_switches)
+    bytes1=$(written_bytes "$pid")
+    end=$(now_ns)
+    awk -v label="$label" -v cpu=$((cpu1 - cpu0)) -v switches=$((switches1 - switches0)) \
+        -v bytes=$((bytes1 - bytes0)) -v span=$((end - start)) 'BEGIN {
+            printf "  %-44s %7.4f %%  %6.1f  %8.0f\n", label, 100 * cpu / span, switches * 1e9 / span,
+                bytes * 1e9 / span
+        }'
 }
-for document in $pattern; do
-    case "$document" in *.DEB | *.deb) idle_cpu "${document%.*}" ;; esac
+
+program="$korvex --seed=$seed --colors=$colours"
+mapfile -t effects < <(effect_sequence "$seed" $((cycles + 1)))
+
+echo "KORVEX measured in tmux 80 x 25, --colors=$colours --seed=$seed"
+echo "  machine: $(nproc) cores, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), $(uname -r)"
+echo "  date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "  program: $korvex"
+echo
+
+# --- Run 1: idle, auto-scroll, bytes per transition, peak RSS. --------------
+pid=$(start_pane "$program 'samples/*'")
+wait_for_show
+echo "Idle, 10 s each (CPU: share of one core; wake-ups: voluntary context switches):"
+echo "                                                   CPU  wake/s  bytes/s"
+idle_row "$pid" "document 1, auto-scroll off" >"$work/idle.1"
+
+bytes=()
+for ((k = 1; k <= cycles; k++)); do
+    tmux_ send-keys F7
+    sleep 0.5
+    before=$(written_bytes "$pid")
+    tmux_ send-keys F7
+    sleep 2
+    bytes[k]=$(($(written_bytes "$pid") - before))
 done
+
+tmux_ send-keys F6
+sleep 2.5
+tmux_ send-keys F6
+sleep 2.5
+idle_row "$pid" "document 3 (blinking cells), auto-scroll off" >"$work/idle.2"
+tmux_ send-keys F9
+sleep 0.5
+idle_row "$pid" "document 3 (blinking cells), auto-scroll on" >"$work/idle.3"
+peak_rss=$(status_field "$pid" VmHWM)
+tmux_ send-keys Escape
+wait_for_exit
+cat "$work/idle.1" "$work/idle.2" "$work/idle.3"
+echo "Peak RSS (VmHWM): $peak_rss KiB"
+echo
+
+# --- Run 2: the same transitions recorded, for their running times. ---------
+start_pane "$program --record=$work/show.cast 'samples/*'" >/dev/null
+wait_for_show
+echo "Transitions after F7 F7 (bytes from run 1, times from the recording of run 2):"
+echo "  effect  frames  bytes written  running ms  waiting ms  excess ms"
+for ((k = 1; k <= cycles; k++)); do
+    tmux_ send-keys F7
+    sleep 0.5
+    first=$(($(wc -l <"$work/show.cast") + 1))
+    tmux_ send-keys F7
+    sleep 2
+    last=$(wc -l <"$work/show.cast")
+    effect=${effects[k]}
+    # Event lines are [seconds, "o", data]: from the first frame of the
+    # transition to the last, the redrawn text window.
+    sed -n "${first},${last}p" "$work/show.cast" | awk -F'[][,]' \
+        -v effect="$effect" -v bytes="${bytes[k]}" -v waiting="${waiting_ms[effect]}" '
+        NR == 1 {start = $2}
+        {end = $2; frames++}
+        END {
+            running = 1000 * (end - start)
+            printf "  %6d  %6d  %13d  %10.1f  %10d  %9.1f\n", effect, frames, bytes, running, waiting, running - waiting
+        }'
+done
+tmux_ send-keys Escape
+wait_for_exit
+echo "  (frames and bytes include the redraw of the text window after the picture)"
+echo
+
+# --- Runs 3 and 4: under strace. -------------------------------------------
+# strace stops the program at each traced call (and only there, with
+# seccomp-bpf), so few calls are traced: the figures are close to the
+# program's own, slightly above them.
+if ! command -v strace >/dev/null; then
+    echo "strace is not installed: start to first frame and key latency not measured"
+    exit 0
+fi
+traced() { echo "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=$1 -s 12 $program 'samples/*'"; }
+
+# Start to first frame: from the program's execve to the start of its first
+# write of a frame (the first synchronized-output bracket), in three runs.
+starts=()
+for run in 1 2 3; do
+    start_pane "$(traced execve,write)" >/dev/null
+    wait_for_show
+    tmux_ send-keys Escape
+    wait_for_exit
+    starts+=("$(awk '$3 ~ /^execve\(/ && start == "" {start = $2}
+        $3 ~ /^write\(/ && index($0, "\"\\33[?2026h") > 0 {printf "%.2f", 1000 * ($2 - start); exit}' "$work/trace")")
+done
+echo "Under strace:"
+echo "  start to first frame: ${starts[*]} ms (three runs)"
+
+# Key to frame: from the end of each read() of a key on the terminal to the
+# start of the next write() there. Right and Left change the text colour,
+# so every key redraws the window.
+start_pane "$(traced execve,read,write)" >/dev/null
+wait_for_show
+for ((k = 0; k < latency_keys; k++)); do
+    if ((k % 2 == 0)); then tmux_ send-keys Right; else tmux_ send-keys Left; fi
+    sleep 0.25
+done
+tmux_ send-keys Escape
+wait_for_exit
+awk -v keys="$latency_keys" '
+    # Lines: PID SECONDS CALL(ARGS) = RESULT <DURATION>
+    function duration() { return substr($NF, 2, length($NF) - 2) + 0 }
+    tty == "" && $3 ~ /^write\(/ && index($0, "\"\\33[?1049h") > 0 {tty = $3}
+    tty != "" && $3 == tty && pending != "" {
+        latency[n++] = 1000 * ($2 - pending)
+        pending = ""
+    }
+    tty != "" && $3 == "read(" substr(tty, 7) && $(NF - 1) + 0 > 0 && reads < keys {
+        pending = $2 + duration()
+        reads++
+    }
+    END {
+        if (n == 0) { print "  no key was followed by a frame"; exit }
+        for (i = 1; i < n; i++) for (j = i; j > 0 && latency[j - 1] > latency[j]; j--) {
+            t = latency[j]; latency[j] = latency[j - 1]; latency[j - 1] = t
+        }
+        printf "  key read to frame written: median %.3f ms, largest %.3f ms over %d keys\n",
+            latency[int(n / 2)], latency[n - 1], n
+    }' "$work/trace"

@@ -18,7 +18,7 @@ int load_screen_image(const char* name, ScreenImage& image);
 
 struct WindowLayout {
     std::int16_t window_rows;   // text rows in the window
-    std::int16_t window_width;  // columns; every entry is padded to it
+    std::int16_t window_width;  // columns; entries are padded to it, or to 80 if wider
     std::int16_t window_top;    // 1-based screen row of the first text row
     std::int16_t window_left;   // 1-based screen column of the first column
     std::int16_t text_attribute;  // low 8 bits: the window text's attribute

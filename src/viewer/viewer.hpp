@@ -8,7 +8,8 @@
 #include "platform/platform.hpp"
 
 // Draws window_width cells of text from (column, row), turning line ends
-// among them into blanks in the text itself.
+// among them into blanks in the text itself. Cells after the text's
+// terminator are blanks; cells off the 80 x 25 screen are left out.
 void draw_text_line(int column, int row, char* text);
 // Draws the window rows from LineTable entry top_line on, and the page
 // indicator row below them.

@@ -125,6 +125,10 @@ echo
 # --- Run 1: idle, auto-scroll, bytes per transition, peak RSS. --------------
 pid=$(start_pane "$program 'samples/*'")
 wait_for_show
+[ -r "/proc/$pid/io" ] || {
+    echo "measure: the program did not start in tmux" >&2
+    exit 1
+}
 echo "Idle, 10 s each (CPU: share of one core; wake-ups: voluntary context switches):"
 echo "                                                   CPU  wake/s  bytes/s"
 idle_row "$pid" "document 1, auto-scroll off" >"$work/idle.1"

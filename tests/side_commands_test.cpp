@@ -400,7 +400,14 @@ TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQui
            1);
     Screens screens;
     EXPECT_EQ(run_shell(""), 0);
-    EXPECT_EQ(read_file(dir.path + "/signals"), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    // Signals 32 and 33 belong to the C library, which lets nobody change
+    // them; whatever the test's own parent left there stays.
+    const std::string signals = read_file(dir.path + "/signals");
+    ASSERT_EQ(signals.size(), 50u) << signals;
+    constexpr std::uint64_t LibraryOwned = 0x180000000;
+    EXPECT_EQ(std::stoull(signals.substr(8, 16), nullptr, 16), 0u) << signals;  // nothing blocked
+    EXPECT_EQ(std::stoull(signals.substr(33, 16), nullptr, 16) & ~LibraryOwned, 0u)
+        << signals;  // nothing ignored
     EXPECT_EQ(signals_caught, 0);
     // Afterwards KORVEX's own handlers are back.
     struct sigaction now {};

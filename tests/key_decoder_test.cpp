@@ -289,3 +289,54 @@ TEST(KeyDecoder, UnknownSequencesAreNoKeystrokes) {
     EXPECT_EQ(decode("xterm-256color", "\x1b[?2026;2$y"), std::vector<int>{});
     EXPECT_EQ(decode("xterm-256color", "\x1b[99z"), std::vector<int>{});
 }
+
+// --- What the terminal sends, filtered before libtermkey sees it ------------
+
+TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
+    struct Case {
+        std::string sent;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"\x1b[15~\x1bOPa", "\x1b[15~\x1bOPa"},  // keys pass untouched
+        {"\x1b[1;5A\x1b[[A", "\x1b[1;5A\x1b[[A"},
+        {"\x1b[$P", "\x1b[z"},  // made an unknown sequence, the rest dropped
+        {"\x1b[1;5 Px", "\x1b[1;5zx"},
+        {"\x1b[?2026;2$y\x1b[A", "\x1b[?2026;2z\x1b[A"},
+        {"\x1b[1$\x1b[Bx", "\x1b[1zBx"},  // to its end at "[", as libtermkey reads it
+        {"\x1b[\xdd-B~", "\x1b[\xddz~"},  // high bytes belong to the sequence too
+        {"\x9b$B~", "\x9bz~"},            // and so does the one-byte CSI
+        {"$P \x1b"
+         "O$P",
+         "$P \x1bO$P"},  // outside a CSI sequence nothing changes
+    };
+    for (const Case& c : cases) {
+        InputFilter filter{};
+        std::string bytes = c.sent;
+        bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
+        EXPECT_EQ(bytes, c.kept) << testing::PrintToString(c.sent);
+        // The same bytes in reads of one byte each give the same.
+        InputFilter split{};
+        std::string one_by_one;
+        for (char byte : c.sent) {
+            if (filter_terminal_input(split, &byte, 1) == 1) one_by_one += byte;
+        }
+        EXPECT_EQ(one_by_one, c.kept) << testing::PrintToString(c.sent);
+    }
+}
+
+TEST(InputFilter, TheSequenceThatCrashedTheDecoderIsDroppedAndKeysAfterItArrive) {
+    TermKey* termkey = termkey_new_abstract("xterm-256color", TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
+    ASSERT_NE(termkey, nullptr);
+    InputFilter filter{};
+    std::string bytes = "\x1b[$P\x1b[6~";
+    bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
+    termkey_push_bytes(termkey, bytes.data(), bytes.size());
+    const KeyDecoding decoding = key_decoding_for("xterm-256color");
+    std::vector<int> codes;
+    TermKeyKey key;
+    while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY)
+        codes.push_back(key_code_of(termkey, key, decoding));
+    termkey_destroy(termkey);
+    EXPECT_EQ(codes, (std::vector<int>{NoKeystroke, 0x5100}));  // no keystroke, then PgDn as sent
+}

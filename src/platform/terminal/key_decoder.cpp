@@ -297,7 +297,12 @@ static int unknown_csi_key_code(TermKey* termkey, const TermKeyKey& key, const K
 }
 
 int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& decoding) {
-    switch (key.type) {
+    // For some malformed sequences libtermkey leaves the type as it found
+    // it, so it is read as a number and taken only when it is a known one.
+    int type = -1;
+    static_assert(sizeof type == sizeof key.type);
+    std::memcpy(&type, &key.type, sizeof type);
+    switch (type) {
     case TERMKEY_TYPE_UNICODE:
         return character_key_code(key);
     case TERMKEY_TYPE_FUNCTION:
@@ -311,3 +316,41 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
         return NoKeystroke;
     }
 }
+
+std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length) {
+    enum : int { ground, after_escape, in_csi, dropping };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // As libtermkey reads a CSI sequence: everything up to the first
+        // byte from 40h to 7Fh belongs to it.
+        const bool final_byte = byte >= 0x40 && byte <= 0x7F;
+        const bool intermediate = byte >= 0x20 && byte <= 0x2F;
+        switch (filter.state) {
+        case in_csi:
+            if (intermediate) {
+                bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
+                filter.state = dropping;
+                continue;
+            }
+            if (final_byte) filter.state = ground;
+            break;
+        case dropping:
+            if (final_byte) filter.state = ground;
+            continue;
+        default:
+            // A CSI sequence starts with Esc [ or with the one-byte CSI, 9Bh,
+            // which libtermkey takes too, also after an Esc.
+            if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
+                filter.state = in_csi;
+            } else {
+                filter.state = byte == 0x1B ? after_escape : ground;
+            }
+            break;
+        }
+        bytes[kept++] = static_cast<char>(byte);
+    }
+    return kept;
+}
+
+void clear_decoded_key(TermKeyKey& key) { std::memset(&key, 0xFF, sizeof key); }

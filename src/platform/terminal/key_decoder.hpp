@@ -30,6 +30,22 @@ constexpr int NoKeystroke = -1;
 // viewer's table, so the viewer treats it as a key without a function.
 constexpr KeyCode KeyWithoutPcCode = 0xFF00;
 
+// Fills a key before libtermkey decodes into it, so that a type it leaves
+// unset reads as none (it does so for a few malformed sequences).
+void clear_decoded_key(TermKeyKey& key);
+
 // The KeyCode of a decoded key, or NoKeystroke. `termkey` is the instance
 // that decoded it (for the arguments of an unknown CSI sequence).
 int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& decoding);
+
+// What the terminal sends, made safe for libtermkey before it decodes it.
+// No key sends a CSI sequence with intermediate bytes (20h-2Fh: replies and
+// pastes do), and libtermkey 0.22 reads past its handler table on some of
+// them, so such a sequence is cut short at its first intermediate byte into
+// an unknown one, which gives no keystroke, and the rest of it is dropped. The
+// state carries a sequence over from one read to the next.
+struct InputFilter {
+    int state;  // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
+};
+// Filters `length` bytes in place; gives how many remain.
+std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length);

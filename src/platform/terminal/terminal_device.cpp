@@ -30,6 +30,7 @@ enum class ScreenState { closed, full_screen, handed_over, left };
 struct TerminalDevice {
     ScreenState state;
     TermKey* termkey;
+    InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
     KeyDecoding decoding;
     ColourMode colours;
     int columns, rows;  // the terminal's size
@@ -50,6 +51,7 @@ struct TerminalDevice {
 static TerminalDevice terminal = {
     .state = ScreenState::closed,
     .termkey = nullptr,
+    .input_filter = {},
     .decoding = {},
     .colours = ColourMode::ansi16,
     .columns = 80,
@@ -278,12 +280,23 @@ static std::int64_t next_blink_change_ns(std::int64_t now_ns) {
     return now_ns + nanoseconds_to_blink_change(now_ns - terminal.blink_epoch_ns);
 }
 
+// Reads what the terminal has sent and hands it to libtermkey, filtered.
+static void read_terminal_input() {
+    char bytes[256];
+    const ssize_t count = read(tty_guard.tty, bytes, sizeof bytes);
+    if (count <= 0) return;
+    const std::size_t kept =
+        filter_terminal_input(terminal.input_filter, bytes, static_cast<std::size_t>(count));
+    termkey_push_bytes(terminal.termkey, bytes, kept);
+}
+
 // A key that libtermkey already holds, or NoKeystroke; `partial` when it
 // holds the start of a sequence (a lone Esc, so far).
 static int buffered_key(bool force, bool* partial) {
     *partial = false;
     TermKeyKey key;
     for (;;) {
+        clear_decoded_key(key);
         const TermKeyResult result =
             force ? termkey_getkey_force(terminal.termkey, &key) : termkey_getkey(terminal.termkey, &key);
         if (result == TERMKEY_RES_AGAIN) *partial = true;
@@ -338,7 +351,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
                 device_leave();
                 std::exit(128 + SIGHUP);
             }
-            termkey_advisereadable(terminal.termkey);
+            read_terminal_input();
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

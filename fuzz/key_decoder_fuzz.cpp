@@ -1,0 +1,41 @@
+// Fuzz target: the input filter and the key decoder on any byte stream a
+// terminal might send, for the terminal types whose decodings differ. Every decoded key gives a
+// KeyCode or no keystroke at all, and decoding always ends.
+#include <termkey.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/terminal/key_decoder.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const char* const Terminals[] = {"xterm-256color", "linux", "rxvt-unicode", "tmux-256color"};
+    if (size == 0) return 0;
+    static const KeyDecoding Decodings[] = {key_decoding_for(Terminals[0]), key_decoding_for(Terminals[1]),
+                                            key_decoding_for(Terminals[2]), key_decoding_for(Terminals[3])};
+    const char* term = Terminals[data[0] % 4];
+    const KeyDecoding& decoding = Decodings[data[0] % 4];
+    TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
+    if (termkey == nullptr) return 0;
+    // As the device does it: in reads of any length, each filtered first.
+    InputFilter filter{};
+    std::vector<char> bytes(data + 1, data + size);
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t length = std::min<std::size_t>(1 + bytes[start] % 7 * 5, bytes.size() - start);
+        const std::size_t kept = filter_terminal_input(filter, bytes.data() + start, length);
+        termkey_push_bytes(termkey, bytes.data() + start, kept);
+        start += length;
+    }
+    TermKeyKey key;
+    clear_decoded_key(key);
+    for (int keys = 0; termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY;
+         ++keys, clear_decoded_key(key)) {
+        if (keys > static_cast<int>(size)) std::abort();  // more keys than bytes: it never ends
+        const int code = key_code_of(termkey, key, decoding);
+        if (code < NoKeystroke || code > 0xFFFF) std::abort();
+    }
+    termkey_destroy(termkey);
+    return 0;
+}

@@ -1,0 +1,73 @@
+// Fuzz target: a whole document in the viewer. The input is a text
+// document (header and text) and, after a byte 00h 00h, a stream of
+// keystrokes (two bytes each, high byte first) with the ticks between them.
+// Checks that nothing is written outside the screen memory, that the window
+// stays within the text, and that the viewer ends.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/files.hpp"
+#include "platform/scripted/script.hpp"
+#include "run/run.hpp"
+#include "viewer/viewer.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // F2 must not start a real shell, nor F8 a real printer.
+    unsetenv("COMSPEC");
+    unsetenv("SHELL");
+    setenv("KORVEX_PRINTER", "/dev/null", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static char path[] = "/tmp/korvex-fuzz-viewer-XXXXXX";
+    static const int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+
+    std::size_t text_size = size;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] == 0 && data[i + 1] == 0) {
+            text_size = i;
+            break;
+        }
+    }
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, text_size, 0) != static_cast<ssize_t>(text_size))
+        std::abort();
+
+    reset_platform();
+    script_reset();
+    VideoBuffer = screen_memory.cells;
+    std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
+    std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
+    if (load_text_document(path) != 1) return 0;
+
+    // Keys: two bytes of KeyCode and one of ticks to wait before it; at most 64.
+    std::int64_t at_ms = 0;
+    int keys = 0;
+    for (std::size_t i = text_size + 2; i + 2 < size && keys < 64; i += 3, ++keys) {
+        at_ms += data[i + 2] * 55;
+        script_key(static_cast<KeyCode>(data[i] << 8 | data[i + 1]), at_ms);
+    }
+    script_key(0x011B, at_ms + 60'000);  // Esc ends every run in the end
+    script.give_up_at_ns = (at_ms + 120'000) * 1'000'000;
+
+    try {
+        current_document = 0;
+        const KeyCode result = run_viewer();
+        if (result != 0x011B && result != 0x4000 && result != 0x3F00) std::abort();
+    } catch (const ScriptExhausted&) {
+        // A pop-up waiting for a key that never comes: the script ended.
+    }
+    if (viewer_state.top_line < 0 || viewer_state.top_line > viewer_state.last_start_line) std::abort();
+    for (std::uint8_t byte : screen_memory.guard_before)
+        if (byte != 0xA5) std::abort();
+    for (std::uint8_t byte : screen_memory.guard_after)
+        if (byte != 0x5A) std::abort();
+    release_line_table();
+    return 0;
+}

@@ -21,7 +21,7 @@ TEST(ViewerAutoScroll, F9PausesThenStepsInTheSamePass) {
     ViewerDocument document(5, 40, 26);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Esc, first_step + 26);  // one tick short of the second step
     run_viewer();
     ASSERT_EQ(script.waits.size(), 1u);
@@ -38,7 +38,7 @@ TEST(ViewerAutoScroll, StepsEveryIntervalPlusOneTicks) {
         ViewerDocument document(5, 40, interval);
         script_reset();
         script_key(F9);
-        const std::int64_t first_step = ticks_at(PauseNs);
+        const std::int64_t first_step = ticks_at_virtual(PauseNs);
         const std::int64_t period = interval + 1;
         // Esc 10 ms after the fourth step, well before the fifth.
         script_key_at_tick(Esc, first_step + 4 * period);
@@ -64,7 +64,7 @@ TEST(ViewerAutoScroll, StopsByItselfAtTheLastStartLine) {
     run_viewer();
     EXPECT_EQ(viewer_state.top_line, 4);
     EXPECT_EQ(viewer_state.auto_scroll, 0);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0},
                                                    {1, 300},
                                                    {2, ms_at_tick(first_step + 1)},
@@ -80,7 +80,7 @@ TEST(ViewerAutoScroll, KeyAndStepInOnePassMoveTogether) {
     ViewerDocument document(5, 40, 2);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Down, first_step + 3);
     script_key_at_tick(Esc, first_step + 4);
     run_viewer();
@@ -107,7 +107,7 @@ TEST(ViewerAutoScroll, EscAndF6TakeTheLastDueStepBeforeReturning) {
         ViewerDocument document(5, 40, 2);
         script_reset();
         script_key(F9);
-        script_key_at_tick(test.key, ticks_at(PauseNs) + test.ticks_after_first_step);
+        script_key_at_tick(test.key, ticks_at_virtual(PauseNs) + test.ticks_after_first_step);
         EXPECT_EQ(run_viewer(), test.key);
         EXPECT_EQ(viewer_state.top_line, test.top_line);
         EXPECT_EQ(viewer_state.windows_drawn, test.windows_drawn);
@@ -121,7 +121,7 @@ TEST(ViewerAutoScroll, SpeedKeysTakeEffectInTheirOwnPass) {
     ViewerDocument document(5, 40, 2);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Plus, first_step + 1);
     script_key_at_tick(Minus, first_step + 2);
     script_key_at_tick(Esc, first_step + 5);
@@ -138,7 +138,7 @@ TEST(ViewerAutoScroll, SpeedBelowZeroIsRaisedBeforeTheClockIsRead) {
     ViewerDocument document(5, 40, 0);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Plus, first_step + 1);
     script.keys.back().at_ns += 10'000'000;
     script_key_at_tick(Esc, first_step + 1);
@@ -154,7 +154,7 @@ TEST(ViewerAutoScroll, SwitchedOffItKeepsTheTimeOfItsLastStep) {
     ViewerDocument document(5, 40, 20);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(PauseNs);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(F9, first_step + 1);
     script_key_at_tick(F9, first_step + 10);
     script_key_at_tick(Esc, first_step + 22);
@@ -186,8 +186,8 @@ TEST(ViewerAutoScroll, NoStepAfterTheTickCountWrapsAtMidnight) {
     script_key(Esc, 5000);
     run_viewer();
 
-    const std::int64_t first_step = ticks_at(PauseNs);
-    const std::int64_t last_tick_of_day = ticks_at(1'000'000'000 - 1);
+    const std::int64_t first_step = ticks_at_virtual(PauseNs);
+    const std::int64_t last_tick_of_day = ticks_at_virtual(1'000'000'000 - 1);
     std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
     for (std::int64_t tick = first_step + 3; tick <= last_tick_of_day; tick += 3) {
         expected.push_back({expected.back().top_line + 1, ms_at_tick(tick)});

@@ -87,7 +87,7 @@ TEST(ViewerMovement, PageUpDuringAutoScrollStepsFromTheTop) {
     ViewerDocument document(5, 40, 2);
     script_reset();
     script_keys({Down, F9});  // F9's pass steps from 1 to 2
-    const std::int64_t first_step = ticks_at(300'000'000);
+    const std::int64_t first_step = ticks_at_virtual(300'000'000);
     script_key_at_tick(PgUp, first_step + 3);  // the second step is due then
     script_key_at_tick(Esc, first_step + 7);
     run_viewer();
@@ -112,7 +112,7 @@ TEST(ViewerMovement, PreviousDocumentFromALaterOneReturnsAtOnce) {
         current_document = static_cast<std::int16_t>(k);
         script_reset();
         script_keys({PgDn, F9});
-        script_key_at_tick(F5, ticks_at(300'000'000) + 1);
+        script_key_at_tick(F5, ticks_at_virtual(300'000'000) + 1);
         EXPECT_EQ(run_viewer(), F5);
         EXPECT_EQ(current_document, k - 2);
         EXPECT_EQ(viewer_state.top_line, 6);

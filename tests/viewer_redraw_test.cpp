@@ -36,7 +36,7 @@ TEST(ViewerRedraw, IdlePassesDrawNothingAndSleepATickEach) {
     run_viewer();
     EXPECT_EQ(viewer_state.windows_drawn, 1);
     EXPECT_EQ(script.frames.size(), 1u);
-    const std::int64_t ticks = ticks_at(10'000'000'000) - ticks_at(0);
+    const std::int64_t ticks = ticks_at_virtual(10'000'000'000) - ticks_at_virtual(0);
     EXPECT_LE(script.polls, ticks + 2);
     EXPECT_GE(script.polls, ticks);
 }
@@ -89,7 +89,7 @@ TEST(ViewerRedraw, AutoScrollDrawsOnlyAtItsSteps) {
     ViewerDocument document(5, 40, 26);
     script_reset();
     script_key(F9);
-    const std::int64_t first_step = ticks_at(300'000'000);
+    const std::int64_t first_step = ticks_at_virtual(300'000'000);
     script_key_at_tick(Esc, first_step + 100);
     run_viewer();
     EXPECT_EQ(viewer_state.top_line, 4);

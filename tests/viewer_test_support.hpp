@@ -112,8 +112,9 @@ inline std::int64_t tick_start_ns(std::int64_t tick) {
     return tick_start_of_day_ns(tick) - script.time_of_day_ns;
 }
 
-// read_ticks at a virtual time, before midnight.
-inline std::int64_t ticks_at(std::int64_t at_ns) {
+// read_ticks at a virtual time, before midnight. (Not ticks_at, the terminal
+// clock's routine of the day's nanoseconds, which the tests link too.)
+inline std::int64_t ticks_at_virtual(std::int64_t at_ns) {
     return static_cast<std::int64_t>(static_cast<__int128>(script.time_of_day_ns + at_ns) * 1'193'182 /
                                      (static_cast<__int128>(65'536) * 1'000'000'000));
 }

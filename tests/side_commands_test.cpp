@@ -386,7 +386,7 @@ TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQui
     sigaction(SIGINT, &counting, nullptr);
     sigaction(SIGQUIT, &counting, nullptr);
     signals_caught = 0;
-    // Ctrl-C and Ctrl-\ in the shell reach KORVEX too; it must not act on them.
+    // Ctrl-C, Ctrl-\ and Ctrl-Z in the shell reach KORVEX too; it must not act on them.
     setenv("COMSPEC",
            write_script(dir, "shell",
                         // Read by the shell itself: a command it forks would see the
@@ -395,7 +395,7 @@ TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQui
                         "esac; done < /proc/$$/status > '" +
                             dir.path +
                             "/signals'\n"
-                            "kill -INT $PPID\nkill -QUIT $PPID\n")
+                            "kill -INT $PPID\nkill -QUIT $PPID\nkill -TSTP $PPID\n")
                .c_str(),
            1);
     Screens screens;

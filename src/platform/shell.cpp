@@ -82,14 +82,18 @@ int run_shell(const char* command) {
     device_hand_over();
 
     // As system() does: the keyboard's signals are the interpreter's alone,
-    // and no handler of SIGCHLD may reap the interpreter first.
+    // and no handler of SIGCHLD may reap the interpreter first. Ctrl-Z too:
+    // an interactive interpreter ignores it, and KORVEX must not be stopped
+    // under it while it has the terminal.
     struct sigaction ignore {};
     struct sigaction previous_interrupt {};
     struct sigaction previous_quit {};
+    struct sigaction previous_stop {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &previous_interrupt);
     sigaction(SIGQUIT, &ignore, &previous_quit);
+    sigaction(SIGTSTP, &ignore, &previous_stop);
     sigset_t child_signal, previous_mask;
     sigemptyset(&child_signal);
     sigaddset(&child_signal, SIGCHLD);
@@ -102,6 +106,7 @@ int run_shell(const char* command) {
     if (terminal >= 0) close(terminal);
 
     sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+    sigaction(SIGTSTP, &previous_stop, nullptr);
     sigaction(SIGQUIT, &previous_quit, nullptr);
     sigaction(SIGINT, &previous_interrupt, nullptr);
     device_take_back();

@@ -1,0 +1,57 @@
+#!/bin/bash
+# The host failing under a show: the terminal hung up in the middle of it,
+# standard output closed or on a full disk. Each ends in a defined way, in
+# bounded time, and no KORVEX process is left behind.
+# Usage: failing_services.sh <korvex binary> <repository directory>
+set -u
+korvex=$1
+repo=$2
+work=$(mktemp -d)
+socket=korvex-failing-$$
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "failing_services: FAIL: $*" >&2
+    exit 1
+}
+
+wait_for_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 never appeared"
+}
+
+# The terminal hangs up in the middle of a show: the program ends as a
+# hang-up ends it (129), and does not linger without its terminal.
+cat >"$work/run.sh" <<RUN
+trap '' HUP
+echo \$\$ >"$work/shell.pid"
+"$korvex" --seed=5 '$repo/samples/*' &
+echo \$! >"$work/korvex.pid"
+wait \$!
+echo "exit=\$?" >"$work/exit"
+RUN
+tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh"
+wait_for_file "$work/korvex.pid"
+sleep 1
+tmux_ kill-server
+wait_for_file "$work/exit"
+grep -qx 'exit=129' "$work/exit" || fail "a hang-up gave $(cat "$work/exit"), not exit=129"
+kill -0 "$(cat "$work/korvex.pid")" 2>/dev/null && fail "KORVEX is still running after the hang-up"
+
+# Standard output closed, or a full disk: the no-file ending still ends
+# with its own exit code.
+"$korvex" "$work/none" >&- 2>/dev/null
+code=$?
+[ "$code" = 4 ] || fail "with standard output closed the exit code is $code, not 4"
+"$korvex" "$work/none" >/dev/full 2>/dev/null
+code=$?
+[ "$code" = 4 ] || fail "with standard output on a full disk the exit code is $code, not 4"
+
+echo "failing_services: ok"

@@ -75,13 +75,23 @@ std::int64_t device_now_ns() {
     return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
 }
 
-// Nanoseconds since local midnight.
+// Nanoseconds since local midnight. The local time's offset from UTC is
+// looked up once a minute (it can only change on a whole minute), not on
+// every idle poll.
 static std::int64_t time_of_day_ns() {
+    static time_t offset_checked_until = 0;
+    static long utc_offset_s = 0;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local;
-    localtime_r(&now.tv_sec, &local);
-    const std::int64_t seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
+    if (now.tv_sec >= offset_checked_until) {
+        tm local;
+        localtime_r(&now.tv_sec, &local);
+        utc_offset_s = local.tm_gmtoff;
+        offset_checked_until = now.tv_sec - now.tv_sec % 60 + 60;
+    }
+    constexpr std::int64_t SecondsPerDay = 86'400;
+    const std::int64_t seconds =
+        ((now.tv_sec + utc_offset_s) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
     return seconds * NanosecondsPerSecond + now.tv_nsec;
 }
 

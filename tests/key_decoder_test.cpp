@@ -340,3 +340,24 @@ TEST(InputFilter, TheSequenceThatCrashedTheDecoderIsDroppedAndKeysAfterItArrive)
     termkey_destroy(termkey);
     EXPECT_EQ(codes, (std::vector<int>{NoKeystroke, 0x5100}));  // no keystroke, then PgDn as sent
 }
+
+TEST(InputFilter, MalformedSequencesThatLibtermkeyDecodesHalfwayGiveNoKeystroke) {
+    // CSI = E leaves the key's type unset, CSI ; u gives a symbol never set.
+    for (const char* term : {"linux", "tmux-256color", "xterm-256color"}) {
+        for (const std::string& sent : {std::string("\x1b[=E"), std::string("\x1b[;u")}) {
+            SCOPED_TRACE(std::string(term) + " " + testing::PrintToString(sent));
+            TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
+            ASSERT_NE(termkey, nullptr);
+            const KeyDecoding decoding = key_decoding_for(term);
+            termkey_push_bytes(termkey, sent.data(), sent.size());
+            TermKeyKey key;
+            clear_decoded_key(key);
+            while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY) {
+                const int code = key_code_of(termkey, key, decoding);
+                EXPECT_TRUE(code == NoKeystroke || code == KeyWithoutPcCode) << code;
+                clear_decoded_key(key);
+            }
+            termkey_destroy(termkey);
+        }
+    }
+}

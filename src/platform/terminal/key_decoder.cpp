@@ -298,17 +298,21 @@ static int unknown_csi_key_code(TermKey* termkey, const TermKeyKey& key, const K
 
 int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& decoding) {
     // For some malformed sequences libtermkey leaves the type as it found
-    // it, so it is read as a number and taken only when it is a known one.
+    // it, or gives a symbol from memory it never set (CSI ; u), so both are
+    // read as numbers and taken only when they are known ones.
     int type = -1;
-    static_assert(sizeof type == sizeof key.type);
+    int sym = -1;
+    static_assert(sizeof type == sizeof key.type && sizeof sym == sizeof key.code.sym);
     std::memcpy(&type, &key.type, sizeof type);
+    std::memcpy(&sym, &key.code.sym, sizeof sym);
     switch (type) {
     case TERMKEY_TYPE_UNICODE:
         return character_key_code(key);
     case TERMKEY_TYPE_FUNCTION:
         return function_key_code(key.code.number, key.modifiers, decoding);
     case TERMKEY_TYPE_KEYSYM:
-        return symbol_key_code(key.code.sym, key.modifiers, decoding);
+        if (sym < 0 || sym >= TERMKEY_N_SYMS) return NoKeystroke;
+        return symbol_key_code(static_cast<TermKeySym>(sym), key.modifiers, decoding);
     case TERMKEY_TYPE_UNKNOWN_CSI:
         return unknown_csi_key_code(termkey, key, decoding);
     default:

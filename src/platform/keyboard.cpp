@@ -54,7 +54,10 @@ KeyCode peek_key() {
 std::uint32_t read_ticks() { return device_ticks(); }
 
 void wait_ms(std::uint16_t milliseconds) {
+    // The wait starts now: showing the screen is part of it, as on a PC,
+    // where the screen shows at once.
+    const std::int64_t deadline_ns = device_now_ns() + static_cast<std::int64_t>(milliseconds) * 1'000'000;
     device_show();
     device_note_wait(milliseconds);
-    gather_keys_until(device_now_ns() + static_cast<std::int64_t>(milliseconds) * 1'000'000);
+    gather_keys_until(deadline_ns);
 }

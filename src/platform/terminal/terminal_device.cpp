@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,6 +180,9 @@ static void release_terminal(bool leave_alternate_screen) {
 }
 
 static void enter_full_screen() {
+    // The kernel may let a sleep run on by its timer slack (50 us unless
+    // set); the clock sweep sleeps 500 times a millisecond in a row.
+    (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     if (!open_terminal()) {
         std::fputs("korvex: no terminal to show the documents on\n", stderr);
         std::exit(2);

@@ -321,6 +321,10 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
     }
 }
 
+// Kitty's keypad keys are the longest numbers a key sends (57413); ten
+// digits can pass the range of libtermkey's numbers.
+constexpr int MostDigitsOfAKeysNumber = 9;
+
 std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length) {
     enum : int { ground, after_escape, in_csi, dropping };
     std::size_t kept = 0;
@@ -332,7 +336,8 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
         const bool intermediate = byte >= 0x20 && byte <= 0x2F;
         switch (filter.state) {
         case in_csi:
-            if (intermediate) {
+            filter.digits = byte >= '0' && byte <= '9' ? filter.digits + 1 : 0;
+            if (intermediate || filter.digits > MostDigitsOfAKeysNumber) {
                 bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
                 filter.state = dropping;
                 continue;
@@ -347,6 +352,7 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             // which libtermkey takes too, also after an Esc.
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
                 filter.state = in_csi;
+                filter.digits = 0;
             } else {
                 filter.state = byte == 0x1B ? after_escape : ground;
             }

@@ -40,12 +40,13 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 
 // What the terminal sends, made safe for libtermkey before it decodes it.
 // No key sends a CSI sequence with intermediate bytes (20h-2Fh: replies and
-// pastes do), and libtermkey 0.22 reads past its handler table on some of
-// them, so such a sequence is cut short at its first intermediate byte into
-// an unknown one, which gives no keystroke, and the rest of it is dropped. The
-// state carries a sequence over from one read to the next.
+// pastes do) or with a number of more than 9 digits, and libtermkey 0.22
+// reads outside its tables on some of them, so such a sequence is cut short
+// there into an unknown one, which gives no keystroke, and the rest of it is
+// dropped. The state carries a sequence over from one read to the next.
 struct InputFilter {
-    int state;  // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
+    int state;   // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
+    int digits;  // digits so far of the CSI sequence's number being read
 };
 // Filters `length` bytes in place; gives how many remain.
 std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length);

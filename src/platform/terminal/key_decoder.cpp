@@ -336,7 +336,10 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
         const bool intermediate = byte >= 0x20 && byte <= 0x2F;
         switch (filter.state) {
         case in_csi:
-            filter.digits = byte >= '0' && byte <= '9' ? filter.digits + 1 : 0;
+            // libtermkey reads a number up to the next ';', skipping any
+            // other byte, so only ';' starts a new count.
+            if (byte == ';') filter.digits = 0;
+            if (byte >= '0' && byte <= '9') ++filter.digits;
             if (intermediate || filter.digits > MostDigitsOfAKeysNumber) {
                 bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
                 filter.state = dropping;

@@ -345,7 +345,16 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 filter.state = dropping;
                 continue;
             }
-            if (final_byte) filter.state = ground;
+            if (final_byte) {
+                filter.state = ground;
+                // libtermkey reads CSI M as a mouse report and takes the next
+                // three bytes with it, whatever they are. No key ends in M and
+                // KORVEX never asks for the mouse, so it becomes an unknown one.
+                if (byte == 'M') {
+                    bytes[kept++] = 'z';
+                    continue;
+                }
+            }
             break;
         case dropping:
             if (final_byte) filter.state = ground;

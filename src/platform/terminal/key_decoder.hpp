@@ -43,7 +43,9 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 // pastes do) or with a number of more than 9 digits, and libtermkey 0.22
 // reads outside its tables on some of them, so such a sequence is cut short
 // there into an unknown one, which gives no keystroke, and the rest of it is
-// dropped. The state carries a sequence over from one read to the next.
+// dropped. A mouse report's CSI M, after which libtermkey takes three raw
+// bytes, becomes an unknown sequence too. The state carries a sequence over
+// from one read to the next.
 struct InputFilter {
     int state;   // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
     int digits;  // digits so far of the CSI sequence's number being read

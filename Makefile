@@ -32,8 +32,9 @@ build/sanitize/Makefile: CMakeLists.txt
 build: deps build/release/Makefile
 	cmake --build build/release -j $(JOBS)
 
+# Esc ends a show with exit code 1: that is a normal way to leave, not an error.
 run: build
-	./build/release/korvex 'samples/*'
+	./build/release/korvex 'samples/*' || [ $$? -eq 1 ]
 
 test-release: build
 	cd build/release && ctest --output-on-failure -j $(JOBS)

@@ -360,6 +360,16 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             if (final_byte) filter.state = ground;
             continue;
         default:
+            // Within a UTF-8 character, 9Bh is one of its bytes, not a CSI.
+            if (filter.continuation_bytes > 0 && byte >= 0x80 && byte <= 0xBF) {
+                --filter.continuation_bytes;
+                filter.state = ground;
+                break;
+            }
+            filter.continuation_bytes = byte >= 0xC2 && byte <= 0xDF   ? 1
+                                        : byte >= 0xE0 && byte <= 0xEF ? 2
+                                        : byte >= 0xF0 && byte <= 0xF4 ? 3
+                                                                       : 0;
             // A CSI sequence starts with Esc [ or with the one-byte CSI, 9Bh,
             // which libtermkey takes too, also after an Esc.
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {

@@ -47,8 +47,9 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 // bytes, becomes an unknown sequence too. The state carries a sequence over
 // from one read to the next.
 struct InputFilter {
-    int state;   // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
-    int digits;  // digits so far of the CSI sequence's number being read
+    int state;               // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
+    int digits;              // digits so far of the CSI sequence's number being read
+    int continuation_bytes;  // still to come of the UTF-8 character being read
 };
 // Filters `length` bytes in place; gives how many remain.
 std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length);

@@ -208,12 +208,24 @@ static void follow_signals() {
     }
 }
 
-static bool frame_blinks(const ScreenFrame& frame) {
-    if (frame.blink_mode != 1) return false;
+// Whether the screen memory holds cells that blink now.
+static bool screen_blinks() {
+    if (console.blink_mode != 1) return false;
     for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
-        if (frame.cells[cell * 2 + 1] & 0x80) return true;
+        if (screen_memory.cells[cell * 2 + 1] & 0x80) return true;
     }
     return false;
+}
+
+// Whether the terminal already shows what a frame made now would hold:
+// the idle viewer asks about 18 times a second, and mostly nothing changed.
+static bool last_frame_is_current(std::int64_t now_ns) {
+    const ScreenFrame& last = terminal.last;
+    return terminal.has_last && last.blink_mode == console.blink_mode &&
+           last.blink_hidden == blink_hidden_at(now_ns - terminal.blink_epoch_ns) &&
+           last.cursor_visible == console.cursor_visible && last.cursor_column == console.cursor_column &&
+           last.cursor_row == console.cursor_row &&
+           std::memcmp(last.cells.data(), screen_memory.cells, ScreenBytes) == 0;
 }
 
 static ScreenFrame current_frame(std::int64_t now_ns) {
@@ -273,6 +285,7 @@ void device_show() {
     }
     follow_signals();
     const std::int64_t now_ns = device_now_ns();
+    if (last_frame_is_current(now_ns)) return;
     const ScreenFrame frame = current_frame(now_ns);
     record_frame(frame, now_ns);
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
@@ -290,7 +303,7 @@ void device_show() {
 
 // The next instant at which blinking cells change, or INT64_MAX.
 static std::int64_t next_blink_change_ns(std::int64_t now_ns) {
-    if (!frame_blinks(current_frame(now_ns))) return std::numeric_limits<std::int64_t>::max();
+    if (!screen_blinks()) return std::numeric_limits<std::int64_t>::max();
     return now_ns + nanoseconds_to_blink_change(now_ns - terminal.blink_epoch_ns);
 }
 

@@ -366,9 +366,13 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 filter.state = ground;
                 break;
             }
-            filter.continuation_bytes = byte >= 0xC2 && byte <= 0xDF   ? 1
+            // Lead bytes as libtermkey takes them, the old five- and six-byte
+            // forms included.
+            filter.continuation_bytes = byte >= 0xC0 && byte <= 0xDF   ? 1
                                         : byte >= 0xE0 && byte <= 0xEF ? 2
-                                        : byte >= 0xF0 && byte <= 0xF4 ? 3
+                                        : byte >= 0xF0 && byte <= 0xF7 ? 3
+                                        : byte >= 0xF8 && byte <= 0xFB ? 4
+                                        : byte >= 0xFC && byte <= 0xFD ? 5
                                                                        : 0;
             // A CSI sequence starts with Esc [ or with the one-byte CSI, 9Bh,
             // which libtermkey takes too, also after an Esc.

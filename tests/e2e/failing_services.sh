@@ -6,26 +6,8 @@
 set -u
 korvex=$1
 repo=$2
-work=$(mktemp -d)
-socket=korvex-failing-$$
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "failing_services: FAIL: $*" >&2
-    exit 1
-}
-
-wait_for_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 never appeared"
-}
+name=failing_services
+source "$(dirname "$0")/lib/tmux.bash"
 
 # The terminal hangs up in the middle of a show: the program ends as a
 # hang-up ends it (129), and does not linger without its terminal.

@@ -7,26 +7,8 @@
 # Usage: popups.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
-work=$(mktemp -d)
-socket=korvex-test-$$
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() {
-    echo "popups: FAIL: $*" >&2
-    echo "--- screen:" >&2
-    tmux_ capture-pane -p >&2 2>/dev/null
-    exit 1
-}
-
-# Waits (at most 10 s) until the pane shows the text.
-wait_for() {
-    for _ in $(seq 200); do
-        tmux_ capture-pane -p | grep -qF -- "$1" && return 0
-        sleep 0.05
-    done
-    fail "the screen never showed '$1'"
-}
+name=popups
+source "$(dirname "$0")/lib/tmux.bash"
 
 # Waits (at most 10 s) until rows first..last of the pane read the text.
 wait_for_rows() {

@@ -5,37 +5,10 @@
 # Usage: spine.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
-work=$(mktemp -d)
-# One tmux server for each run, so that none starts while another ends.
-socket=korvex-test-$$
-sockets=()
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-new_server() {
-    socket=korvex-test-$$-$1
-    sockets+=("$socket")
-}
-cleanup() {
-    for socket in "${sockets[@]}"; do tmux_ kill-server 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "spine: FAIL: $*" >&2
-    echo "--- screen:" >&2
-    tmux_ capture-pane -p >&2 2>/dev/null
-    exit 1
-}
+name=spine
+source "$(dirname "$0")/lib/tmux.bash"
 
 for tool in tmux setsid; do command -v $tool >/dev/null || fail "$tool is not installed"; done
-
-# Waits (at most 10 s) until the pane shows the text.
-wait_for() {
-    for _ in $(seq 100); do
-        tmux_ capture-pane -p | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed '$1'"
-}
 
 # A screen image: row 1 a title and four code page 437 glyphs, the rest blank.
 make_image() {
@@ -62,14 +35,6 @@ stty -a >"$work/stty.after.\$1"
 echo "RUN \$1 DONE"
 sleep 600
 RUN
-
-wait_for_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 never appeared"
-}
 
 # Run 1: the picture, then Esc.
 new_server 1

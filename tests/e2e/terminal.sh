@@ -5,37 +5,10 @@
 # Usage: terminal.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
-work=$(mktemp -d)
-# One tmux server for each part, so that none starts while another ends.
-socket=korvex-test-$$
-sockets=()
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-new_server() {
-    socket=korvex-test-$$-$1
-    sockets+=("$socket")
-}
-cleanup() {
-    for socket in "${sockets[@]}"; do tmux_ kill-server 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "terminal: FAIL: $*" >&2
-    echo "--- screen:" >&2
-    tmux_ capture-pane -p >&2 2>/dev/null
-    exit 1
-}
+name=terminal
+source "$(dirname "$0")/lib/tmux.bash"
 
 for tool in tmux asciinema; do command -v $tool >/dev/null || fail "$tool is not installed"; done
-
-# Waits (at most 10 s) until the pane shows the text.
-wait_for() {
-    for _ in $(seq 200); do
-        tmux_ capture-pane -p | grep -qF -- "$1" && return 0
-        sleep 0.05
-    done
-    fail "the screen never showed '$1'"
-}
 
 # Waits (at most 10 s) until a row (1-based) of the pane reads the text,
 # leading and trailing blanks aside.

@@ -63,26 +63,25 @@ constexpr Letter BlockLetters[] = {
     {'X', {"#   #", " # # ", "  #  ", " # # ", "#   #"}},
 };
 
+// Calls draw(letter index, column offset, row offset) for each filled
+// cell of the word in block letters, seven columns a letter.
+template <typename Draw>
+void for_each_block(const std::string& word, Draw draw) {
+    for (std::size_t i = 0; i < word.size(); ++i)
+        for (const Letter& letter : BlockLetters) {
+            if (letter.name != word[i]) continue;
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 5; ++c)
+                    if (letter.rows[r][c] == '#') draw(i, static_cast<int>(i) * 7 + c, r);
+        }
+}
+
 // The word in block letters with a shadow one cell down and right.
 void block_word(Picture& p, int column, int row, const std::string& word, const std::uint8_t* attributes) {
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        for (const Letter& letter : BlockLetters) {
-            if (letter.name != word[i]) continue;
-            for (int r = 0; r < 5; ++r)
-                for (int c = 0; c < 5; ++c)
-                    if (letter.rows[r][c] == '#')
-                        put(p, column + static_cast<int>(i) * 7 + c + 1, row + r + 1, 0xB1, 0x18);
-        }
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        for (const Letter& letter : BlockLetters) {
-            if (letter.name != word[i]) continue;
-            for (int r = 0; r < 5; ++r)
-                for (int c = 0; c < 5; ++c)
-                    if (letter.rows[r][c] == '#')
-                        put(p, column + static_cast<int>(i) * 7 + c, row + r, 0xDB, attributes[i]);
-        }
-    }
+    for_each_block(word,
+                   [&](std::size_t, int dc, int dr) { put(p, column + dc + 1, row + dr + 1, 0xB1, 0x18); });
+    for_each_block(
+        word, [&](std::size_t i, int dc, int dr) { put(p, column + dc, row + dr, 0xDB, attributes[i]); });
 }
 
 // The title: shaded colour bands, a double frame and the name in block letters.

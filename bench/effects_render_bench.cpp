@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/device.hpp"
+#include "devices/scripted/script.hpp"
+#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
-#include "platform/device.hpp"
-#include "platform/scripted/script.hpp"
-#include "platform/terminal/renderer.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/terminal/renderer.hpp"
+#include "devices/terminal/renderer.hpp"
 
 namespace {
 

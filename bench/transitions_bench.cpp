@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/scripted/script.hpp"
+#include "devices/scripted/script.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

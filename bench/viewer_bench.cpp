@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "platform/scripted/script.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/terminal/key_decoder.hpp"
+#include "devices/terminal/key_decoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const Terminals[] = {"xterm-256color", "linux", "rxvt-unicode", "tmux-256color"};

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "platform/scripted/script.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 

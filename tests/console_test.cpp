@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "test_support.hpp"
 
 namespace {

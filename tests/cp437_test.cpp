@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/terminal/cp437.hpp"
+#include "pc/cp437.hpp"
 
 // clang-format off
 constexpr char32_t ExpectedCodePoints[256] = {

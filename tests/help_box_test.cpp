@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard_buffer.hpp"
-#include "platform/terminal/cp437.hpp"
+#include "pc/cp437.hpp"
+#include "pc/keyboard.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {

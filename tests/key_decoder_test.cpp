@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_decoder.hpp"
+#include "devices/terminal/key_decoder.hpp"
 
 namespace {
 

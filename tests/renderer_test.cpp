@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "platform/terminal/colours.hpp"
-#include "platform/terminal/cp437.hpp"
-#include "platform/terminal/renderer.hpp"
+#include "devices/terminal/colours.hpp"
+#include "devices/terminal/renderer.hpp"
+#include "pc/cp437.hpp"
 
 namespace {
 

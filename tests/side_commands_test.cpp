@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard_buffer.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer_test_support.hpp"
 

@@ -2,7 +2,7 @@
 // the instant of the next tick (midnight included), and the VGA blink phase.
 #include <gtest/gtest.h>
 
-#include "platform/terminal/pc_clock.hpp"
+#include "pc/pc_clock.hpp"
 
 constexpr std::int64_t Ms = 1'000'000;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/colours.hpp"
+#include "devices/terminal/colours.hpp"
 #include "test_support.hpp"
 
 TEST(TerminalColours, NearestXtermColoursOfThePalette) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/terminal/asciicast.hpp"
-#include "platform/terminal/console_text.hpp"
+#include "devices/terminal/console_text.hpp"
+#include "record/asciicast.hpp"
 
 TEST(Asciicast, HeaderNamesTheScreenSize) {
     std::string out;

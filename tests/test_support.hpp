@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "platform/scripted/script.hpp"
 
 // A fresh directory, removed with everything in it at the end of the test.
 struct TempDir {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_text_file.hpp"
 #include "files/files.hpp"
-#include "platform/dos_text_file.hpp"
 #include "test_support.hpp"
 
 namespace {

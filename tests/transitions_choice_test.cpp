@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/scripted/script.hpp"
+#include "devices/scripted/script.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/scripted/script.hpp"
+#include "devices/scripted/script.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"

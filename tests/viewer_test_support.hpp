@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "platform/scripted/script.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "viewer/viewer.hpp"

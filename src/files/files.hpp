@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 
 // 2000 Cells, 80 columns by 25 rows, row-major: the layout of the screen.
 using ScreenImage = std::array<std::uint8_t, ScreenBytes>;
@@ -17,11 +17,11 @@ extern ScreenImage screen_image;
 int load_screen_image(const char* name, ScreenImage& image);
 
 struct WindowLayout {
-    std::int16_t window_rows;   // text rows in the window
-    std::int16_t window_width;  // columns; entries are padded to it, or to 80 if wider
-    std::int16_t window_top;    // 1-based screen row of the first text row
-    std::int16_t window_left;   // 1-based screen column of the first column
-    std::int16_t text_attribute;  // low 8 bits: the window text's attribute
+    std::int16_t window_rows;        // text rows in the window
+    std::int16_t window_width;       // columns; entries are padded to it, or to 80 if wider
+    std::int16_t window_top;         // 1-based screen row of the first text row
+    std::int16_t window_left;        // 1-based screen column of the first column
+    std::int16_t text_attribute;     // low 8 bits: the window text's attribute
     std::int16_t bright_background;  // non-zero: bit 7 selects bright backgrounds
     std::int16_t reserved;
 };

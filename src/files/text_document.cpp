@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos_text_file.hpp"
 #include "files/files.hpp"
-#include "platform/dos_text_file.hpp"
 
 WindowLayout window_layout;
 std::int16_t scroll_interval;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 
 constexpr int DocumentSlots = 60;
 

@@ -1,6 +1,6 @@
 // Effect 10: the image is laid down one Cell at a time in SweepOrder, a
 // clock hand turning from 12 o'clock, with a wait after every fourth Cell.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

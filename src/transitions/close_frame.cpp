@@ -1,6 +1,6 @@
 // Effect 8: a frame closes in from the screen's edge to its middle row, one
 // ring a step, each ring walked clockwise from its top-left corner.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int Rings = 13;

@@ -1,7 +1,7 @@
 // The copies every effect is made of: a Cell, a row or a strip of a row
 // from the image into the VideoBuffer, always through copy_bytes so that
 // the platform decides how bytes reach the screen.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

@@ -1,6 +1,6 @@
 // Effect 7: four curtains of 20 columns, one after the other from the left;
 // each rolls the image down from the top, its bottom row first.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int BandColumns = 20;

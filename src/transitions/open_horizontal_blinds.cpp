@@ -1,6 +1,6 @@
 // Effect 6: five blinds of five rows each open from their top rows
 // downwards, one row a step.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int BlindRows = 5;

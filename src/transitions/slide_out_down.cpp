@@ -1,6 +1,6 @@
 // Effect 3: the old picture slides down and out one row a step while the
 // image is laid down row by row from the top.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

@@ -1,6 +1,6 @@
 // Effect 2: the old picture slides out to the left one column a step while
 // the image, standing still, is laid down column by column from the right.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

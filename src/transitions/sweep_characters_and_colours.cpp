@@ -1,6 +1,6 @@
 // Effect 0: the image's characters sweep in from the left edge while its
 // colours sweep in from the right edge, one column a step, one byte at a time.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

@@ -1,6 +1,6 @@
 // Effect 9: the odd columns fill from the top downwards while the even
 // columns fill from the bottom upwards, one row a step.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 
 void wipe_interleaved_columns(const ScreenImage& image) {

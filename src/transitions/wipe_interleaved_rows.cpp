@@ -1,6 +1,6 @@
 // Effect 1: the odd rows fill from the right edge leftwards while the even
 // rows fill from the left edge rightwards, one column a step.
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 
 void wipe_interleaved_rows(const ScreenImage& image) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 
 // Draws window_width cells of text from (column, row), turning line ends
 // among them into blanks in the text itself. Cells after the text's

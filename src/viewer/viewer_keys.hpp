@@ -3,7 +3,7 @@
 // itself carries the actions out.
 #pragma once
 
-#include "platform/platform.hpp"
+#include "pc/console.hpp"
 
 enum class ViewerAction {
     nothing,            // no keystroke, or a key whose work is done at the end of the pass

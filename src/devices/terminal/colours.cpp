@@ -1,0 +1,153 @@
+// The VGA palette, its nearest xterm and ANSI colours, the colour mode
+// choice and the SGR sequences. The renderer decides when colours change;
+// this file only says how a change is written.
+#include "devices/terminal/colours.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+// The VGA DAC's 6-bit levels 0, 21, 42, 63 scaled to 8 bits.
+const Rgb VgaPalette[16] = {
+    {0x00, 0x00, 0x00},  // 0 black
+    {0x00, 0x00, 0xAA},  // 1 blue
+    {0x00, 0xAA, 0x00},  // 2 green
+    {0x00, 0xAA, 0xAA},  // 3 cyan
+    {0xAA, 0x00, 0x00},  // 4 red
+    {0xAA, 0x00, 0xAA},  // 5 magenta
+    {0xAA, 0x55, 0x00},  // 6 brown
+    {0xAA, 0xAA, 0xAA},  // 7 light grey
+    {0x55, 0x55, 0x55},  // 8 dark grey
+    {0x55, 0x55, 0xFF},  // 9 light blue
+    {0x55, 0xFF, 0x55},  // 10 light green
+    {0x55, 0xFF, 0xFF},  // 11 light cyan
+    {0xFF, 0x55, 0x55},  // 12 light red
+    {0xFF, 0x55, 0xFF},  // 13 light magenta
+    {0xFF, 0xFF, 0x55},  // 14 yellow
+    {0xFF, 0xFF, 0xFF},  // 15 white
+};
+
+const std::uint8_t AnsiColourOfVga[16] = {
+    0,   // black
+    4,   // blue
+    2,   // green
+    6,   // cyan
+    1,   // red
+    5,   // magenta
+    3,   // brown (ANSI yellow)
+    7,   // light grey (ANSI white)
+    8,   // dark grey (bright black)
+    12,  // light blue
+    10,  // light green
+    14,  // light cyan
+    9,   // light red
+    13,  // light magenta
+    11,  // yellow
+    15,  // white
+};
+
+// The six levels of each axis of the xterm colour cube.
+constexpr int CubeLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+
+static Rgb xterm256_colour(int index) {
+    if (index >= 232) {
+        const auto grey = static_cast<std::uint8_t>(8 + (index - 232) * 10);
+        return {grey, grey, grey};
+    }
+    const int cube = index - 16;
+    return {static_cast<std::uint8_t>(CubeLevels[cube / 36]),
+            static_cast<std::uint8_t>(CubeLevels[cube / 6 % 6]),
+            static_cast<std::uint8_t>(CubeLevels[cube % 6])};
+}
+
+static int distance(Rgb a, Rgb b) {
+    const int red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+static int search_nearest_xterm256(Rgb colour) {
+    int best = 16;
+    for (int index = 17; index < 256; ++index) {
+        if (distance(xterm256_colour(index), colour) < distance(xterm256_colour(best), colour)) best = index;
+    }
+    return best;
+}
+
+int nearest_xterm256(Rgb colour) {
+    // The palette's own colours are asked for all the time; they are found once.
+    static const auto palette_nearest = [] {
+        struct {
+            int of[16];
+        } nearest{};
+        for (int index = 0; index < 16; ++index)
+            nearest.of[index] = search_nearest_xterm256(VgaPalette[index]);
+        return nearest;
+    }();
+    for (int index = 0; index < 16; ++index) {
+        const Rgb known = VgaPalette[index];
+        if (known.red == colour.red && known.green == colour.green && known.blue == colour.blue) {
+            return palette_nearest.of[index];
+        }
+    }
+    return search_nearest_xterm256(colour);
+}
+
+static bool contains(const char* text, const char* part) {
+    return text != nullptr && std::strstr(text, part) != nullptr;
+}
+
+ColourMode choose_colour_mode(ColourMode requested, const char* colorterm, const char* term,
+                              int terminfo_colours) {
+    if (requested != ColourMode::automatic) return requested;
+    if (colorterm != nullptr &&
+        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+        return ColourMode::truecolor;
+    }
+    // Terminal types for direct colour say so in their name (xterm-direct).
+    if (contains(term, "-direct")) return ColourMode::truecolor;
+    if (terminfo_colours >= 256 || contains(term, "256color")) return ColourMode::xterm256;
+    return ColourMode::ansi16;
+}
+
+static void append_number(std::string& out, int number) {
+    char digits[12];
+    const int length = std::snprintf(digits, sizeof digits, "%d", number);
+    out.append(digits, static_cast<std::size_t>(length));
+}
+
+// One colour's SGR parameters, foreground (30...) or background (40...).
+static void append_colour_parameters(std::string& out, ColourMode mode, int colour, bool background) {
+    switch (mode) {
+    case ColourMode::truecolor: {
+        const Rgb rgb = VgaPalette[colour];
+        out += background ? "48;2;" : "38;2;";
+        append_number(out, rgb.red);
+        out += ';';
+        append_number(out, rgb.green);
+        out += ';';
+        append_number(out, rgb.blue);
+        break;
+    }
+    case ColourMode::xterm256:
+        out += background ? "48;5;" : "38;5;";
+        append_number(out, nearest_xterm256(VgaPalette[colour]));
+        break;
+    case ColourMode::automatic:
+    case ColourMode::ansi16: {
+        const int ansi = AnsiColourOfVga[colour];
+        append_number(out, (ansi < 8 ? 30 : 90 - 8) + ansi + (background ? 10 : 0));
+        break;
+    }
+    }
+}
+
+void append_colour_sgr(std::string& out, ColourMode mode, int foreground, int background,
+                       int current_foreground, int current_background) {
+    const bool new_foreground = foreground != current_foreground;
+    const bool new_background = background != current_background;
+    if (!new_foreground && !new_background) return;
+    out += "\x1b[";
+    if (new_foreground) append_colour_parameters(out, mode, foreground, false);
+    if (new_foreground && new_background) out += ';';
+    if (new_background) append_colour_parameters(out, mode, background, true);
+    out += 'm';
+}

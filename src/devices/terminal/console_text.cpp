@@ -1,0 +1,29 @@
+// Console text on the user's terminal: the exit banner and whatever else
+// the console prints once the full screen is left. Attribute bit 7 is not
+// shown: the terminal's own text does not blink.
+#include "devices/terminal/console_text.hpp"
+
+#include <cstdint>
+
+#include "devices/terminal/colours.hpp"
+#include "pc/cp437.hpp"
+
+void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,
+                         int attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    bool coloured = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (byte == 0x07 || byte == 0x08 || byte == 0x0A || byte == 0x0D) {
+            if (coloured) out += "\x1b[0m";
+            coloured = false;
+            out += static_cast<char>(byte);
+            continue;
+        }
+        if (!coloured) append_colour_sgr(out, mode, foreground, background, -1, -1);
+        coloured = true;
+        append_glyph(out, byte);
+    }
+    if (coloured) out += "\x1b[0m";
+}

@@ -1,0 +1,429 @@
+// The terminal device: the screen memory shown on the controlling terminal
+// (alternate screen, raw modes, centred, blinking in software), keys read
+// through libtermkey, ticks from the time of day, and the recording.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include "devices/device.hpp"
+#include "devices/terminal/colours.hpp"
+#include "devices/terminal/console_text.hpp"
+#include "devices/terminal/key_decoder.hpp"
+#include "devices/terminal/renderer.hpp"
+#include "devices/terminal/tty_guard.hpp"
+#include "pc/pc_clock.hpp"
+#include "record/asciicast.hpp"
+
+constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
+
+enum class ScreenState { closed, full_screen, handed_over, left };
+
+struct TerminalDevice {
+    ScreenState state;
+    TermKey* termkey;
+    InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
+    KeyDecoding decoding;
+    ColourMode colours;
+    int columns, rows;  // the terminal's size
+    bool has_last;      // `last` is what the terminal shows
+    ScreenFrame last;
+    TerminalPen pen;
+    bool notice_shown;  // the terminal shows the notice asking for a larger size
+    std::int64_t blink_epoch_ns;
+    std::string out;
+    // The recording: its file, and the frames as an 80 x 25 terminal sees them.
+    int record_fd;
+    std::int64_t record_start_ns;
+    bool record_has_last;
+    ScreenFrame record_last;
+    TerminalPen record_pen;
+};
+
+static TerminalDevice terminal = {
+    .state = ScreenState::closed,
+    .termkey = nullptr,
+    .input_filter = {},
+    .decoding = {},
+    .colours = ColourMode::ansi16,
+    .columns = 80,
+    .rows = 25,
+    .has_last = false,
+    .last = {},
+    .pen = UnknownPen,
+    .notice_shown = false,
+    .blink_epoch_ns = 0,
+    .out = {},
+    .record_fd = -1,
+    .record_start_ns = 0,
+    .record_has_last = false,
+    .record_last = {},
+    .record_pen = UnknownPen,
+};
+
+std::int64_t device_now_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
+}
+
+// Nanoseconds since local midnight. The local time's offset from UTC is
+// looked up once a minute (it can only change on a whole minute), not on
+// every idle poll.
+static std::int64_t time_of_day_ns() {
+    static time_t offset_checked_until = 0;
+    static long utc_offset_s = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec >= offset_checked_until) {
+        tm local;
+        localtime_r(&now.tv_sec, &local);
+        utc_offset_s = local.tm_gmtoff;
+        offset_checked_until = now.tv_sec - now.tv_sec % 60 + 60;
+    }
+    constexpr std::int64_t SecondsPerDay = 86'400;
+    const std::int64_t seconds =
+        ((now.tv_sec + utc_offset_s) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+    return seconds * NanosecondsPerSecond + now.tv_nsec;
+}
+
+std::uint32_t device_ticks() { return ticks_at(time_of_day_ns()); }
+
+std::int64_t device_next_tick_ns() {
+    const std::int64_t now_ns = device_now_ns();
+    return now_ns + nanoseconds_to_next_tick(time_of_day_ns());
+}
+
+// Opens the controlling terminal once; false when there is none.
+static bool open_terminal() {
+    if (tty_guard.tty >= 0) return true;
+    static bool tried = false;
+    if (tried) return false;
+    tried = true;
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    if (tcgetattr(tty, &tty_guard.found_modes) != 0) {
+        close(tty);
+        return false;
+    }
+    tty_guard.modes_saved = true;
+    tty_guard.tty = tty;
+    const char* term = std::getenv("TERM");
+    terminal.colours =
+        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
+    terminal.decoding = key_decoding_for(term);
+    return true;
+}
+
+static void read_terminal_size() {
+    winsize size{};
+    if (ioctl(tty_guard.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        terminal.columns = size.ws_col;
+        terminal.rows = size.ws_row;
+    }
+}
+
+static void start_recording() {
+    if (host_options.record_file == nullptr || terminal.record_fd >= 0) return;
+    terminal.record_fd = open(host_options.record_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (terminal.record_fd < 0) {
+        note_diagnostic("cannot record to %s: %s", host_options.record_file, std::strerror(errno));
+        host_options.record_file = nullptr;
+        return;
+    }
+    std::string header;
+    append_asciicast_header(header, static_cast<std::int64_t>(std::time(nullptr)));
+    (void)!write(terminal.record_fd, header.data(), header.size());
+    terminal.record_start_ns = device_now_ns();
+}
+
+// Raw modes, keypad mode and the alternate screen, the next frame painted whole.
+static void take_terminal() {
+    set_raw_modes();
+    tty_guard.screen_taken = 1;
+    if (terminal.termkey == nullptr) {
+        // libtermkey sends the keypad mode string (smkx) when it starts.
+        terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
+        if (terminal.termkey != nullptr) termkey_set_waittime(terminal.termkey, EscapeWaitMs);
+    } else {
+        termkey_start(terminal.termkey);
+    }
+    const char enter[] = "\x1b[?1049h\x1b[?25l";
+    write_to_terminal(enter, sizeof enter - 1);
+    read_terminal_size();
+    terminal.has_last = false;
+    terminal.notice_shown = false;
+    terminal.state = ScreenState::full_screen;
+}
+
+// Gives the terminal its own modes back; the alternate screen is left too
+// unless a shell is to run over the console's text.
+static void release_terminal(bool leave_alternate_screen) {
+    if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
+    tty_guard.screen_taken = 0;
+    if (leave_alternate_screen) {
+        write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
+    } else {
+        const char normal[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+        write_to_terminal(normal, sizeof normal - 1);
+    }
+    set_found_modes();
+}
+
+static void enter_full_screen() {
+    // The kernel may let a sleep run on by its timer slack (50 us unless
+    // set); the clock sweep sleeps 500 times a millisecond in a row.
+    (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (!open_terminal()) {
+        std::fputs("korvex: no terminal to show the documents on\n", stderr);
+        std::exit(2);
+    }
+    install_terminal_signals();
+    terminal.blink_epoch_ns = device_now_ns();
+    start_recording();
+    take_terminal();
+}
+
+// A stop and continue, or a resize, since the last look: repaint all.
+static void follow_signals() {
+    if (tty_guard.take_back_pending) {
+        tty_guard.take_back_pending = 0;
+        if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
+        take_terminal();
+    }
+    if (tty_guard.resize_pending) {
+        tty_guard.resize_pending = 0;
+        read_terminal_size();
+        terminal.has_last = false;
+        terminal.notice_shown = false;
+    }
+}
+
+// Whether the screen memory holds cells that blink now.
+static bool screen_blinks() {
+    if (console.blink_mode != 1) return false;
+    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
+        if (screen_memory.cells[cell * 2 + 1] & 0x80) return true;
+    }
+    return false;
+}
+
+// Whether the terminal already shows what a frame made now would hold:
+// the idle viewer asks about 18 times a second, and mostly nothing changed.
+static bool last_frame_is_current(std::int64_t now_ns) {
+    const ScreenFrame& last = terminal.last;
+    return terminal.has_last && last.blink_mode == console.blink_mode &&
+           last.blink_hidden == blink_hidden_at(now_ns - terminal.blink_epoch_ns) &&
+           last.cursor_visible == console.cursor_visible && last.cursor_column == console.cursor_column &&
+           last.cursor_row == console.cursor_row &&
+           std::memcmp(last.cells.data(), screen_memory.cells, ScreenBytes) == 0;
+}
+
+static ScreenFrame current_frame(std::int64_t now_ns) {
+    ScreenFrame frame;
+    std::memcpy(frame.cells.data(), screen_memory.cells, ScreenBytes);
+    frame.blink_mode = console.blink_mode;
+    frame.blink_hidden = blink_hidden_at(now_ns - terminal.blink_epoch_ns);
+    frame.cursor_visible = console.cursor_visible;
+    frame.cursor_column = console.cursor_column;
+    frame.cursor_row = console.cursor_row;
+    return frame;
+}
+
+// In a terminal smaller than the screen: one line asking for more room.
+static void show_size_notice() {
+    if (terminal.notice_shown) return;
+    // The longest wording that fits on one line of the terminal.
+    char notice[128];
+    int length = std::snprintf(notice, sizeof notice,
+                               "Please make the terminal at least 80 \u00D7 25 (now %d \u00D7 %d)",
+                               terminal.columns, terminal.rows);
+    // Each multiplication sign takes two bytes and one column.
+    if (length - 2 > terminal.columns) length = std::snprintf(notice, sizeof notice, "80 \u00D7 25 needed");
+    int visible = length - 1;
+    if (visible > terminal.columns) {
+        length = std::snprintf(notice, sizeof notice, "80x25");
+        visible = length;
+    }
+    const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
+    terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
+                   std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
+                   "\x1b[?2026l";
+    write_to_terminal(terminal.out.data(), terminal.out.size());
+    terminal.notice_shown = true;
+    terminal.has_last = false;
+    terminal.pen = UnknownPen;
+}
+
+static void record_frame(const ScreenFrame& frame, std::int64_t now_ns) {
+    if (terminal.record_fd < 0) return;
+    std::string bytes;
+    const RenderTarget target = {terminal.colours, 0, 0, ScreenColumns};
+    render_frame(terminal.record_has_last ? &terminal.record_last : nullptr, frame, target,
+                 terminal.record_pen, bytes);
+    terminal.record_last = frame;
+    terminal.record_has_last = true;
+    if (bytes.empty()) return;
+    std::string event;
+    append_asciicast_output(
+        event, static_cast<double>(now_ns - terminal.record_start_ns) / NanosecondsPerSecond, bytes);
+    (void)!write(terminal.record_fd, event.data(), event.size());
+}
+
+void device_show() {
+    if (terminal.state != ScreenState::full_screen && terminal.state != ScreenState::handed_over) {
+        enter_full_screen();
+    }
+    follow_signals();
+    const std::int64_t now_ns = device_now_ns();
+    if (last_frame_is_current(now_ns)) return;
+    const ScreenFrame frame = current_frame(now_ns);
+    record_frame(frame, now_ns);
+    if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
+        show_size_notice();
+        return;
+    }
+    const RenderTarget target = {terminal.colours, (terminal.columns - ScreenColumns) / 2,
+                                 (terminal.rows - ScreenRows) / 2, terminal.columns};
+    terminal.out.clear();
+    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen, terminal.out);
+    terminal.last = frame;
+    terminal.has_last = true;
+    write_to_terminal(terminal.out.data(), terminal.out.size());
+}
+
+// The next instant at which blinking cells change, or INT64_MAX.
+static std::int64_t next_blink_change_ns(std::int64_t now_ns) {
+    if (!screen_blinks()) return std::numeric_limits<std::int64_t>::max();
+    return now_ns + nanoseconds_to_blink_change(now_ns - terminal.blink_epoch_ns);
+}
+
+// Reads what the terminal has sent and hands it to libtermkey, filtered.
+static void read_terminal_input() {
+    char bytes[256];
+    const ssize_t count = read(tty_guard.tty, bytes, sizeof bytes);
+    if (count <= 0) return;
+    const std::size_t kept =
+        filter_terminal_input(terminal.input_filter, bytes, static_cast<std::size_t>(count));
+    termkey_push_bytes(terminal.termkey, bytes, kept);
+}
+
+// A key that libtermkey already holds, or NoKeystroke; `partial` when it
+// holds the start of a sequence (a lone Esc, so far).
+static int buffered_key(bool force, bool* partial) {
+    *partial = false;
+    TermKeyKey key;
+    for (;;) {
+        clear_decoded_key(key);
+        const TermKeyResult result =
+            force ? termkey_getkey_force(terminal.termkey, &key) : termkey_getkey(terminal.termkey, &key);
+        if (result == TERMKEY_RES_AGAIN) *partial = true;
+        if (result != TERMKEY_RES_KEY) return NoKeystroke;
+        const int code = key_code_of(terminal.termkey, key, terminal.decoding);
+        if (code != NoKeystroke) return code;
+    }
+}
+
+bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
+    if (terminal.state != ScreenState::full_screen) device_show();
+    if (terminal.termkey == nullptr) return false;
+    std::int64_t partial_since_ns = -1;  // when a lone Esc began to wait for more
+    for (;;) {
+        follow_signals();
+        const std::int64_t now_ns = device_now_ns();
+        const bool force = partial_since_ns >= 0 && now_ns - partial_since_ns >= EscapeWaitMs * 1'000'000LL;
+        bool partial = false;
+        const int code = buffered_key(force, &partial);
+        if (code != NoKeystroke) {
+            *key = static_cast<KeyCode>(code);
+            return true;
+        }
+        if (!partial)
+            partial_since_ns = -1;
+        else if (partial_since_ns < 0)
+            partial_since_ns = now_ns;
+        if (now_ns >= deadline_ns) return false;
+
+        // Sleep until input, the deadline, the blink's next change or the end of an Esc's wait.
+        std::int64_t wake_ns = deadline_ns;
+        const std::int64_t blink_ns = next_blink_change_ns(now_ns);
+        if (blink_ns < wake_ns) wake_ns = blink_ns;
+        if (partial_since_ns >= 0 && partial_since_ns + EscapeWaitMs * 1'000'000LL < wake_ns) {
+            wake_ns = partial_since_ns + EscapeWaitMs * 1'000'000LL;
+        }
+        pollfd input = {tty_guard.tty, POLLIN, 0};
+        timespec timeout{};
+        const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
+        timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
+        timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
+        const int ready = ppoll(
+            &input, 1, wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, nullptr);
+        if (ready < 0) {
+            if (errno != EINTR) return false;
+            if (tty_guard.resize_pending || tty_guard.take_back_pending) device_show();
+            continue;
+        }
+        if (ready > 0) {
+            if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                // The terminal has gone: end as a hang-up would.
+                device_leave();
+                std::exit(128 + SIGHUP);
+            }
+            read_terminal_input();
+            continue;
+        }
+        if (device_now_ns() >= blink_ns) device_show();
+    }
+}
+
+void device_note_wait(std::uint16_t) {}
+
+void device_leave() {
+    if (terminal.state != ScreenState::full_screen && terminal.state != ScreenState::handed_over) return;
+    release_terminal(true);
+    terminal.state = ScreenState::left;
+}
+
+void device_console_write(const char* text, std::size_t length, int attribute) {
+    // With the full screen up, the text is in the screen memory already.
+    if (terminal.state == ScreenState::full_screen || terminal.state == ScreenState::handed_over) return;
+    std::string out;
+    if (open_terminal()) {
+        append_console_text(out, terminal.colours, text, length, attribute);
+        write_to_terminal(out.data(), out.size());
+        return;
+    }
+    terminal.colours = choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), std::getenv("TERM"),
+                                          terminfo_colours(std::getenv("TERM")));
+    append_console_text(out, terminal.colours, text, length, attribute);
+    const char* bytes = out.data();
+    std::size_t left = out.size();
+    while (left > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void device_hand_over() {
+    device_show();
+    if (terminal.state != ScreenState::full_screen) return;
+    release_terminal(false);
+    terminal.state = ScreenState::handed_over;
+}
+
+void device_take_back() {
+    if (terminal.state != ScreenState::handed_over) return;
+    take_terminal();
+}

@@ -1,0 +1,70 @@
+// Opening a document file as a DOS file system would: the program's path
+// in host form, letters matched without case when the exact name does not
+// exist, and only regular files, so that a directory, a pipe or a device
+// can never hold the show.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <strings.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/console.hpp"
+
+// Replaces the file name in host (a host path) by a name of its directory
+// that differs from it only in case, if there is one.
+static bool find_name_in_any_case(char* host) {
+    char* slash = std::strrchr(host, '/');
+    const char* name = slash != nullptr ? slash + 1 : host;
+    char directory[PathLimit];
+    if (slash != nullptr) {
+        const std::size_t length = static_cast<std::size_t>(slash - host + 1);
+        std::memcpy(directory, host, length);
+        directory[length] = '\0';
+    } else {
+        std::strcpy(directory, ".");
+    }
+    DIR* dir = opendir(directory);
+    if (dir == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name) == 0 &&
+            (slash != nullptr ? std::strlen(directory) : 0) + std::strlen(entry->d_name) < PathLimit) {
+            std::strcpy(slash != nullptr ? slash + 1 : host, entry->d_name);
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+std::FILE* open_document_file(const char* name) {
+    char host[PathLimit];
+    host_path(name, host);
+    // Non-blocking, so that opening a pipe with no writer cannot hang.
+    int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && find_name_in_any_case(host)) {
+        fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        note_diagnostic("%s: %s", name, std::strerror(errno));
+        return nullptr;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        note_diagnostic("%s: not a regular file", name);
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        note_diagnostic("%s: %s", name, std::strerror(errno));
+        close(fd);
+    }
+    return file;
+}

@@ -1,0 +1,193 @@
+// The printer device. printer_put gathers the listing of one print command
+// and printer_end_job sends it as one job to the printer that the setting
+// KORVEX_PRINTER names: "|command" pipes the listing into that command, any
+// other value is a file or device that the listing is appended to; unset (or
+// empty), the system spooler takes it raw ("lp -o raw"). A printer that is
+// missing, fails, stops reading or never reads loses the listing quietly:
+// nothing shows on the screen and the viewer waits for it about a second at
+// most, as a PC's printer port gives up after its time-out.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "host/posix/child_process.hpp"
+#include "pc/console.hpp"
+
+// The listing being written; emptied when its job is sent.
+static std::vector<std::uint8_t> listing;
+
+// How long a printer may take to accept the listing and end; one that is
+// still at it then is given a moment more after its input is closed.
+constexpr std::int64_t JobTime_ms = 1000;
+constexpr std::int64_t EndGrace_ms = 100;
+
+void printer_put(std::uint8_t byte) { listing.push_back(byte); }
+
+static std::int64_t monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Writes as much of the listing as the printer takes before the deadline,
+// on a descriptor that does not block. A printer that is gone (EPIPE, EIO,
+// ...) takes no more. True when it took the whole listing.
+static bool write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int64_t deadline_ms) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written = write(fd, bytes.data() + sent, bytes.size() - sent);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const std::int64_t remaining_ms = deadline_ms - monotonic_ms();
+            if (remaining_ms <= 0) return false;
+            pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
+            if (poll(&ready, 1, static_cast<int>(remaining_ms)) < 0 && errno != EINTR) return false;
+            continue;  // ready, hung up or timed out: the next write or the clock tells
+        }
+        return false;
+    }
+    return true;
+}
+
+// Makes `fd` the child's descriptor `target`, kept open across exec.
+static void place_descriptor(int fd, int target) {
+    if (fd == target) {
+        (void)fcntl(fd, F_SETFD, 0);
+    } else {
+        (void)dup2(fd, target);
+    }
+}
+
+// Starts a printer program reading its input from a pipe, with its own
+// output and errors thrown away, in a process group of its own (so that
+// the whole of a piped command can be ended). Gives its process id and the
+// pipe's writing end, not blocking; -1 when it cannot be started.
+static pid_t start_printer(const char* const argv[], bool search_path, int* input) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return -1;
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        (void)setpgid(0, 0);
+        place_descriptor(pipe_ends[0], STDIN_FILENO);
+        if (null_fd >= 0) {
+            place_descriptor(null_fd, STDOUT_FILENO);
+            place_descriptor(null_fd, STDERR_FILENO);
+        } else {
+            close(STDOUT_FILENO);
+            close(STDERR_FILENO);
+        }
+        reset_child_signals();
+        char* const* arguments = const_cast<char* const*>(argv);
+        if (search_path) {
+            execvp(argv[0], arguments);
+        } else {
+            execv(argv[0], arguments);
+        }
+        _exit(127);
+    }
+    close(pipe_ends[0]);
+    if (null_fd >= 0) close(null_fd);
+    if (pid < 0) {
+        close(pipe_ends[1]);
+        return -1;
+    }
+    (void)setpgid(pid, pid);  // also here, so that it holds before any kill
+    (void)fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
+    *input = pipe_ends[1];
+    return pid;
+}
+
+// Printer programs that had the whole listing but were still at work when
+// the viewer went on; reaped at the next print command.
+static std::vector<pid_t> printers_at_work;
+
+static void reap_finished_printers() {
+    std::erase_if(printers_at_work, [](pid_t pid) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        return ended == pid || (ended < 0 && errno != EINTR);
+    });
+}
+
+// Waits a bounded time for the printer program to end. One that has the
+// whole listing is then left to finish it by itself; one that has not is
+// ended with everything it started, and reaped.
+static void finish_printer(pid_t pid, bool listing_delivered, std::int64_t deadline_ms) {
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) return;
+        if (monotonic_ms() >= deadline_ms) break;
+        const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    if (listing_delivered) {
+        printers_at_work.push_back(pid);
+        return;
+    }
+    (void)kill(-pid, SIGKILL);
+    (void)kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+static void pipe_to_program(const char* const argv[], bool search_path,
+                            const std::vector<std::uint8_t>& job) {
+    int input = -1;
+    const pid_t pid = start_printer(argv, search_path, &input);
+    if (pid < 0) return;
+    const std::int64_t deadline_ms = monotonic_ms() + JobTime_ms;
+    const bool delivered = write_until(input, job, deadline_ms);
+    close(input);  // the end of the listing
+    finish_printer(pid, delivered, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
+}
+
+static void append_to_file(const char* path, const std::vector<std::uint8_t>& job) {
+    // Not blocking, so that a FIFO nobody reads or a device that is not
+    // ready cannot hold the viewer up.
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    write_until(fd, job, monotonic_ms() + JobTime_ms);
+    close(fd);
+}
+
+void printer_end_job() {
+    std::vector<std::uint8_t> job;
+    job.swap(listing);
+    reap_finished_printers();
+
+    // A printer that stops reading must give EPIPE, not end KORVEX.
+    struct sigaction ignore_pipe {};
+    struct sigaction previous_pipe {};
+    ignore_pipe.sa_handler = SIG_IGN;
+    sigemptyset(&ignore_pipe.sa_mask);
+    sigaction(SIGPIPE, &ignore_pipe, &previous_pipe);
+
+    const char* setting = std::getenv("KORVEX_PRINTER");
+    if (setting != nullptr && setting[0] == '|') {
+        // The user's own command, so it is given to their shell as written.
+        const char* const argv[] = {"/bin/sh", "-c", setting + 1, nullptr};
+        pipe_to_program(argv, false, job);
+    } else if (setting != nullptr && setting[0] != '\0') {
+        append_to_file(setting, job);
+    } else {
+        const char* const argv[] = {"lp", "-o", "raw", nullptr};
+        pipe_to_program(argv, true, job);
+    }
+
+    sigaction(SIGPIPE, &previous_pipe, nullptr);
+}

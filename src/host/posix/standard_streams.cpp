@@ -1,0 +1,36 @@
+// Standard output and input as the program uses them: texts written at
+// once, in order, and one word read as "%s" reads it. The terminal itself
+// turns a line feed into carriage return and line feed.
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/console.hpp"
+
+void standard_output(const char* text) {
+    std::size_t length = std::strlen(text);
+    // A closed or full standard output loses the text; nothing else fails.
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, text, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+bool standard_input_word(char* buffer) {
+    int c;
+    do c = std::getchar();
+    while (c != EOF && std::isspace(c));
+    std::size_t length = 0;
+    while (c != EOF && !std::isspace(c)) {
+        if (length < PathLimit - 1) buffer[length++] = static_cast<char>(c);
+        c = std::getchar();
+    }
+    buffer[length] = '\0';
+    return length > 0;
+}

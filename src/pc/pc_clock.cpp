@@ -1,0 +1,27 @@
+// The BIOS tick count and the VGA blink, from a time of day and from the
+// time the blink began; the device reads the host's clocks and asks here.
+#include "pc/pc_clock.hpp"
+
+// A tick lasts TickNanoseconds / TicksPerSecondTimes65536 nanoseconds.
+constexpr __int128 TickNanoseconds = 65'536LL * NanosecondsPerSecond;
+constexpr __int128 TicksPerSecondTimes65536 = 1'193'182;
+
+std::uint32_t ticks_at(std::int64_t day_ns) {
+    return static_cast<std::uint32_t>(static_cast<__int128>(day_ns) * TicksPerSecondTimes65536 /
+                                      TickNanoseconds);
+}
+
+std::int64_t nanoseconds_to_next_tick(std::int64_t day_ns) {
+    const __int128 next_tick = static_cast<__int128>(ticks_at(day_ns)) + 1;
+    // The first nanosecond at which the count reaches next_tick.
+    __int128 next_ns =
+        (next_tick * TickNanoseconds + TicksPerSecondTimes65536 - 1) / TicksPerSecondTimes65536;
+    if (next_ns > NanosecondsPerDay) next_ns = NanosecondsPerDay;
+    return static_cast<std::int64_t>(next_ns) - day_ns;
+}
+
+bool blink_hidden_at(std::int64_t since_ns) { return since_ns / BlinkHalfPeriodNs % 2 == 1; }
+
+std::int64_t nanoseconds_to_blink_change(std::int64_t since_ns) {
+    return (since_ns / BlinkHalfPeriodNs + 1) * BlinkHalfPeriodNs - since_ns;
+}

@@ -13,6 +13,8 @@
 #include "devices/scripted/script.hpp"
 #include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
@@ -87,7 +89,8 @@ std::vector<Transition> record_transitions(int effect) {
     static const std::vector<DeckPicture> deck = load_deck();
     std::vector<Transition> transitions;
     for (int k = 0; k < DeckSize; ++k) {
-        reset_platform();
+        reset_pc();
+        reset_host();
         script_reset();
         VideoBuffer = screen_memory.cells;
         set_blink_mode(deck[k].blink_mode);
@@ -98,8 +101,8 @@ std::vector<Transition> record_transitions(int effect) {
         // viewer's first look at the keyboard shows them.
         device_show();
 
-        Transition transition{frame_of(old.data(), console.blink_mode), {}, 0, 0};
-        for (const ShownFrame& shown : script.frames) {
+        Transition transition{frame_of(old.data(), console.blink_enabled), {}, 0, 0};
+        for (const ScreenFrame& shown : script.frames) {
             transition.frames.push_back(frame_of(shown.cells.data(), shown.blink_mode));
         }
         for (const ScriptedWait& wait : script.waits) transition.waiting_ms += wait.milliseconds;

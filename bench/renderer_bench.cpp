@@ -7,6 +7,8 @@
 #include <string>
 
 #include "devices/terminal/renderer.hpp"
+#include "host/host.hpp"
+#include "pc/screen.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/files.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "devices/scripted/script.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
@@ -21,7 +24,8 @@ static void BM_Effect(benchmark::State& state) {
         image[i] = static_cast<std::uint8_t>(i * 7);
         old[i] = static_cast<std::uint8_t>(~(i * 7));
     }
-    reset_platform();
+    reset_pc();
+    reset_host();
     script_reset();
     VideoBuffer = screen_memory.cells;
     for (auto _ : state) {

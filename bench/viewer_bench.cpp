@@ -9,16 +9,20 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, Up = 0x4800, Down = 0x5000;
+constexpr KeyCode Esc = EscKey, Up = UpKey, Down = DownKey;
 
 // A 20-row window of 60 columns over 200 entries, as a document load leaves it.
 std::vector<std::string> set_up_document() {
-    reset_platform();
+    reset_pc();
+    reset_host();
     select_video_buffer();
     window_layout = WindowLayout{.window_rows = 20,
                                  .window_width = 60,
@@ -58,7 +62,7 @@ static void BM_ViewerIdlePass(benchmark::State& state) {
         script_reset();
         script_key(Esc, passes * 55);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(run_viewer());
+        benchmark::DoNotOptimize(run_viewer(false));
     }
     state.SetItemsProcessed(state.iterations() * passes);
     tear_down_document();
@@ -76,7 +80,7 @@ static void BM_ViewerBusyPass(benchmark::State& state) {
         for (int k = 0; k < passes; ++k) script_key(k % 2 == 0 ? Down : Up);
         script_key(Esc);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(run_viewer());
+        benchmark::DoNotOptimize(run_viewer(false));
     }
     state.SetItemsProcessed(state.iterations() * passes);
     tear_down_document();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/terminal/key_decoder.hpp"
+#include "pc/key_codes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const Terminals[] = {"xterm-256color", "linux", "rxvt-unicode", "tmux-256color"};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/files.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 

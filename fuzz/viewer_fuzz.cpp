@@ -13,6 +13,10 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 
@@ -39,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(fd, 0) != 0 || pwrite(fd, data, text_size, 0) != static_cast<ssize_t>(text_size))
         std::abort();
 
-    reset_platform();
+    reset_pc();
+    reset_host();
     script_reset();
     VideoBuffer = screen_memory.cells;
     std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
@@ -53,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at_ms += data[i + 2] * 55;
         script_key(static_cast<KeyCode>(data[i] << 8 | data[i + 1]), at_ms);
     }
-    script_key(0x011B, at_ms + 60'000);  // Esc ends every run in the end
+    script_key(EscKey, at_ms + 60'000);  // Esc ends every run in the end
     script.give_up_at_ns = (at_ms + 120'000) * 1'000'000;
 
     try {
         current_document = 0;
-        const KeyCode result = run_viewer();
-        if (result != 0x011B && result != 0x4000 && result != 0x3F00) std::abort();
+        const KeyCode result = run_viewer(false);
+        if (result != EscKey && result != F6Key && result != F5Key) std::abort();
     } catch (const ScriptExhausted&) {
         // A pop-up waiting for a key that never comes: the script ended.
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "test_support.hpp"
 
@@ -41,7 +42,8 @@ const ConsoleCase ConsoleCases[] = {
 TEST(ConsolePrint, ControlCharactersAndWrap) {
     for (const ConsoleCase& c : ConsoleCases) {
         SCOPED_TRACE(c.name);
-        reset_platform();
+        reset_pc();
+        reset_host();
         console.cursor_column = c.start_column;
         console.cursor_row = c.start_row;
         set_line_wrap(c.line_wrap);
@@ -54,7 +56,8 @@ TEST(ConsolePrint, ControlCharactersAndWrap) {
 }
 
 TEST(ConsolePrint, WrapOffOverwritesTheStartOfTheSameRow) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     set_line_wrap(0);
     console.cursor_column = 79;
     console_print("abc");
@@ -65,7 +68,8 @@ TEST(ConsolePrint, WrapOffOverwritesTheStartOfTheSameRow) {
 }
 
 TEST(ConsolePrint, ScrollsUpBelowTheBottomRow) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     console_print("top");
     console.cursor_column = 1;
     console.cursor_row = 25;
@@ -79,7 +83,8 @@ TEST(ConsolePrint, ScrollsUpBelowTheBottomRow) {
 }
 
 TEST(ConsolePrint, WritesInTheConsoleAttribute) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     set_text_attr(0x30);
     console_print("x");
     EXPECT_EQ(attr_at(1, 1), 0x30);
@@ -91,7 +96,8 @@ TEST(ConsolePrint, WritesInTheConsoleAttribute) {
 }
 
 TEST(Console, ClearScreenBlanksInTheAttributeAndHomesTheCursor) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     console_print("hello");
     set_text_attr(0x17);
     clear_screen();
@@ -104,7 +110,8 @@ TEST(Console, ClearScreenBlanksInTheAttributeAndHomesTheCursor) {
 }
 
 TEST(Console, TextModeResetsTheAttributeToTheStartupOneLessBitSeven) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     console.startup_attribute = 0x9F;
     set_text_attr(0x30);
     set_text_mode(3);
@@ -130,7 +137,8 @@ const RegionCase RegionCases[] = {
 TEST(Regions, SaveAndRestoreRowByRowWithinTheRangeRule) {
     for (const RegionCase& c : RegionCases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
-        reset_platform();
+        reset_pc();
+        reset_host();
         fill_guards();
         for (int i = 0; i < ScreenBytes; ++i) screen_memory.cells[i] = static_cast<std::uint8_t>(i * 7 + 1);
         std::vector<std::uint8_t> saved(4000 + 16, 0xEE);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host.hpp"
+#include "host/posix/host_path.hpp"
 #include "pc/console.hpp"
 #include "test_support.hpp"
 
@@ -70,7 +72,8 @@ TEST(DosNameMatches, WildcardsAndCase) {
 }
 
 TEST(FindFirst, RegularAndHiddenFilesInNameOrderNeverDirectoriesOrPipes) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     TempDir dir;
     for (const char* name : {"b.deb", "A.DEB", ".hidden.deb", "c.DeB", "skip.det"}) dir.write(name, "x");
     mkdir((dir.path + "/d.deb").c_str(), 0700);
@@ -86,7 +89,8 @@ TEST(FindFirst, RegularAndHiddenFilesInNameOrderNeverDirectoriesOrPipes) {
 }
 
 TEST(FindFirst, NothingMatchesOrNoSuchDirectory) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     TempDir dir;
     SearchRecord record;
     EXPECT_EQ(find_first((dir.path + "/*.DEB").c_str(), &record, SearchMask), -1);

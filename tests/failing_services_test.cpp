@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 
@@ -38,7 +39,7 @@ TEST(FailingServices, AFileRemovedBetweenTheListingAndItsLoading) {
     }
     script_reset();
     const std::string gone = dir.path + "/B.DEB";
-    script_key_after(0x4000, [gone] { std::remove(gone.c_str()); });  // F6 after B has gone
+    script_key_after(F6Key, [gone] { std::remove(gone.c_str()); });  // F6 after B has gone
     const RunResult result = run_korvex({dir.path + "/*"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "korvex: " + gone + ": No such file or directory\n");

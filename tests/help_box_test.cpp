@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "pc/cp437.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F1 = 0x3B00, Down = 0x5000;
+constexpr KeyCode Esc = EscKey, F1 = F1Key, Down = DownKey;
 
 constexpr int BoxLeft = 11, BoxTop = 5;
 
@@ -103,7 +106,8 @@ ScreenImage busy_picture() {
 // screen while the box waited for its key.
 struct HelpBoxShown : testing::Test {
     void SetUp() override {
-        reset_platform();
+        reset_pc();
+        reset_host();
         select_video_buffer();
         script_reset();
         std::memcpy(screen_memory.cells, before.data(), ScreenBytes);
@@ -114,7 +118,7 @@ struct HelpBoxShown : testing::Test {
         shown = script.frames.back();
     }
     const ScreenImage before = busy_picture();
-    ShownFrame shown{};
+    ScreenFrame shown{};
 };
 
 }  // namespace
@@ -175,7 +179,8 @@ TEST_F(HelpBoxShown, TheScreenIsPutBackByteForByte) {
 }
 
 TEST(HelpBox, AKeyAlreadyWaitingClosesItAtOnce) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     select_video_buffer();
     script_reset();
     keyboard_buffer_put(Down);
@@ -189,10 +194,10 @@ TEST(HelpBox, EscClosesTheBoxAndTheViewerGoesOn) {
     ViewerDocument document(5, 40);
     script_reset();
     script_keys({F1, Esc, Down, Esc});
-    EXPECT_EQ(run_viewer(), Esc);
+    EXPECT_EQ(run_viewer(false), Esc);
     EXPECT_EQ(viewer_state.top_line, 1);  // Down after the box was a key of the viewer
     bool box_shown = false;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         box_shown |= glyphs(frame.cells.data(), BoxTop, BoxLeft, BoxLeft + 60) == BoxPicture[0];
     }
     EXPECT_TRUE(box_shown);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 
@@ -26,8 +27,8 @@ const ScreenImage Picture = make_image([](int n) {
 // then Esc; checks the outcome and that nothing was written off the screen.
 void expect_outcome(const TempDir& dir, Outcome outcome) {
     script_reset();
-    for (KeyCode key : {0x5100, 0x4F00, 0x4300, 0x5000, 0x4900, 0x4D00, 0x4400, 0x4700}) script_key(key);
-    script_key(0x011B, 20'000);
+    for (KeyCode key : {PgDnKey, EndKey, F9Key, DownKey, PgUpKey, RightKey, F10Key, HomeKey}) script_key(key);
+    script_key(EscKey, 20'000);
     fill_guards();
     const RunResult result = run_korvex({dir.path + "/*"});
     EXPECT_TRUE(guards_intact());

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
+#include "pc/screen.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F1 = 0x3B00, LetterA = 0x1E61;
+constexpr KeyCode Esc = EscKey, F1 = F1Key, LetterA = LetterAKey;
 
 const std::string NoticeText = " Key pressed has no function, press F1 for help. ";
 
@@ -31,7 +35,8 @@ ScreenImage busy_picture() {
 }  // namespace
 
 TEST(NoFunctionNotice, ShowsCentredOnTheBottomRowAndPutsTheRowBack) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     select_video_buffer();
     script_reset();
     const ScreenImage before = busy_picture();
@@ -41,7 +46,7 @@ TEST(NoFunctionNotice, ShowsCentredOnTheBottomRowAndPutsTheRowBack) {
     show_no_function_notice();
 
     ASSERT_EQ(script.frames.size(), 1u);
-    const ShownFrame& shown = script.frames.back();
+    const ScreenFrame& shown = script.frames.back();
     EXPECT_EQ(row_text(shown.cells.data(), 25, 16, 64), NoticeText);
     for (int column = 16; column <= 64; ++column) {
         const std::uint8_t attribute = (column == 16 || column == 64) ? 0xCF : 0xCE;
@@ -68,9 +73,9 @@ TEST(NoFunctionNotice, F1WhileItShowsClosesItWithoutOpeningTheHelpBox) {
     ViewerDocument document(5, 40);
     script_reset();
     script_keys({LetterA, F1, Esc});
-    EXPECT_EQ(run_viewer(), Esc);  // the notice took F1; Esc was the viewer's
+    EXPECT_EQ(run_viewer(false), Esc);  // the notice took F1; Esc was the viewer's
     bool notice_shown = false, box_shown = false;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         notice_shown |= row_text(frame.cells.data(), 25, 16, 64) == NoticeText;
         box_shown |= frame.cells[4 * 160 + 11 * 2] == 0xC9;  // the box's corner at column 12, row 5
     }

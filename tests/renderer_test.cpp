@@ -9,7 +9,9 @@
 
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/renderer.hpp"
+#include "host/host.hpp"
 #include "pc/cp437.hpp"
+#include "pc/screen.hpp"
 
 namespace {
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F5 = 0x3F00, F6 = 0x4000;
+constexpr KeyCode Esc = EscKey, F5 = F5Key, F6 = F6Key;
 
 // A picture filled with one letter, so that the screen tells which document it is.
 ScreenImage letter_image(char letter) {
@@ -31,7 +34,7 @@ void write_document(const TempDir& dir, const std::string& name, char letter, bo
 // bottom-right cell holds a document's letter, repeats of one frame dropped.
 std::string documents_shown() {
     std::string shown;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         const char letter = static_cast<char>(frame.cells[3998]);
         if (letter >= 'A' && letter <= 'Z' && frame.cells[3996] == letter &&
             (shown.empty() || shown.back() != letter)) {
@@ -80,7 +83,7 @@ TEST(Endings, EachHasItsMessageBannerColourAndExitCode) {
         for (const ConsoleWrite& write : script.console_writes)
             EXPECT_EQ(write.attribute, c.banner_attribute);
         // The console is put back for the command line.
-        EXPECT_EQ(console.blink_mode, 1);
+        EXPECT_EQ(console.blink_enabled, 1);
         EXPECT_TRUE(console.cursor_visible);
         EXPECT_EQ(console.line_wrap, 1);
         EXPECT_FALSE(script.entered);

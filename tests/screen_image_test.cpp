@@ -6,6 +6,8 @@
 #include <string>
 
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -37,7 +39,8 @@ TEST(LoadScreenImage, LoadsWhateverTheHeaderAndIgnoresWhatFollows) {
 }
 
 TEST(LoadScreenImage, ShortMissingAndNonRegularFilesFail) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     TempDir dir;
     ScreenImage image{};
     const std::string whole = deb_bytes(Picture);

@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, ShiftF7 = 0x5A00, F7 = 0x4100, LetterA = 0x1E61, Down = 0x5000;
+constexpr KeyCode Esc = EscKey, ShiftF7 = ShiftF7Key, F7 = F7Key, LetterA = LetterAKey, Down = DownKey;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,8 @@ bool printers_end() {
 // window over it, say.
 struct Screens {
     Screens() {
-        reset_platform();
+        reset_pc();
+        reset_host();
         select_video_buffer();
         set_cursor_shape(0);  // as the viewer has it
         script_reset();
@@ -117,7 +120,7 @@ TEST(BlankScreen, OnlyF7BringsThePictureBackWithANewTransition) {
 
     // Blank in light grey on black while it waited, every key before F7 gone.
     ASSERT_FALSE(script.frames.empty());
-    const ShownFrame& blank = script.frames.front();
+    const ScreenFrame& blank = script.frames.front();
     for (int offset = 0; offset < ScreenBytes; offset += 2) {
         ASSERT_EQ(blank.cells[offset], ' ') << "cell " << offset / 2;
         ASSERT_EQ(blank.cells[offset + 1], 0x0F) << "cell " << offset / 2;
@@ -180,7 +183,8 @@ TEST_F(PrintToFile, BytesBelow20hPrintAsFAhAndAllOthersUnchanged) {
 }
 
 TEST_F(PrintToFile, LineEndsThatDrawingBlankedPrintAsBlanks) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     select_video_buffer();
     window_layout.window_width = 8;
     window_layout.text_attribute = 0x1E;
@@ -348,7 +352,7 @@ TEST(DosShell, RunsTheInterpreterThatCOMSPECOrSHELLNames) {
         EXPECT_TRUE(no_child_left());
         // The reader saw the prompt on a cleared screen, the cursor below it.
         ASSERT_FALSE(script.frames.empty());
-        const ShownFrame& handed_over = script.frames.front();
+        const ScreenFrame& handed_over = script.frames.front();
         EXPECT_EQ(script_row_text(handed_over, 1),
                   "Type 'EXIT' to resume document display" + std::string(42, ' '));
         EXPECT_EQ(script_row_text(handed_over, 2), std::string(80, ' '));

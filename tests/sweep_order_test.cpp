@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 TEST(SweepOrder, HoldsEveryCellExactlyOnce) {

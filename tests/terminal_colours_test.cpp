@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/terminal/colours.hpp"
+#include "host/host.hpp"
 #include "test_support.hpp"
 
 TEST(TerminalColours, NearestXtermColoursOfThePalette) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "devices/terminal/console_text.hpp"
+#include "host/host.hpp"
 #include "record/asciicast.hpp"
 
 TEST(Asciicast, HeaderNamesTheScreenSize) {

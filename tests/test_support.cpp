@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 
 TempDir::TempDir() {

@@ -12,6 +12,8 @@
 
 #include "dos/dos_text_file.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -47,7 +49,10 @@ std::string numbered_lines(int count) {
 
 class TextDocument : public ::testing::Test {
 protected:
-    void SetUp() override { reset_platform(); }
+    void SetUp() override {
+        reset_pc();
+        reset_host();
+    }
     void TearDown() override { release_line_table(); }
     int load(const std::string& bytes) { return load_text_document(dir.write("DOC.DET", bytes).c_str()); }
     TempDir dir;
@@ -119,7 +124,8 @@ TEST_F(TextDocument, HeaderIsScannedAsPercentDScansIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_platform();
+        reset_pc();
+        reset_host();
         scroll_interval = 99;
         const int loaded = load(c.header);
         ASSERT_EQ(loaded, c.loads ? 1 : 0);
@@ -162,7 +168,8 @@ TEST_F(TextDocument, RefusesNumbersBeyond16BitsAndWindowsWithoutRowsOrColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        reset_platform();
+        reset_pc();
+        reset_host();
         scroll_interval = 99;
         EXPECT_EQ(load(c.header + "text\n"), 0);
         EXPECT_EQ(scroll_interval, 99);

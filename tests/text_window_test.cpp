@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "viewer/viewer.hpp"
@@ -39,7 +42,8 @@ struct Rectangle {
 class TextWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_platform();
+        reset_pc();
+        reset_host();
         VideoBuffer = screen_memory.cells;
         fill_guards();
         for (int n = 0; n < ScreenColumns * ScreenRows; ++n) {

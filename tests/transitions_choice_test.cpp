@@ -7,6 +7,10 @@
 #include <set>
 
 #include "devices/scripted/script.hpp"
+#include "dos/dos.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
@@ -75,7 +79,8 @@ TEST(ChooseEffect, NeverGivesTheSameEffectTwiceInARowAndReachesThemAll) {
 TEST(ShowWithTransition, RunsTheChosenEffectAndLeavesTheImageOnScreen) {
     // Waits each effect makes, by number.
     constexpr int Waits[EffectCount] = {80, 80, 80, 25, 50, 10, 5, 100, 13, 25, 500};
-    reset_platform();
+    reset_pc();
+    reset_host();
     VideoBuffer = screen_memory.cells;
     fill_guards();
     previous_effect = 0;

@@ -8,6 +8,9 @@
 #include <random>
 
 #include "devices/scripted/script.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
@@ -37,7 +40,8 @@ std::unique_ptr<ScreenImage> heap_image(const ScreenImage& picture) {
 
 // A fresh scripted device whose screen shows `old`, with guards around it.
 void start_on(const ScreenImage& old) {
-    reset_platform();
+    reset_pc();
+    reset_host();
     script_reset();
     VideoBuffer = screen_memory.cells;
     std::memcpy(screen_memory.cells, old.data(), ScreenBytes);

@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "pc/key_codes.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, Minus = 0x0C2D, Plus = 0x0D2B, F6 = 0x4000, F9 = 0x4300, Down = 0x5000;
+constexpr KeyCode Esc = EscKey, Minus = MinusKey, Plus = PlusKey, F6 = F6Key, F9 = F9Key, Down = DownKey;
 
 constexpr std::int64_t PauseNs = 300'000'000;  // F9's pause
 
@@ -23,7 +24,7 @@ TEST(ViewerAutoScroll, F9PausesThenStepsInTheSamePass) {
     script_key(F9);
     const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Esc, first_step + 26);  // one tick short of the second step
-    run_viewer();
+    run_viewer(false);
     ASSERT_EQ(script.waits.size(), 1u);
     EXPECT_EQ(script.waits[0].milliseconds, 300);
     EXPECT_EQ(script.waits[0].at_ns, 0);
@@ -43,7 +44,7 @@ TEST(ViewerAutoScroll, StepsEveryIntervalPlusOneTicks) {
         // Esc 10 ms after the fourth step, well before the fifth.
         script_key_at_tick(Esc, first_step + 4 * period);
         script.keys.back().at_ns += 10'000'000;
-        run_viewer();
+        run_viewer(false);
         std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
         for (int step = 1; step <= 4; ++step)
             expected.push_back({1 + step, ms_at_tick(first_step + step * period)});
@@ -61,7 +62,7 @@ TEST(ViewerAutoScroll, StopsByItselfAtTheLastStartLine) {
     script_key(F9);
     script_key(F9, 2000);
     script_key(Esc, 3000);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 4);
     EXPECT_EQ(viewer_state.auto_scroll, 0);
     const std::int64_t first_step = ticks_at_virtual(PauseNs);
@@ -83,7 +84,7 @@ TEST(ViewerAutoScroll, KeyAndStepInOnePassMoveTogether) {
     const std::int64_t first_step = ticks_at_virtual(PauseNs);
     script_key_at_tick(Down, first_step + 3);
     script_key_at_tick(Esc, first_step + 4);
-    run_viewer();
+    run_viewer(false);
     // Down and the due step in the same pass: 1 to 3, drawn once.
     EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {3, ms_at_tick(first_step + 3)}}));
     EXPECT_EQ(viewer_state.top_line, 3);
@@ -108,7 +109,7 @@ TEST(ViewerAutoScroll, EscAndF6TakeTheLastDueStepBeforeReturning) {
         script_reset();
         script_key(F9);
         script_key_at_tick(test.key, ticks_at_virtual(PauseNs) + test.ticks_after_first_step);
-        EXPECT_EQ(run_viewer(), test.key);
+        EXPECT_EQ(run_viewer(false), test.key);
         EXPECT_EQ(viewer_state.top_line, test.top_line);
         EXPECT_EQ(viewer_state.windows_drawn, test.windows_drawn);
     }
@@ -125,7 +126,7 @@ TEST(ViewerAutoScroll, SpeedKeysTakeEffectInTheirOwnPass) {
     script_key_at_tick(Plus, first_step + 1);
     script_key_at_tick(Minus, first_step + 2);
     script_key_at_tick(Esc, first_step + 5);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(shown_tops(),
               (std::vector<ShownTop>{
                   {0, 0}, {1, 300}, {2, ms_at_tick(first_step + 1)}, {3, ms_at_tick(first_step + 4)}}));
@@ -143,7 +144,7 @@ TEST(ViewerAutoScroll, SpeedBelowZeroIsRaisedBeforeTheClockIsRead) {
     script.keys.back().at_ns += 10'000'000;
     script_key_at_tick(Esc, first_step + 1);
     script.keys.back().at_ns += 20'000'000;
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 2);
     EXPECT_EQ(scroll_interval, 0);
 }
@@ -158,7 +159,7 @@ TEST(ViewerAutoScroll, SwitchedOffItKeepsTheTimeOfItsLastStep) {
     script_key_at_tick(F9, first_step + 1);
     script_key_at_tick(F9, first_step + 10);
     script_key_at_tick(Esc, first_step + 22);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {2, ms_at_tick(first_step + 21)}}));
     EXPECT_EQ(viewer_state.last_step_ticks, first_step + 21);
     EXPECT_EQ(script.waits.size(), 3u);
@@ -171,7 +172,7 @@ TEST(ViewerAutoScroll, JustAfterMidnightTheFirstStepWaitsForTheInterval) {
     script_reset(0);
     script_key(F9);
     script_key_at_tick(Esc, 23);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, ms_at_tick(11)}, {2, ms_at_tick(22)}}));
 }
 
@@ -184,7 +185,7 @@ TEST(ViewerAutoScroll, NoStepAfterTheTickCountWrapsAtMidnight) {
     script_reset(DayMs - 1000);
     script_key(F9);
     script_key(Esc, 5000);
-    run_viewer();
+    run_viewer(false);
 
     const std::int64_t first_step = ticks_at_virtual(PauseNs);
     const std::int64_t last_tick_of_day = ticks_at_virtual(1'000'000'000 - 1);

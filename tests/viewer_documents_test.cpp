@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "pc/key_codes.hpp"
 #include "test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F5 = 0x3F00, F6 = 0x4000, Right = 0x4D00, PgDn = 0x5100;
+constexpr KeyCode Esc = EscKey, F5 = F5Key, F6 = F6Key, Right = RightKey, PgDn = PgDnKey;
 
 // A window of 3 rows and 20 columns at row 5, column 10, in 1Eh, over a
 // picture of dots; its text reads "A line 00", "A line 01", ...
@@ -33,7 +34,7 @@ void write_document(const TempDir& dir, char letter, const std::string& header =
 // which that row is not (or no longer) a whole line of text are left out.
 std::vector<std::string> windows_shown() {
     std::vector<std::string> shown;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         const std::string row = script_row_text(frame, 5).substr(9, 9);
         const bool whole = row[0] >= 'A' && row[0] <= 'Z' && row.substr(1, 6) == " line " && row[7] >= '0' &&
                            row[7] <= '9' && row[8] >= '0' && row[8] <= '9';
@@ -43,7 +44,7 @@ std::vector<std::string> windows_shown() {
 }
 
 bool notice_shown() {
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         if (script_row_text(frame, 25).find("has no function") != std::string::npos) return true;
     }
     return false;
@@ -88,7 +89,7 @@ TEST(ViewerDocuments, EachDocumentStartsWithItsOwnColour) {
     release_line_table();  // Esc ends the run with the last document's text still held
     EXPECT_EQ(result.exit_code, 1);
     std::vector<int> colours;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         const std::uint8_t* cell = frame.cells.data() + (5 - 1) * 160 + (10 - 1) * 2;
         const bool window_shown = cell[0] == 'A' || cell[0] == 'B';
         if (window_shown && (colours.empty() || colours.back() != cell[1])) {

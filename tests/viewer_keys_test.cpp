@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "viewer/viewer_keys.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F1 = 0x3B00, F6 = 0x4000, F7 = 0x4100, Left = 0x4B00, Down = 0x5000,
-                  PgDn = 0x5100, Minus = 0x0C2D;
+constexpr KeyCode Esc = EscKey, F1 = F1Key, F6 = F6Key, F7 = F7Key, Left = LeftKey, Down = DownKey,
+                  PgDn = PgDnKey, Minus = MinusKey;
 
 struct KeyCase {
     KeyCode key;
@@ -33,41 +35,41 @@ struct KeyCase {
 // clang-format off
 const KeyCase KeyCases[] = {
     // key   name         closers  top  speed  colour  blink  returned
-    {0x011B, "Esc",      {},      10,  12,    0x1D,   1,     Esc},
-    {0x092A, "*",        {},      10,  10,    0x1D,   1,     Esc},
-    {0x0938, "8",        {},      10,  10,    0x1D,   1,     Esc},
-    {0x0C2D, "-",        {},      10,  14,    0x1D,   1,     Esc},
-    {0x0C5F, "_",        {},      10,  14,    0x1D,   1,     Esc},
-    {0x0D2B, "+",        {},      10,  10,    0x1D,   1,     Esc},
-    {0x0D3D, "=",        {},      10,  10,    0x1D,   1,     Esc},
-    {0x372A, "keypad *", {},      10,  10,    0x1D,   1,     Esc},
-    {0x3920, "Space",    {},      10,  12,    0x1E,   1,     Esc},
-    {0x3B00, "F1",       {Down},  10,  12,    0x1D,   1,     Esc},
-    {0x3C00, "F2",       {},      10,  12,    0x1D,   1,     Esc},
-    {0x3F00, "F5",       {},      10,  12,    0x1D,   1,     Esc},          // the first document: ignored
-    {0x4000, "F6",       {},      10,  12,    0x1D,   1,     F6},
-    {0x4100, "F7",       {F7},    10,  12,    0x1D,   1,     Esc},
-    {0x4200, "F8",       {},      10,  12,    0x1D,   1,     Esc},
-    {0x4300, "F9",       {},      11,  12,    0x1D,   1,     Esc},          // auto-scroll's first step
-    {0x4400, "F10",      {},      10,  12,    0x1D,   0,     Esc},
-    {0x4700, "Home",     {},      0,   12,    0x1D,   1,     Esc},
-    {0x4800, "Up",       {},      9,   12,    0x1D,   1,     Esc},
-    {0x4900, "PgUp",     {},      5,   12,    0x1D,   1,     Esc},
-    {0x4A2D, "keypad -", {},      10,  14,    0x1D,   1,     Esc},
-    {0x4B00, "Left",     {},      10,  12,    0x1C,   1,     Esc},
-    {0x4D00, "Right",    {},      10,  12,    0x1E,   1,     Esc},
-    {0x4E2B, "keypad +", {},      10,  10,    0x1D,   1,     Esc},
-    {0x4F00, "End",      {},      34,  12,    0x1D,   1,     Esc},
-    {0x5000, "Down",     {},      11,  12,    0x1D,   1,     Esc},
-    {0x5100, "PgDn",     {},      15,  12,    0x1D,   1,     Esc},
+    {EscKey, "Esc",      {},      10,  12,    0x1D,   1,     Esc},
+    {StarKey, "*",        {},      10,  10,    0x1D,   1,     Esc},
+    {EightKey, "8",        {},      10,  10,    0x1D,   1,     Esc},
+    {MinusKey, "-",        {},      10,  14,    0x1D,   1,     Esc},
+    {UnderscoreKey, "_",        {},      10,  14,    0x1D,   1,     Esc},
+    {PlusKey, "+",        {},      10,  10,    0x1D,   1,     Esc},
+    {EqualsKey, "=",        {},      10,  10,    0x1D,   1,     Esc},
+    {KeypadStarKey, "keypad *", {},      10,  10,    0x1D,   1,     Esc},
+    {SpaceKey, "Space",    {},      10,  12,    0x1E,   1,     Esc},
+    {F1Key, "F1",       {Down},  10,  12,    0x1D,   1,     Esc},
+    {F2Key, "F2",       {},      10,  12,    0x1D,   1,     Esc},
+    {F5Key, "F5",       {},      10,  12,    0x1D,   1,     Esc},          // the first document: ignored
+    {F6Key, "F6",       {},      10,  12,    0x1D,   1,     F6},
+    {F7Key, "F7",       {F7},    10,  12,    0x1D,   1,     Esc},
+    {F8Key, "F8",       {},      10,  12,    0x1D,   1,     Esc},
+    {F9Key, "F9",       {},      11,  12,    0x1D,   1,     Esc},          // auto-scroll's first step
+    {F10Key, "F10",      {},      10,  12,    0x1D,   0,     Esc},
+    {HomeKey, "Home",     {},      0,   12,    0x1D,   1,     Esc},
+    {UpKey, "Up",       {},      9,   12,    0x1D,   1,     Esc},
+    {PgUpKey, "PgUp",     {},      5,   12,    0x1D,   1,     Esc},
+    {KeypadMinusKey, "keypad -", {},      10,  14,    0x1D,   1,     Esc},
+    {LeftKey, "Left",     {},      10,  12,    0x1C,   1,     Esc},
+    {RightKey, "Right",    {},      10,  12,    0x1E,   1,     Esc},
+    {KeypadPlusKey, "keypad +", {},      10,  10,    0x1D,   1,     Esc},
+    {EndKey, "End",      {},      34,  12,    0x1D,   1,     Esc},
+    {DownKey, "Down",     {},      11,  12,    0x1D,   1,     Esc},
+    {PgDnKey, "PgDn",     {},      15,  12,    0x1D,   1,     Esc},
     // Codes outside the table show the notice, which reads the next key.
     {0x0000, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // peek_key gives FFFFh
-    {0x7600, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Ctrl-PgDn
-    {0x6800, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Alt-F1
+    {CtrlPgDnKey, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Ctrl-PgDn
+    {AltF1Key, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Alt-F1
     {0x011C, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Esc with another scan code
     {0x4838, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // keypad 8 with Num Lock
-    {0x5A00, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Shift-F7
-    {0x1C0D, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Enter
+    {ShiftF7Key, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Shift-F7
+    {EnterKey, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // Enter
     {0x4A00, nullptr,    {Down},  10,  12,    0x1D,   1,     Esc},          // keypad - without its character
 };
 // clang-format on
@@ -90,14 +92,13 @@ TEST(ViewerKeys, EachKeyHasItsEffect) {
         for (KeyCode closer : test.closers) script_key(closer);
         if (test.returned == Esc && test.key != Esc) script_key(Esc);
 
-        const KeyCode returned = run_viewer();
+        const KeyCode returned = run_viewer(false);
 
         EXPECT_EQ(returned, test.returned);
         EXPECT_EQ(viewer_state.top_line, test.top_line);
         EXPECT_EQ(scroll_interval, test.interval);
         EXPECT_EQ(window_layout.text_attribute, test.attribute);
-        EXPECT_EQ(blink_enabled, test.blink);
-        EXPECT_EQ(console.blink_mode, test.blink);
+        EXPECT_EQ(console.blink_enabled, test.blink);
         EXPECT_EQ(current_document, 0);
         EXPECT_TRUE(script.keys.empty()) << "a key was left unread";
     }
@@ -131,12 +132,12 @@ TEST(ViewerKeys, TableHoldsExactlyTheListedCodesUnderTheirNames) {
 TEST(ViewerKeys, HelpBoxAndNoticeConsumeTheKeyThatClosesThem) {
     // Esc closing the help box or the notice does not end the viewer; the
     // F6 after it does.
-    for (KeyCode opener : {F1, KeyCode{0x7600}}) {
+    for (KeyCode opener : {F1, KeyCode{CtrlPgDnKey}}) {
         SCOPED_TRACE(key_label(opener));
         ViewerDocument document(5, 40);
         script_reset();
         script_keys({opener, Esc, F6});
-        EXPECT_EQ(run_viewer(), F6);
+        EXPECT_EQ(run_viewer(false), F6);
         EXPECT_TRUE(script.keys.empty());
     }
 }

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/key_codes.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F5 = 0x3F00, F9 = 0x4300, Home = 0x4700, Up = 0x4800, PgUp = 0x4900,
-                  End = 0x4F00, Down = 0x5000, PgDn = 0x5100;
+constexpr KeyCode Esc = EscKey, F5 = F5Key, F9 = F9Key, Home = HomeKey, Up = UpKey, PgUp = PgUpKey,
+                  End = EndKey, Down = DownKey, PgDn = PgDnKey;
 
 struct MoveCase {
     const char* what;
@@ -51,7 +52,7 @@ TEST(ViewerMovement, KeysMoveWithinTheText) {
         script_reset();
         for (KeyCode key : test.keys) script_key(key);
         script_key(Esc);
-        EXPECT_EQ(run_viewer(), Esc);
+        EXPECT_EQ(run_viewer(false), Esc);
         EXPECT_EQ(viewer_state.top_line, test.top_line);
         EXPECT_EQ(viewer_state.last_start_line, std::max(0, test.lines - test.rows - 1));
     }
@@ -61,7 +62,7 @@ TEST(ViewerMovement, WindowShowsEveryPositionReachedAndNeverLeavesTheTable) {
     ViewerDocument document(5, 12);  // last start line 6
     script_reset();
     script_keys({Up, PgDn, Down, PgDn, Down, Up, Home, End, Esc});
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(shown_top_lines(), (std::vector<int>{0, 5, 6, 5, 0, 6}));
 }
 
@@ -72,7 +73,7 @@ TEST(ViewerMovement, ShortDocumentKeepsAutoScrollOnForOnePassOnly) {
     script_reset();
     script_key(F9);
     script_key(Esc, 3000);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 0);
     EXPECT_EQ(viewer_state.auto_scroll, 0);
     // The first draw, the step in F9's pass, the draw after F9.
@@ -90,7 +91,7 @@ TEST(ViewerMovement, PageUpDuringAutoScrollStepsFromTheTop) {
     const std::int64_t first_step = ticks_at_virtual(300'000'000);
     script_key_at_tick(PgUp, first_step + 3);  // the second step is due then
     script_key_at_tick(Esc, first_step + 7);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 1);
     EXPECT_EQ(viewer_state.last_step_ticks, first_step + 6);
     const std::vector<ShownTop> expected = {
@@ -104,27 +105,25 @@ TEST(ViewerMovement, PageUpDuringAutoScrollStepsFromTheTop) {
 }
 
 TEST(ViewerMovement, PreviousDocumentFromALaterOneReturnsAtOnce) {
-    // F5 on document k gives k - 2 (the document loop adds 1): nothing after
-    // it in the pass runs, not even auto-scroll's due step.
-    for (int k : {1, 2, 59}) {
-        SCOPED_TRACE(k);
-        ViewerDocument document(5, 40, 0);
-        current_document = static_cast<std::int16_t>(k);
-        script_reset();
-        script_keys({PgDn, F9});
-        script_key_at_tick(F5, ticks_at_virtual(300'000'000) + 1);
-        EXPECT_EQ(run_viewer(), F5);
-        EXPECT_EQ(current_document, k - 2);
-        EXPECT_EQ(viewer_state.top_line, 6);
-        EXPECT_EQ(viewer_state.windows_drawn, 4);
-    }
+    // With a document before this one, F5 ends the viewer: nothing after it
+    // in the pass runs, not even auto-scroll's due step. The document loop,
+    // not the viewer, goes back.
+    ViewerDocument document(5, 40, 0);
+    current_document = 3;
+    script_reset();
+    script_keys({PgDn, F9});
+    script_key_at_tick(F5, ticks_at_virtual(300'000'000) + 1);
+    EXPECT_EQ(run_viewer(true), F5);
+    EXPECT_EQ(current_document, 3);
+    EXPECT_EQ(viewer_state.top_line, 6);
+    EXPECT_EQ(viewer_state.windows_drawn, 4);
 }
 
 TEST(ViewerMovement, PreviousDocumentOnTheFirstOnlyRedraws) {
     ViewerDocument document(5, 40);
     script_reset();
     script_keys({PgDn, F5, Esc});
-    EXPECT_EQ(run_viewer(), Esc);
+    EXPECT_EQ(run_viewer(false), Esc);
     EXPECT_EQ(current_document, 0);
     EXPECT_EQ(viewer_state.top_line, 5);
     EXPECT_EQ(viewer_state.windows_drawn, 3);

@@ -5,12 +5,13 @@
 
 #include <vector>
 
+#include "pc/key_codes.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, F2 = 0x3C00, F5 = 0x3F00, F9 = 0x4300, Home = 0x4700, Up = 0x4800,
-                  Right = 0x4D00, Down = 0x5000, CtrlPgDn = 0x7600;
+constexpr KeyCode Esc = EscKey, F2 = F2Key, F5 = F5Key, F9 = F9Key, Home = HomeKey, Up = UpKey,
+                  Right = RightKey, Down = DownKey, CtrlPgDn = CtrlPgDnKey;
 
 }  // namespace
 
@@ -18,7 +19,7 @@ TEST(ViewerRedraw, WindowIsDrawnBeforeAnyKey) {
     ViewerDocument document(5, 40);
     script_reset();
     script_key(Esc, 5000);
-    run_viewer();
+    run_viewer(false);
     ASSERT_FALSE(script.frames.empty());
     EXPECT_EQ(script.frames.front().at_ns, 0);
     EXPECT_EQ(shown_top_line(script.frames.front()), 0);
@@ -33,7 +34,7 @@ TEST(ViewerRedraw, IdlePassesDrawNothingAndSleepATickEach) {
     ViewerDocument document(5, 40);
     script_reset();
     script_key(Esc, 10'000);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.windows_drawn, 1);
     EXPECT_EQ(script.frames.size(), 1u);
     const std::int64_t ticks = ticks_at_virtual(10'000'000'000) - ticks_at_virtual(0);
@@ -57,7 +58,7 @@ TEST(ViewerRedraw, EveryKeyReadIsFollowedByOneRedraw) {
     script_key(Right, 3800);
     script_key(F5, 4000);
     script_key(Esc, 5000);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.windows_drawn, 1 + 5);
     EXPECT_EQ(window_layout.text_attribute, 0x1E);
 }
@@ -66,7 +67,7 @@ TEST(ViewerRedraw, KeysTypedAheadAreHandledOnePerPassEachRedrawn) {
     ViewerDocument document(5, 40);
     script_reset();
     script_keys({Down, Down, Down, Esc});
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.windows_drawn, 4);
     EXPECT_EQ(shown_top_lines(), (std::vector<int>{0, 1, 2, 3}));
 }
@@ -78,7 +79,7 @@ TEST(ViewerRedraw, ShellIsFollowedByADrawAtOnce) {
     ViewerDocument document(5, 40);
     script_reset();
     script_keys({Down, F2, Esc});
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.windows_drawn, 1 + 1 + 2);
     EXPECT_EQ(shown_top_line(script.frames.back()), 1);
 }
@@ -91,7 +92,7 @@ TEST(ViewerRedraw, AutoScrollDrawsOnlyAtItsSteps) {
     script_key(F9);
     const std::int64_t first_step = ticks_at_virtual(300'000'000);
     script_key_at_tick(Esc, first_step + 100);
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 4);
     EXPECT_EQ(viewer_state.windows_drawn, 2 + 4);
 }

@@ -5,13 +5,16 @@
 
 #include <vector>
 
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {
 
-constexpr KeyCode Esc = 0x011B, Star = 0x092A, Eight = 0x0938, Minus = 0x0C2D, Underscore = 0x0C5F,
-                  Plus = 0x0D2B, Equals = 0x0D3D, PadStar = 0x372A, Space = 0x3920, F10 = 0x4400,
-                  PadMinus = 0x4A2D, Left = 0x4B00, Right = 0x4D00, PadPlus = 0x4E2B;
+constexpr KeyCode Esc = EscKey, Star = StarKey, Eight = EightKey, Minus = MinusKey,
+                  Underscore = UnderscoreKey, Plus = PlusKey, Equals = EqualsKey, PadStar = KeypadStarKey,
+                  Space = SpaceKey, F10 = F10Key, PadMinus = KeypadMinusKey, Left = LeftKey, Right = RightKey,
+                  PadPlus = KeypadPlusKey;
 
 struct SpeedCase {
     const char* what;
@@ -65,7 +68,7 @@ TEST(ViewerSettings, SpeedKeysChangeTheIntervalAndStopAtZero) {
         script_reset();
         for (KeyCode key : test.keys) script_key(key);
         script_key(Esc);
-        run_viewer();
+        run_viewer(false);
         EXPECT_EQ(scroll_interval, test.expected);
         EXPECT_EQ(viewer_state.saved_interval, test.interval);
     }
@@ -78,7 +81,7 @@ TEST(ViewerSettings, ColourKeysWrapTheForegroundAndSpaceRestoresIt) {
         script_reset();
         for (KeyCode key : test.keys) script_key(key);
         script_key(Esc);
-        run_viewer();
+        run_viewer(false);
         EXPECT_EQ(window_layout.text_attribute, test.expected);
         EXPECT_EQ(viewer_state.working_attribute, test.expected);
     }
@@ -88,7 +91,7 @@ TEST(ViewerSettings, SpaceRestoresTheColourButNotTheSpeed) {
     ViewerDocument document(5, 40, 10, 0x1E);
     script_reset();
     script_keys({Right, Minus, Space, Esc});
-    run_viewer();
+    run_viewer(false);
     EXPECT_EQ(window_layout.text_attribute, 0x1E);
     EXPECT_EQ(scroll_interval, 12);
 }
@@ -98,8 +101,8 @@ TEST(ViewerSettings, ColourChangeShowsAtTheNextPass) {
     ViewerDocument document(5, 40, 10, 0x1E);
     script_reset();
     script_keys({Right, Esc});
-    run_viewer();
-    const auto attribute_at_window = [](const ShownFrame& frame) {
+    run_viewer(false);
+    const auto attribute_at_window = [](const ScreenFrame& frame) {
         return frame.cells[(TestWindowTop - 1) * 160 + (TestWindowLeft - 1) * 2 + 1];
     };
     ASSERT_GE(script.frames.size(), 2u);
@@ -111,20 +114,17 @@ TEST(ViewerSettings, F10SwitchesBlinkingAndBrightBackgroundsBackAndForth) {
     for (std::uint8_t start : {std::uint8_t{0}, std::uint8_t{1}}) {
         SCOPED_TRACE(int{start});
         ViewerDocument document(5, 40);
-        blink_enabled = start;
         set_blink_mode(start);
         script_reset();
         script_keys({F10, Esc});
-        run_viewer();
-        EXPECT_EQ(blink_enabled, 1 - start);
-        EXPECT_EQ(console.blink_mode, 1 - start);
+        run_viewer(false);
+        EXPECT_EQ(console.blink_enabled, 1 - start);
         ASSERT_FALSE(script.frames.empty());
         EXPECT_EQ(script.frames.back().blink_mode, 1 - start);
 
         script_reset();
         script_keys({F10, F10, Esc});
-        run_viewer();
-        EXPECT_EQ(blink_enabled, 1 - start);  // toggled twice more from 1 - start
-        EXPECT_EQ(console.blink_mode, 1 - start);
+        run_viewer(false);
+        EXPECT_EQ(console.blink_enabled, 1 - start);  // toggled twice more from 1 - start
     }
 }

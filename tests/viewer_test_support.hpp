@@ -14,6 +14,9 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "viewer/viewer.hpp"
@@ -30,7 +33,8 @@ constexpr int TestWindowLeft = 10;
 // entries out of the table again when it goes.
 struct ViewerDocument {
     explicit ViewerDocument(int rows, int lines, std::int16_t interval = 2, std::int16_t attribute = 0x1E) {
-        reset_platform();
+        reset_pc();
+        reset_host();
         select_video_buffer();
         window_layout = WindowLayout{.window_rows = static_cast<std::int16_t>(rows),
                                      .window_width = TestWindowWidth,
@@ -51,7 +55,6 @@ struct ViewerDocument {
         line_count = static_cast<std::int16_t>(lines);
         current_document = 0;
         document_count = 1;
-        blink_enabled = 1;
         set_blink_mode(1);
     }
     ~ViewerDocument() {
@@ -65,7 +68,7 @@ struct ViewerDocument {
 
 // The entry that a shown window starts with, or -1 when the window's first
 // row does not name one.
-inline int shown_top_line(const ShownFrame& frame) {
+inline int shown_top_line(const ScreenFrame& frame) {
     const std::string name = script_row_text(frame, TestWindowTop).substr(TestWindowLeft - 1, 5);
     if (name.size() != 5 || name[0] != 'L') return -1;
     for (int k = 1; k < 5; ++k) {
@@ -87,7 +90,7 @@ inline void PrintTo(const ShownTop& top, std::ostream* out) {
 // Every change of the window's first entry, in the order shown.
 inline std::vector<ShownTop> shown_tops() {
     std::vector<ShownTop> tops;
-    for (const ShownFrame& frame : script.frames) {
+    for (const ScreenFrame& frame : script.frames) {
         const int top = shown_top_line(frame);
         if (top < 0 || (!tops.empty() && tops.back().top_line == top)) continue;
         tops.push_back({top, frame.at_ns / 1'000'000});

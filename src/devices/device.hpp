@@ -6,8 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 
 // Nanoseconds on a monotonic clock (the scripted device's is virtual).
 std::int64_t device_now_ns();

@@ -1,8 +1,7 @@
 // The 15-bit pseudo-random numbers: a linear congruential generator, the
 // one of the DOS C libraries, seeded once at start-up.
 #include <cstdint>
-
-#include "pc/console.hpp"
+#include "dos/dos.hpp"
 
 static std::uint32_t random_state = 1;
 

@@ -1,9 +1,8 @@
-// Path splitting and the host form of a program path. Both `/` and `\`
-// separate directories; "X:" at the start is a drive, which the host has no
-// use for and drops.
+// Path splitting: drive, directory, name and extension. Both `/` and `\`
+// separate directories; "X:" at the start is a drive.
 #include <cstring>
 
-#include "pc/console.hpp"
+#include "dos/dos.hpp"
 
 static void copy_part(char* destination, const char* first, const char* end) {
     std::size_t length = static_cast<std::size_t>(end - first);
@@ -34,12 +33,4 @@ void split_path(const char* path, char* drive, char* directory, char* name, char
     }
     copy_part(name, file, dot);
     copy_part(extension, dot, end);
-}
-
-void host_path(const char* path, char* host) {
-    while (*path == ' ') ++path;
-    if (path[0] != '\0' && path[1] == ':') path += 2;
-    std::size_t i = 0;
-    for (; path[i] != '\0' && i < PathLimit - 1; ++i) host[i] = path[i] == '\\' ? '/' : path[i];
-    host[i] = '\0';
 }

@@ -4,8 +4,7 @@
 
 #include <array>
 #include <cstdint>
-
-#include "pc/console.hpp"
+#include "pc/screen.hpp"
 
 // 2000 Cells, 80 columns by 25 rows, row-major: the layout of the screen.
 using ScreenImage = std::array<std::uint8_t, ScreenBytes>;

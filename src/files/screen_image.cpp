@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/files.hpp"
+#include "host/host.hpp"
 
 ScreenImage screen_image;
 

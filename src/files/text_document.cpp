@@ -9,6 +9,7 @@
 
 #include "dos/dos_text_file.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
 
 WindowLayout window_layout;
 std::int16_t scroll_interval;

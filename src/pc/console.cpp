@@ -7,17 +7,13 @@
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 
-void find_reset();
-void diagnostic_reset();
-
 ScreenMemory screen_memory;
+std::uint8_t* VideoBuffer;
 ConsoleState console;
 
 static int mode_left_in_force = 3;  // what set_text_mode(-1) selects again
 
-static std::uint8_t* cell_at(int column, int row) {
-    return screen_memory.cells + (row - 1) * ScreenColumns * 2 + (column - 1) * 2;
-}
+static std::uint8_t* cell_at(int column, int row) { return screen_memory.cells + cell_offset(column, row); }
 
 static void blank_rows(int first_row, int last_row, int attribute) {
     for (int row = first_row; row <= last_row; ++row) {
@@ -29,7 +25,7 @@ static void blank_rows(int first_row, int last_row, int attribute) {
     }
 }
 
-void reset_platform() {
+void reset_pc() {
     // The screen starts blank, as after a mode set, in light grey on black.
     blank_rows(1, ScreenRows, 0x07);
     console = ConsoleState{
@@ -39,13 +35,11 @@ void reset_platform() {
         .cursor_row = 1,
         .line_wrap = 1,
         .cursor_visible = true,
-        .blink_mode = 1,
+        .blink_enabled = 1,
         .video_mode = 3,
     };
     mode_left_in_force = 3;
     keyboard_buffer_clear();
-    find_reset();
-    diagnostic_reset();
 }
 
 void set_text_mode(int mode) {
@@ -67,7 +61,9 @@ int query_video_mode() { return console.video_mode; }
 
 void set_cursor_shape(int shape) { console.cursor_visible = shape != 0; }
 
-void set_blink_mode(int blink) { console.blink_mode = blink ? 1 : 0; }
+void set_blink_mode(int blink) { console.blink_enabled = blink ? 1 : 0; }
+
+void toggle_blink_mode() { console.blink_enabled = 1 - console.blink_enabled; }
 
 void set_background(int colour) { console.attribute = (console.attribute & 0x8F) | ((colour & 0x07) << 4); }
 

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "devices/device.hpp"
-#include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 
 KeyboardBuffer keyboard_buffer;
@@ -48,7 +47,7 @@ KeyCode peek_key() {
     }
     if (keyboard_buffer.count == 0) return 0;
     const KeyCode key = keyboard_buffer.keys[keyboard_buffer.first];
-    return key == 0 ? 0xFFFF : key;
+    return key == NoKey ? WaitingZeroKey : key;
 }
 
 std::uint32_t read_ticks() { return device_ticks(); }

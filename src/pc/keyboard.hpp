@@ -1,10 +1,20 @@
-// The BIOS keyboard buffer: keystrokes waiting to be read, oldest first.
+// The emulated PC's keyboard and clock as the BIOS gives them: keystrokes
+// read and peeked from the BIOS keyboard buffer, the tick count, and the
+// timer wait, during which keys that arrive are kept in the buffer.
 #pragma once
 
-#include "pc/console.hpp"
+#include <cstdint>
+
+#include "pc/key_codes.hpp"
+
+KeyCode read_key();          // waits for a keystroke and removes it
+KeyCode peek_key();          // 0 when none waits, FFFFh for a waiting 0000h
+std::uint32_t read_ticks();  // BIOS ticks since midnight, ~18.2 a second
+void wait_ms(std::uint16_t milliseconds);
 
 constexpr int KeyboardBufferSize = 15;  // the BIOS buffer holds 15 keystrokes
 
+// The BIOS keyboard buffer: keystrokes waiting to be read, oldest first.
 struct KeyboardBuffer {
     KeyCode keys[KeyboardBufferSize];
     int first;  // index of the oldest keystroke

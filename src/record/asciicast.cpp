@@ -2,10 +2,9 @@
 // sequences; JSON wants the control characters, quotes and backslashes
 // escaped, and everything else as it is.
 #include "record/asciicast.hpp"
+#include "pc/screen.hpp"
 
 #include <cstdio>
-
-#include "pc/console.hpp"
 
 void append_asciicast_header(std::string& out, std::int64_t timestamp) {
     char line[128];

@@ -2,12 +2,12 @@
 // order the directory search gives them, at most 60 over the whole run.
 #include <cstring>
 
+#include "host/host.hpp"
 #include "run/run.hpp"
 
 char DocumentList[DocumentSlots][PathLimit];
 std::int16_t document_count;
 std::int16_t current_document;
-std::uint8_t blink_enabled = 1;
 
 // Appends text to the PathLimit buffer destination, cutting what has no room.
 static void append(char* destination, const char* text) {

@@ -3,7 +3,10 @@
 // back, or ends the run.
 #include <cstring>
 
+#include "dos/dos.hpp"
 #include "files/files.hpp"
+#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
@@ -16,10 +19,12 @@ int run_document_loop() {
         build_path(text_name, image_name, ".DET");
         if (!load_screen_image(image_name, screen_image)) return end_normally();
         if (!load_text_document(text_name)) return end_normally();
-        blink_enabled = window_layout.bright_background != 0 ? 0 : 1;
-        set_blink_mode(blink_enabled);
+        set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         show_with_transition(screen_image);
-        if (run_viewer() == 0x011B) return end_by_escape();
+        const KeyCode ended_by = run_viewer(current_document > 0);
+        if (ended_by == EscKey) return end_by_escape();
+        // F5: the loop's step raises it by 1 again, so it shows the one before.
+        if (ended_by == F5Key) current_document = static_cast<std::int16_t>(current_document - 2);
         release_line_table();
     }
     return end_normally();

@@ -1,6 +1,10 @@
 // The three endings of a run and the ExitBanner they print: each puts the
 // console back, writes its message, prints the banner in its own colour and
 // gives its exit code.
+#include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "record/record.hpp"
 #include "run/run.hpp"
 
 // Six rows of 42 characters in code page 437 single-line box characters.
@@ -34,12 +38,13 @@ static int end_run(const char* message, int banner_attribute, int exit_code) {
     if (message != nullptr) standard_output(message);
     set_text_attr(banner_attribute);
     console_print(ExitBanner);
+    record_finish();
     report_diagnostic();
     return exit_code;
 }
 
-int end_no_file() { return end_run("\n\n\r\aError: No file(s) found\n", 0x30, 4); }
+int end_no_file() { return end_run("\n\n\r\aError: No file(s) found\n", 0x30, ExitNoFile); }
 
-int end_by_escape() { return end_run("User requested termination.....\n\r", 0x30, 1); }
+int end_by_escape() { return end_run("User requested termination.....\n\r", 0x30, ExitByEscape); }
 
-int end_normally() { return end_run(nullptr, 0x1E, 0); }
+int end_normally() { return end_run(nullptr, 0x1E, ExitNormal); }

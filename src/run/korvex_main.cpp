@@ -7,6 +7,10 @@
 #include <ctime>
 
 #include "files/files.hpp"
+#include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "record/record.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
@@ -48,7 +52,7 @@ static bool starts_with(const char* text, const char* prefix) {
 
 static int usage_error(const char* problem, const char* argument) {
     std::fprintf(stderr, "korvex: %s '%s'\nTry 'korvex --help' for more information.\n", problem, argument);
-    return 2;
+    return ExitUsage;
 }
 
 // Fills the command line record; gives 0, or the exit code of a usage error.
@@ -100,11 +104,12 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
 
 // Every record of the run as it is when the program starts.
 static void reset_run() {
-    reset_platform();
+    reset_pc();
+    reset_host();
+    record_finish();
     if (line_count > 0) release_line_table();
     document_count = 0;
     current_document = 0;
-    blink_enabled = 1;
     previous_effect = 0;
     host_options = HostOptions{ColourMode::automatic, nullptr};
 }
@@ -115,11 +120,11 @@ int korvex_main(int argc, char** argv) {
     if (const int code = parse_command_line(argc, argv, line); code != 0) return code;
     if (line.help) {
         standard_output(UsageText);
-        return 0;
+        return ExitNormal;
     }
     if (line.version) {
         standard_output(VersionText);
-        return 0;
+        return ExitNormal;
     }
 
     seed_random(line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF));

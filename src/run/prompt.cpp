@@ -1,4 +1,5 @@
 // The prompt for a pattern when the command line gives none.
+#include "host/host.hpp"
 #include "run/run.hpp"
 
 bool prompt_for_pattern(char* buffer) {

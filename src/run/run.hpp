@@ -4,25 +4,22 @@
 
 #include <cstdint>
 
-#include "pc/console.hpp"
+#include "dos/dos.hpp"
 
 constexpr int DocumentSlots = 60;
 
-// Written by: collect_documents (the list and its count), the document loop
-// and the viewer's F5 (current_document), the document loop and F10
-// (blink_enabled), select_video_buffer (VideoBuffer).
+// Written by: collect_documents (the list and its count) and the document
+// loop (current_document, moved on or back by what ended the viewer).
 extern char DocumentList[DocumentSlots][PathLimit];
 extern std::int16_t document_count;
 extern std::int16_t current_document;
-extern std::uint8_t blink_enabled;
-extern std::uint8_t* VideoBuffer;
 
 // The whole program on the linked device; gives its exit code.
 int korvex_main(int argc, char** argv);
 
 void build_path(char* destination, const char* source, const char* extension);
 bool prompt_for_pattern(char* buffer);  // false when input ends first
-void select_video_buffer();
+void select_video_buffer();             // VideoBuffer becomes the screen memory
 void restore_console();
 void collect_documents(const char* pattern);
 

@@ -1,7 +1,6 @@
 // The choice of the screen memory that everything draws into.
+#include "pc/console.hpp"
 #include "run/run.hpp"
-
-std::uint8_t* VideoBuffer;
 
 void select_video_buffer() {
     set_text_mode(3);

@@ -1,7 +1,7 @@
 // Effect 10: the image is laid down one Cell at a time in SweepOrder, a
 // clock hand turning from 12 o'clock, with a wait after every fourth Cell.
 #include "pc/console.hpp"
-#include "run/run.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 
 void clock_sweep(const ScreenImage& image) {

@@ -1,6 +1,7 @@
 // Effect 8: a frame closes in from the screen's edge to its middle row, one
 // ring a step, each ring walked clockwise from its top-left corner.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int Rings = 13;

@@ -2,7 +2,6 @@
 // from the image into the VideoBuffer, always through copy_bytes so that
 // the platform decides how bytes reach the screen.
 #include "pc/console.hpp"
-#include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
 void copy_cell(const ScreenImage& image, int column, int row) {

@@ -1,7 +1,8 @@
 // Effects 4 and 5, one algorithm: step s lays down the Cells whose number
 // in reading order leaves the remainder s by the stride. A stride of 50
 // scatters them; a stride of 10 divides 80 and so opens vertical blinds.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 static void dissolve_by_stride(const ScreenImage& image, int stride, std::uint16_t delay_ms) {

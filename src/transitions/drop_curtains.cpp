@@ -1,6 +1,7 @@
 // Effect 7: four curtains of 20 columns, one after the other from the left;
 // each rolls the image down from the top, its bottom row first.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int BandColumns = 20;

@@ -1,6 +1,7 @@
 // Effect 6: five blinds of five rows each open from their top rows
 // downwards, one row a step.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int BlindRows = 5;

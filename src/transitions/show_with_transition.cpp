@@ -2,7 +2,7 @@
 // dispatch to the chosen effect. The effects only copy; pacing is wait_ms's.
 #include <cstdint>
 
-#include "pc/console.hpp"
+#include "dos/dos.hpp"
 #include "transitions/transitions.hpp"
 
 std::int16_t previous_effect;

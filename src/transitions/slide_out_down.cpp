@@ -1,7 +1,7 @@
 // Effect 3: the old picture slides down and out one row a step while the
 // image is laid down row by row from the top.
 #include "pc/console.hpp"
-#include "run/run.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 
 void slide_out_down(const ScreenImage& image) {

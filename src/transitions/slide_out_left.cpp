@@ -1,7 +1,7 @@
 // Effect 2: the old picture slides out to the left one column a step while
 // the image, standing still, is laid down column by column from the right.
 #include "pc/console.hpp"
-#include "run/run.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 
 void slide_out_left(const ScreenImage& image) {

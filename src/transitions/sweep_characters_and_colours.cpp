@@ -1,7 +1,7 @@
 // Effect 0: the image's characters sweep in from the left edge while its
 // colours sweep in from the right edge, one column a step, one byte at a time.
 #include "pc/console.hpp"
-#include "run/run.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 
 void sweep_characters_and_colours(const ScreenImage& image) {

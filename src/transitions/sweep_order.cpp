@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 constexpr int PivotX = 40, PivotY = 13;  // in Cell units: column 40, row 13

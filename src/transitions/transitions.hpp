@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "files/files.hpp"
+#include "pc/screen.hpp"
 
 // Written by: show_with_transition. The effect chosen last; 0 at start.
 extern std::int16_t previous_effect;
@@ -37,9 +38,6 @@ void clock_sweep(const ScreenImage& image);                   // 10
 // Copies from the image into the VideoBuffer. Columns and rows are 1-based.
 // A Cell and a row go to the same place; a strip, `cells` Cells of one row
 // from `column` on, may go to another row in the same columns.
-constexpr int RowBytes = ScreenColumns * 2;              // 160
-constexpr int ScreenCells = ScreenColumns * ScreenRows;  // 2000, numbered in reading order
-constexpr int cell_offset(int column, int row) { return (row - 1) * RowBytes + (column - 1) * 2; }
 void copy_cell(const ScreenImage& image, int column, int row);
 void copy_row(const ScreenImage& image, int row);
 void copy_strip(const ScreenImage& image, int column, int cells, int image_row, int screen_row);

@@ -1,6 +1,7 @@
 // Effect 9: the odd columns fill from the top downwards while the even
 // columns fill from the bottom upwards, one row a step.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 void wipe_interleaved_columns(const ScreenImage& image) {

@@ -1,6 +1,7 @@
 // Effect 1: the odd rows fill from the right edge leftwards while the even
 // rows fill from the left edge rightwards, one column a step.
-#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 
 void wipe_interleaved_rows(const ScreenImage& image) {

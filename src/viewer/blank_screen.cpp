@@ -2,10 +2,10 @@
 // swallowed, and the picture comes back with a transition. The black console
 // background stays set afterwards.
 #include "files/files.hpp"
+#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
-
-constexpr KeyCode F7Key = 0x4100;
 
 void blank_screen() {
     set_background(0);

@@ -2,6 +2,8 @@
 // until the reader leaves it; then the picture comes back with a transition.
 // The messages go onto the console, where the reader sees them.
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
 

@@ -7,7 +7,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "run/run.hpp"
+#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {

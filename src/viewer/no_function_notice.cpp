@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {

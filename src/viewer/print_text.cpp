@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "files/files.hpp"
+#include "host/host.hpp"
 #include "viewer/viewer.hpp"
 
 constexpr int PrintedBytesPerEntry = 80;

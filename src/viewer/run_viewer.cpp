@@ -6,14 +6,13 @@
 #include <cstdint>
 
 #include "files/files.hpp"
-#include "run/run.hpp"
+#include "pc/console.hpp"
+#include "pc/keyboard.hpp"
 #include "viewer/viewer.hpp"
 #include "viewer/viewer_keys.hpp"
 
 ViewerState viewer_state;
 
-constexpr KeyCode EscKey = 0x011B;
-constexpr KeyCode F6Key = 0x4000;
 constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before switching auto-scroll
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
 
@@ -76,10 +75,7 @@ static bool run_key_action(KeyCode key) {
         break;
     case ViewerAction::previous_document:
         // On the first document there is none before it: F5 is ignored.
-        if (current_document == 0) break;
-        // The document loop raises it by 1 again, so it shows the one before.
-        current_document = static_cast<std::int16_t>(current_document - 2);
-        return true;
+        return viewer_state.has_previous_document;
     case ViewerAction::blank:
         blank_screen();
         redraw_window();
@@ -92,8 +88,7 @@ static bool run_key_action(KeyCode key) {
         viewer_state.auto_scroll = static_cast<std::int16_t>(1 - viewer_state.auto_scroll);
         break;
     case ViewerAction::toggle_blink:
-        blink_enabled = static_cast<std::uint8_t>(1 - blink_enabled);
-        set_blink_mode(blink_enabled);
+        toggle_blink_mode();
         break;
     case ViewerAction::home:
         viewer_state.top_line = 0;
@@ -139,7 +134,7 @@ static void auto_scroll_step() {
     redraw_window();
 }
 
-KeyCode run_viewer() {
+KeyCode run_viewer(bool has_previous_document) {
     // The table holds one more entry than the text's lines (the blank entry
     // that met the end of the file), so the last top_line leaves it out.
     const int last_start_line = line_count - window_layout.window_rows - 1;
@@ -153,6 +148,7 @@ KeyCode run_viewer() {
         .working_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
         .last_start_line = static_cast<std::int16_t>(std::clamp(last_start_line, 0, 32767)),
         .windows_drawn = 0,
+        .has_previous_document = has_previous_document,
     };
 
     for (;;) {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "files/files.hpp"
-#include "run/run.hpp"
+#include "pc/screen.hpp"
 #include "viewer/viewer.hpp"
 
 // The widest window a header can give, and room for the indicator text

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 
 // Draws window_width cells of text from (column, row), turning line ends
 // among them into blanks in the text itself. Cells after the text's
@@ -15,9 +15,10 @@ void draw_text_line(int column, int row, char* text);
 // indicator row below them.
 void draw_window(std::int16_t top_line);
 
-// The reader's side of one document; gives 011Bh (Esc), 3F00h (F5, with
-// current_document lowered by 2) or 4000h (F6).
-KeyCode run_viewer();
+// The reader's side of one document; gives what ended it: 011Bh (Esc),
+// 3F00h (F5, only when there is a previous document to go back to) or
+// 4000h (F6). The document loop moves to the document that follows.
+KeyCode run_viewer(bool has_previous_document);
 
 // The command loop's own state, set afresh by each call of run_viewer and
 // left as the last pass left it when the call returns.
@@ -31,6 +32,7 @@ struct ViewerState {
     std::uint8_t working_attribute;  // the attribute byte the colour keys change
     std::int16_t last_start_line;    // the largest top_line
     std::int32_t windows_drawn;      // draw_window calls of this call; idle passes add none
+    bool has_previous_document;      // F5 ends the call; on the first document it is ignored
 };
 // Written by: run_viewer.
 extern ViewerState viewer_state;

@@ -2,8 +2,7 @@
 // the action of each. Any other code runs the no-function notice; the loop
 // itself carries the actions out.
 #pragma once
-
-#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 
 enum class ViewerAction {
     nothing,            // no keystroke, or a key whose work is done at the end of the pass

@@ -10,21 +10,13 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "pc/console.hpp"
+#include "pc/frame.hpp"
+#include "pc/key_codes.hpp"
 
 struct ScriptedKey {
     std::int64_t at_ns;  // virtual time at which the keystroke arrives
     KeyCode key;
     std::function<void()> before;  // run just before the key arrives (the world changing meanwhile)
-};
-
-struct ShownFrame {
-    std::array<std::uint8_t, ScreenBytes> cells;
-    std::int64_t at_ns;
-    int blink_mode;
-    bool cursor_visible;
-    int cursor_column, cursor_row;
 };
 
 struct ScriptedWait {
@@ -40,10 +32,10 @@ struct ConsoleWrite {
 
 struct Script {
     std::deque<ScriptedKey> keys;
-    std::int64_t now_ns;             // the virtual clock
-    std::int64_t time_of_day_ns;     // the time of day at virtual time 0
-    std::int64_t give_up_at_ns;      // virtual time past which idling with no key left fails
-    std::vector<ShownFrame> frames;  // every distinct screen shown, in order
+    std::int64_t now_ns;              // the virtual clock
+    std::int64_t time_of_day_ns;      // the time of day at virtual time 0
+    std::int64_t give_up_at_ns;       // virtual time past which idling with no key left fails
+    std::vector<ScreenFrame> frames;  // every distinct screen shown, in order
     std::vector<ScriptedWait> waits;
     std::vector<ConsoleWrite> console_writes;
     std::int64_t shows;  // device_show calls
@@ -68,4 +60,4 @@ void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms = 0);
 // A keystroke that arrives after `before` has run, e.g. after a file has gone.
 void script_key_after(KeyCode key, std::function<void()> before);
 // The screen as last shown, one row of 80 characters (glyph bytes) a line.
-std::string script_row_text(const ShownFrame& frame, int row);
+std::string script_row_text(const ScreenFrame& frame, int row);

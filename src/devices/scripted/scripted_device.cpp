@@ -6,14 +6,14 @@
 
 #include "devices/device.hpp"
 #include "devices/scripted/script.hpp"
+#include "pc/console.hpp"
+#include "pc/frame.hpp"
+#include "pc/key_codes.hpp"
+#include "pc/pc_clock.hpp"
+#include "pc/screen.hpp"
+#include "record/record.hpp"
 
 Script script;
-
-constexpr std::int64_t NanosecondsPerDay = 86'400LL * 1'000'000'000;
-// The PC timer: 1193182 / 65536 ticks a second, so a tick lasts
-// TickNanoseconds / TicksPerSecondTimes65536 nanoseconds.
-constexpr __int128 TickNanoseconds = 65'536LL * 1'000'000'000;
-constexpr __int128 TicksPerSecondTimes65536 = 1'193'182;
 
 void script_reset(std::int64_t time_of_day_ms) {
     script = Script{};
@@ -31,10 +31,10 @@ void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms) {
     for (KeyCode key : keys) script_key(key, at_ms);
 }
 
-std::string script_row_text(const ShownFrame& frame, int row) {
+std::string script_row_text(const ScreenFrame& frame, int row) {
     std::string text;
     for (int column = 0; column < ScreenColumns; ++column) {
-        text += static_cast<char>(frame.cells[(row - 1) * 160 + column * 2]);
+        text += static_cast<char>(frame.cells[cell_offset(column + 1, row)]);
     }
     return text;
 }
@@ -45,38 +45,19 @@ static std::int64_t time_of_day_ns(std::int64_t now_ns) {
     return (script.time_of_day_ns + now_ns) % NanosecondsPerDay;
 }
 
-std::uint32_t device_ticks() {
-    return static_cast<std::uint32_t>(static_cast<__int128>(time_of_day_ns(script.now_ns)) *
-                                      TicksPerSecondTimes65536 / TickNanoseconds);
-}
+std::uint32_t device_ticks() { return ticks_at(time_of_day_ns(script.now_ns)); }
 
 std::int64_t device_next_tick_ns() {
-    const std::int64_t day_ns = time_of_day_ns(script.now_ns);
-    const __int128 ticks = static_cast<__int128>(day_ns) * TicksPerSecondTimes65536 / TickNanoseconds;
-    __int128 next_ns =
-        ((ticks + 1) * TickNanoseconds + TicksPerSecondTimes65536 - 1) / TicksPerSecondTimes65536;
-    if (next_ns > NanosecondsPerDay) next_ns = NanosecondsPerDay;  // the count starts again at midnight
-    return script.now_ns + static_cast<std::int64_t>(next_ns - day_ns);
+    return script.now_ns + nanoseconds_to_next_tick(time_of_day_ns(script.now_ns));
 }
 
+// The scripted screen does not blink: every frame is in the shown phase.
 void device_show() {
     ++script.shows;
     script.entered = true;
-    ShownFrame frame;
-    std::memcpy(frame.cells.data(), screen_memory.cells, ScreenBytes);
-    frame.at_ns = script.now_ns;
-    frame.blink_mode = console.blink_mode;
-    frame.cursor_visible = console.cursor_visible;
-    frame.cursor_column = console.cursor_column;
-    frame.cursor_row = console.cursor_row;
-    if (!script.frames.empty()) {
-        const ShownFrame& last = script.frames.back();
-        if (last.cells == frame.cells && last.blink_mode == frame.blink_mode &&
-            last.cursor_visible == frame.cursor_visible && last.cursor_column == frame.cursor_column &&
-            last.cursor_row == frame.cursor_row) {
-            return;
-        }
-    }
+    const ScreenFrame frame = capture_frame(script.now_ns, false);
+    record_frame(frame);
+    if (!script.frames.empty() && same_frame(script.frames.back(), frame)) return;
     script.frames.push_back(frame);
 }
 

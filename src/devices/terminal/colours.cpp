@@ -1,30 +1,11 @@
-// The VGA palette, its nearest xterm and ANSI colours, the colour mode
+// The VGA palette's nearest xterm and ANSI colours, the colour mode
 // choice and the SGR sequences. The renderer decides when colours change;
 // this file only says how a change is written.
 #include "devices/terminal/colours.hpp"
+#include "host/host.hpp"
 
 #include <cstdio>
 #include <cstring>
-
-// The VGA DAC's 6-bit levels 0, 21, 42, 63 scaled to 8 bits.
-const Rgb VgaPalette[16] = {
-    {0x00, 0x00, 0x00},  // 0 black
-    {0x00, 0x00, 0xAA},  // 1 blue
-    {0x00, 0xAA, 0x00},  // 2 green
-    {0x00, 0xAA, 0xAA},  // 3 cyan
-    {0xAA, 0x00, 0x00},  // 4 red
-    {0xAA, 0x00, 0xAA},  // 5 magenta
-    {0xAA, 0x55, 0x00},  // 6 brown
-    {0xAA, 0xAA, 0xAA},  // 7 light grey
-    {0x55, 0x55, 0x55},  // 8 dark grey
-    {0x55, 0x55, 0xFF},  // 9 light blue
-    {0x55, 0xFF, 0x55},  // 10 light green
-    {0x55, 0xFF, 0xFF},  // 11 light cyan
-    {0xFF, 0x55, 0x55},  // 12 light red
-    {0xFF, 0x55, 0xFF},  // 13 light magenta
-    {0xFF, 0xFF, 0x55},  // 14 yellow
-    {0xFF, 0xFF, 0xFF},  // 15 white
-};
 
 const std::uint8_t AnsiColourOfVga[16] = {
     0,   // black

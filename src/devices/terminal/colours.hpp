@@ -1,19 +1,12 @@
-// The VGA palette and how it is given to a terminal: exact 24-bit colours,
+// How the VGA palette is given to a terminal: exact 24-bit colours,
 // the nearest of the 256 xterm colours, or the 16 ANSI colours; the choice
 // among them from the environment; and the SGR sequences that select them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "pc/console.hpp"
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
-// Attribute colour index 0-15 -> its VGA colour.
-extern const Rgb VgaPalette[16];
+#include "host/host.hpp"
+#include "pc/vga_palette.hpp"
 
 // The xterm colour (16-255: the 6x6x6 cube and the grey ramp) nearest to
 // the given one. The first 16 are left out: each terminal has its own.

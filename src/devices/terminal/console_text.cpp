@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "devices/terminal/colours.hpp"
+#include "host/host.hpp"
 #include "pc/cp437.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,

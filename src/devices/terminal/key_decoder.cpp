@@ -2,6 +2,7 @@
 // Alt, grouped as the BIOS table groups them, and the one decoder that looks
 // keys up there. Terminal quirks are folded into plain keys before the lookup.
 #include "devices/terminal/key_decoder.hpp"
+#include "pc/key_codes.hpp"
 
 #include <cstring>
 #include <iterator>

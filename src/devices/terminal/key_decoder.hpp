@@ -4,8 +4,7 @@
 #pragma once
 
 #include <termkey.h>
-
-#include "pc/console.hpp"
+#include "pc/key_codes.hpp"
 
 // How the terminal numbers function keys pressed with modifiers, when its
 // terminfo gives them numbers of their own: xterm's F13-F24 are Shift-F1-F12,
@@ -25,10 +24,6 @@ KeyDecoding key_decoding_for(const char* term);
 // What key_code_of gives for a keystroke that yields no KeyCode: one that
 // function 0 discards (F11, Ctrl-Up, ...) or a combination that gives none.
 constexpr int NoKeystroke = -1;
-
-// The KeyCode of a key with no counterpart on the PC keyboard: outside the
-// viewer's table, so the viewer treats it as a key without a function.
-constexpr KeyCode KeyWithoutPcCode = 0xFF00;
 
 // Fills a key before libtermkey decodes into it, so that a type it leaves
 // unset reads as none (it does so for a few malformed sequences).

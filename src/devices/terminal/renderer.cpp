@@ -1,37 +1,13 @@
-// The renderer: each cell's look (glyph and colours after the blink mode),
-// a diff against the last frame, SGR only where the colours change, and
-// the cheapest cursor move between the cells that must be written.
+// The renderer: each cell's look (pc/cell_look.hpp), a diff against the last frame, SGR only where the
+// colours change, and the cheapest cursor move between the cells that must be written.
 #include "devices/terminal/renderer.hpp"
 
 #include <cstdio>
 
 #include "devices/terminal/colours.hpp"
+#include "pc/cell_look.hpp"
 #include "pc/cp437.hpp"
-
-// How a cell looks: a blank's foreground cannot be seen, so it is kept
-// equal to its background and never causes a colour change.
-struct CellLook {
-    std::uint8_t glyph;
-    std::uint8_t foreground, background;
-};
-
-static bool is_blank(std::uint8_t glyph) { return glyph == 0x00 || glyph == 0x20 || glyph == 0xFF; }
-
-static CellLook look_of(const ScreenFrame& frame, int cell) {
-    const std::uint8_t glyph = frame.cells[cell * 2];
-    const std::uint8_t attribute = frame.cells[cell * 2 + 1];
-    CellLook look{glyph, static_cast<std::uint8_t>(attribute & 0x0F),
-                  static_cast<std::uint8_t>((attribute >> 4) & 0x07)};
-    if (attribute & 0x80) {
-        if (frame.blink_mode == 0) {
-            look.background += 8;
-        } else if (frame.blink_hidden) {
-            look.glyph = ' ';  // a blinking cell in its hidden half shows its background
-        }
-    }
-    if (is_blank(look.glyph)) look.foreground = look.background;
-    return look;
-}
+#include "pc/screen.hpp"
 
 // The quick test: equal bytes look the same unless they blink and the
 // blink mode or phase differs.
@@ -171,7 +147,7 @@ static bool rewrite_is_cheaper(const ScreenFrame& next, const TerminalPen& pen, 
     if (pen.column == 0 || column <= pen.column || column - pen.column > 4) return false;
     int rewrite_cost = 0;
     for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-        const CellLook look = look_of(next, skipped);
+        const CellLook look = frame_cell_look(next, skipped);
         const bool colours_hold =
             look.background == pen.background && (look.foreground == pen.foreground || is_blank(look.glyph));
         if (!colours_hold) return false;
@@ -193,8 +169,8 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
     }
     for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
         if (last != nullptr && same_bytes_same_look(*last, next, cell)) continue;
-        const CellLook look = look_of(next, cell);
-        if (last != nullptr && same_look(look, look_of(*last, cell))) continue;
+        const CellLook look = frame_cell_look(next, cell);
+        if (last != nullptr && same_look(look, frame_cell_look(*last, cell))) continue;
         const int row = target.origin_row + cell / ScreenColumns + 1;
         const int column = target.origin_column + cell % ScreenColumns + 1;
         if (pen.cursor_shown != 0) {
@@ -204,7 +180,7 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         }
         if (pen.row == row && rewrite_is_cheaper(next, pen, cell, column)) {
             for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-                write_cell(out, pen, target, look_of(next, skipped));
+                write_cell(out, pen, target, frame_cell_look(next, skipped));
             }
         }
         move_to(out, pen, row, column);

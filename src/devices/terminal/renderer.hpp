@@ -6,17 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "pc/console.hpp"
-
-// What one frame puts on the terminal.
-struct ScreenFrame {
-    std::array<std::uint8_t, ScreenBytes> cells;
-    int blink_mode;     // 1: attribute bit 7 blinks, 0: it selects a bright background
-    bool blink_hidden;  // blinking cells are in the hidden half of their period
-    bool cursor_visible;
-    int cursor_column, cursor_row;  // 1-based on the 80 x 25 screen
-};
+#include "host/host.hpp"
+#include "pc/frame.hpp"
 
 // Where the screen lies on the terminal and how colours are written.
 struct RenderTarget {

@@ -1,6 +1,7 @@
 // The terminal device: the screen memory shown on the controlling terminal
 // (alternate screen, raw modes, centred, blinking in software), keys read
-// through libtermkey, ticks from the time of day, and the recording.
+// through libtermkey, ticks from the time of day; each frame shown is
+// handed to the recorder.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,8 +22,14 @@
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/renderer.hpp"
 #include "devices/terminal/tty_guard.hpp"
+#include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/frame.hpp"
+#include "pc/key_codes.hpp"
 #include "pc/pc_clock.hpp"
-#include "record/asciicast.hpp"
+#include "pc/screen.hpp"
+#include "record/record.hpp"
 
 constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
 
@@ -41,12 +48,6 @@ struct TerminalDevice {
     bool notice_shown;  // the terminal shows the notice asking for a larger size
     std::int64_t blink_epoch_ns;
     std::string out;
-    // The recording: its file, and the frames as an 80 x 25 terminal sees them.
-    int record_fd;
-    std::int64_t record_start_ns;
-    bool record_has_last;
-    ScreenFrame record_last;
-    TerminalPen record_pen;
 };
 
 static TerminalDevice terminal = {
@@ -63,11 +64,6 @@ static TerminalDevice terminal = {
     .notice_shown = false,
     .blink_epoch_ns = 0,
     .out = {},
-    .record_fd = -1,
-    .record_start_ns = 0,
-    .record_has_last = false,
-    .record_last = {},
-    .record_pen = UnknownPen,
 };
 
 std::int64_t device_now_ns() {
@@ -132,20 +128,6 @@ static void read_terminal_size() {
     }
 }
 
-static void start_recording() {
-    if (host_options.record_file == nullptr || terminal.record_fd >= 0) return;
-    terminal.record_fd = open(host_options.record_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (terminal.record_fd < 0) {
-        note_diagnostic("cannot record to %s: %s", host_options.record_file, std::strerror(errno));
-        host_options.record_file = nullptr;
-        return;
-    }
-    std::string header;
-    append_asciicast_header(header, static_cast<std::int64_t>(std::time(nullptr)));
-    (void)!write(terminal.record_fd, header.data(), header.size());
-    terminal.record_start_ns = device_now_ns();
-}
-
 // Raw modes, keypad mode and the alternate screen, the next frame painted whole.
 static void take_terminal() {
     set_raw_modes();
@@ -185,11 +167,10 @@ static void enter_full_screen() {
     (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     if (!open_terminal()) {
         std::fputs("korvex: no terminal to show the documents on\n", stderr);
-        std::exit(2);
+        std::exit(ExitUsage);
     }
     install_terminal_signals();
     terminal.blink_epoch_ns = device_now_ns();
-    start_recording();
     take_terminal();
 }
 
@@ -208,35 +189,10 @@ static void follow_signals() {
     }
 }
 
-// Whether the screen memory holds cells that blink now.
-static bool screen_blinks() {
-    if (console.blink_mode != 1) return false;
-    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
-        if (screen_memory.cells[cell * 2 + 1] & 0x80) return true;
-    }
-    return false;
-}
-
-// Whether the terminal already shows what a frame made now would hold:
-// the idle viewer asks about 18 times a second, and mostly nothing changed.
-static bool last_frame_is_current(std::int64_t now_ns) {
-    const ScreenFrame& last = terminal.last;
-    return terminal.has_last && last.blink_mode == console.blink_mode &&
-           last.blink_hidden == blink_hidden_at(now_ns - terminal.blink_epoch_ns) &&
-           last.cursor_visible == console.cursor_visible && last.cursor_column == console.cursor_column &&
-           last.cursor_row == console.cursor_row &&
-           std::memcmp(last.cells.data(), screen_memory.cells, ScreenBytes) == 0;
-}
-
-static ScreenFrame current_frame(std::int64_t now_ns) {
-    ScreenFrame frame;
-    std::memcpy(frame.cells.data(), screen_memory.cells, ScreenBytes);
-    frame.blink_mode = console.blink_mode;
-    frame.blink_hidden = blink_hidden_at(now_ns - terminal.blink_epoch_ns);
-    frame.cursor_visible = console.cursor_visible;
-    frame.cursor_column = console.cursor_column;
-    frame.cursor_row = console.cursor_row;
-    return frame;
+// Whether the terminal already shows the frame: the idle viewer asks about
+// 18 times a second, and mostly nothing changed.
+static bool last_frame_is_current(const ScreenFrame& frame) {
+    return terminal.has_last && same_frame(terminal.last, frame);
 }
 
 // In a terminal smaller than the screen: one line asking for more room.
@@ -264,30 +220,15 @@ static void show_size_notice() {
     terminal.pen = UnknownPen;
 }
 
-static void record_frame(const ScreenFrame& frame, std::int64_t now_ns) {
-    if (terminal.record_fd < 0) return;
-    std::string bytes;
-    const RenderTarget target = {terminal.colours, 0, 0, ScreenColumns};
-    render_frame(terminal.record_has_last ? &terminal.record_last : nullptr, frame, target,
-                 terminal.record_pen, bytes);
-    terminal.record_last = frame;
-    terminal.record_has_last = true;
-    if (bytes.empty()) return;
-    std::string event;
-    append_asciicast_output(
-        event, static_cast<double>(now_ns - terminal.record_start_ns) / NanosecondsPerSecond, bytes);
-    (void)!write(terminal.record_fd, event.data(), event.size());
-}
-
 void device_show() {
     if (terminal.state != ScreenState::full_screen && terminal.state != ScreenState::handed_over) {
         enter_full_screen();
     }
     follow_signals();
     const std::int64_t now_ns = device_now_ns();
-    if (last_frame_is_current(now_ns)) return;
-    const ScreenFrame frame = current_frame(now_ns);
-    record_frame(frame, now_ns);
+    const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
+    if (last_frame_is_current(frame)) return;
+    record_frame(frame);
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
         show_size_notice();
         return;
@@ -376,7 +317,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
             if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The terminal has gone: end as a hang-up would.
                 device_leave();
-                std::exit(128 + SIGHUP);
+                std::exit(ExitHangUp);
             }
             read_terminal_input();
             continue;

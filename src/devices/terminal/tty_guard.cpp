@@ -3,6 +3,8 @@
 // and a continue asks the device to take it again; a crash restores and dies.
 #include "devices/terminal/tty_guard.hpp"
 
+#include "host/exit_codes.hpp"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,7 +52,7 @@ static void give_terminal_back() {
 
 static void end_on_signal(int signal_number) {
     give_terminal_back();
-    _exit(128 + signal_number);
+    _exit(ExitOnSignal + signal_number);
 }
 
 static void stop_on_signal(int) {

@@ -5,8 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-
-#include "pc/console.hpp"
+#include "host/host.hpp"
 
 static char diagnostic[PathLimit + 256];
 

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "pc/console.hpp"
+#include "host/host.hpp"
+#include "host/posix/host_path.hpp"
 
 // Replaces the file name in host (a host path) by a name of its directory
 // that differs from it only in case, if there is one.

@@ -19,8 +19,8 @@
 #include <ctime>
 #include <vector>
 
+#include "host/host.hpp"
 #include "host/posix/child_process.hpp"
-#include "pc/console.hpp"
 
 // The listing being written; emptied when its job is sent.
 static std::vector<std::uint8_t> listing;

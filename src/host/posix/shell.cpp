@@ -14,8 +14,8 @@
 #include <initializer_list>
 
 #include "devices/device.hpp"
+#include "host/host.hpp"
 #include "host/posix/child_process.hpp"
-#include "pc/console.hpp"
 
 // The interpreter's path: COMSPEC, else SHELL; nullptr when neither is set.
 static const char* named_interpreter() {

@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "pc/console.hpp"
+#include "host/host.hpp"
 
 void standard_output(const char* text) {
     std::size_t length = std::strlen(text);

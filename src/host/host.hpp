@@ -1,0 +1,61 @@
+// The host seam: the services KORVEX asks of the system it runs on, found
+// by name at link time as the devices are. src/host/posix/ implements them
+// on POSIX; another host (a browser) links files of its own instead.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "dos/dos.hpp"
+
+// --- Documents found and opened --------------------------------------------
+
+// The record of a directory search. The found name (8.3, no directory) is
+// in `name`; the rest is the search's own state.
+struct SearchRecord {
+    char name[256];
+    int search_id;  // which search this record continues; private to the search
+};
+constexpr int SearchMask = 0x23;  // read-only, hidden, archive
+
+int find_first(const char* pattern, SearchRecord* record, int attribute_mask);
+int find_next(SearchRecord* record);
+
+// Opens a document file for reading, as a DOS file system would: the name
+// as given, or else one that differs from it only in case. Only regular
+// files are opened. nullptr, with a diagnostic noted, when it cannot be.
+std::FILE* open_document_file(const char* name);
+
+// --- The shell, the printer, the standard streams ---------------------------
+
+int run_shell(const char* command);  // 0 when it ran, -1 when it could not
+void printer_put(std::uint8_t byte);
+void printer_end_job();  // ends the listing that printer_put is writing
+
+// Standard output: written in order, at once. Standard input: one word.
+void standard_output(const char* text);
+// Reads one white-space-delimited word into a PathLimit buffer (a longer
+// word is cut); false when input ends before a word.
+bool standard_input_word(char* buffer);
+
+// --- Diagnostics -----------------------------------------------------------
+
+// A host diagnostic: one line kept until report_diagnostic writes it to
+// standard error as "korvex: ...", after the terminal has been restored.
+void note_diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report_diagnostic();
+
+// Puts the host's records (searches, the diagnostic) back as at start-up.
+void reset_host();
+
+// --- Host settings from the command line, read by the devices --------------
+
+enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
+
+struct HostOptions {
+    ColourMode colours;
+    const char* record_file;  // asciicast recording, or nullptr
+};
+// Written by: the command line, before anything is shown. Defined in
+// host_options.cpp, shared by every host.
+extern HostOptions host_options;

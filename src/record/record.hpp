@@ -1,0 +1,13 @@
+// The recorder: every frame the running device shows, whichever device that
+// is, handed to the recording sinks that the program links. The first frame
+// starts the recording; the end of the run finishes it.
+#pragma once
+
+#include "pc/frame.hpp"
+
+// Hands a frame that the device has just shown to every sink recording.
+void record_frame(const ScreenFrame& frame);
+
+// Finishes every recording (files completed and closed); a later frame
+// starts afresh.
+void record_finish();

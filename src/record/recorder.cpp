@@ -1,0 +1,34 @@
+// The recorder's state and its round of the linked sinks: each is asked
+// once, at the first frame, whether it records, and then fed every frame.
+#include <cstdint>
+
+#include "record/record.hpp"
+#include "record/sinks.hpp"
+
+constexpr int MaxSinks = 8;  // more than any program links
+
+struct Recorder {
+    bool started;            // the first frame has been seen
+    bool active[MaxSinks];   // which sinks of FrameSinks record
+};
+// Written by: record_frame and record_finish.
+static Recorder recorder;
+
+void record_frame(const ScreenFrame& frame) {
+    if (!recorder.started) {
+        recorder.started = true;
+        for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
+            recorder.active[sink] = FrameSinks[sink]->start(frame.at_ns);
+        }
+    }
+    for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
+        if (recorder.active[sink]) FrameSinks[sink]->frame(frame);
+    }
+}
+
+void record_finish() {
+    for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
+        if (recorder.active[sink]) FrameSinks[sink]->finish();
+    }
+    recorder = Recorder{};
+}

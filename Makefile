@@ -11,7 +11,7 @@ PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libg
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-release test-sanitize fuzz bench format samples clean install
+.PHONY: all deps build run test test-release test-sanitize test-format test-fuzz fuzz fuzz-build bench format samples clean install
 
 all: build
 
@@ -25,6 +25,10 @@ deps:
 
 build/release/Makefile: CMakeLists.txt
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+# The fuzzers: clang, instrumented, built from the same CMake libraries.
+build/fuzz/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVEX_FUZZ=ON $(CMAKE_FLAGS)
 
 build/sanitize/Makefile: CMakeLists.txt
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_BENCHMARKS=OFF $(CMAKE_FLAGS)
@@ -43,13 +47,41 @@ test-sanitize: deps build/sanitize/Makefile
 	cmake --build build/sanitize -j $(JOBS)
 	cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+# Every C++ file as clang-format would leave it.
+test-format:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.hpp')
+
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS ?=
+FUZZ_TARGETS = $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+fuzz-build: deps build/fuzz/Makefile
+	cmake --build build/fuzz -j $(JOBS) --target korvex_fuzzers
+
+# Each fuzzer once over every input of its corpus: they build and still pass.
+test-fuzz: fuzz-build
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  echo "== $$target: corpus replay"; \
+	  ./build/fuzz/fuzz/$${target}_fuzz -runs=0 fuzz/corpus/$$target; \
+	done
+
+test: test-format test-release test-sanitize test-fuzz
 
 bench: build
 	./build/release/bench/korvex_bench
 
-fuzz: deps
-	$(MAKE) -C fuzz run
+# Each fuzzer for FUZZ_SECONDS: seeds from fuzz/corpus/<target>/ (kept
+# small), new inputs in build/corpus/<target>/, findings in fuzz/findings/.
+fuzz: fuzz-build
+	@mkdir -p fuzz/findings
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build/corpus/$$target fuzz/corpus/$$target; \
+	  dictionary=; [ -f fuzz/$$target.dict ] && dictionary=-dict=fuzz/$$target.dict; \
+	  echo "== $$target: $(FUZZ_SECONDS) s"; \
+	  ./build/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=fuzz/findings/$$target- $$dictionary $(FUZZ_FLAGS) \
+	    build/corpus/$$target fuzz/corpus/$$target; \
+	done
 
 samples: build
 	./build/release/tools/make_samples samples

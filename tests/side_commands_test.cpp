@@ -294,7 +294,7 @@ std::string write_script(const TempDir& dir, const std::string& name, const std:
 
 // Restores a signal's action at the end of a test.
 struct SavedSignal {
-    explicit SavedSignal(int number) : number(number) { sigaction(number, nullptr, &saved); }
+    explicit SavedSignal(int signal_number) : number(signal_number) { sigaction(number, nullptr, &saved); }
     ~SavedSignal() { sigaction(number, &saved, nullptr); }
     SavedSignal(const SavedSignal&) = delete;
     SavedSignal& operator=(const SavedSignal&) = delete;

@@ -34,7 +34,7 @@ TEST(ViewerAutoScroll, F9PausesThenStepsInTheSamePass) {
 }
 
 TEST(ViewerAutoScroll, StepsEveryIntervalPlusOneTicks) {
-    for (std::int16_t interval : {0, 1, 2, 7}) {
+    for (const std::int16_t interval : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}, std::int16_t{7}}) {
         SCOPED_TRACE(interval);
         ViewerDocument document(5, 40, interval);
         script_reset();

@@ -74,7 +74,8 @@ ScreenFrame random_frame(unsigned seed) {
 ScreenFrame changed_frame(ScreenFrame frame, unsigned seed) {
     std::mt19937 random(seed);
     const int run_start = static_cast<int>(random() % 1900);
-    for (int cell = run_start; cell < run_start + 37; ++cell) frame.cells[cell * 2] = static_cast<std::uint8_t>('A' + cell % 26);
+    for (int cell = run_start; cell < run_start + 37; ++cell)
+        frame.cells[cell * 2] = static_cast<std::uint8_t>('A' + cell % 26);
     for (int i = 0; i < 40; ++i) {
         const int cell = static_cast<int>(random() % 2000);
         frame.cells[cell * 2] = static_cast<std::uint8_t>(random());

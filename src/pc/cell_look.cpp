@@ -20,5 +20,6 @@ CellLook cell_look(std::uint8_t glyph, std::uint8_t attribute, int blink_mode, b
 
 CellLook frame_cell_look(const ScreenFrame& frame, int cell) {
     return cell_look(frame.cells[static_cast<std::size_t>(cell * 2)],
-                     frame.cells[static_cast<std::size_t>(cell * 2 + 1)], frame.blink_mode, frame.blink_hidden);
+                     frame.cells[static_cast<std::size_t>(cell * 2 + 1)], frame.blink_mode,
+                     frame.blink_hidden);
 }

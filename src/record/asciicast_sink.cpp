@@ -14,9 +14,9 @@
 #include "devices/terminal/renderer.hpp"
 #include "host/host.hpp"
 #include "pc/pc_clock.hpp"
+#include "pc/screen.hpp"
 #include "record/asciicast.hpp"
 #include "record/asciicast_sink.hpp"
-#include "pc/screen.hpp"
 
 struct AsciicastRecording {
     int fd;  // the recording's file, -1 when none is open

@@ -8,8 +8,8 @@
 constexpr int MaxSinks = 8;  // more than any program links
 
 struct Recorder {
-    bool started;            // the first frame has been seen
-    bool active[MaxSinks];   // which sinks of FrameSinks record
+    bool started;           // the first frame has been seen
+    bool active[MaxSinks];  // which sinks of FrameSinks record
 };
 // Written by: record_frame and record_finish.
 static Recorder recorder;

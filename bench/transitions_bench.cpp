@@ -9,7 +9,6 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/screen.hpp"
-#include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
 static void BM_BuildSweepOrder(benchmark::State& state) {
@@ -40,5 +39,7 @@ static void BM_Effect(benchmark::State& state) {
         run_effect(effect, image);
         benchmark::ClobberMemory();
     }
+    state.SetLabel(EffectPaces[effect].name);
+    state.counters["waits"] = EffectPaces[effect].waits;
 }
 BENCHMARK(BM_Effect)->DenseRange(0, EffectCount - 1)->ArgName("effect");

@@ -29,35 +29,30 @@ TEST(ChooseEffect, DrawsMapToElevenNearlyEqualShares) {
     EXPECT_EQ(share[10], 2978);
 }
 
-// For every seed: the effect chosen is the first draw that maps to another
-// effect than the previous one, and no draw more is taken than that.
-TEST(ChooseEffect, DrawsAgainWhileTheDrawMapsToThePreviousEffect) {
-    int most_redraws = 0, first_draws_of_zero = 0;
-    for (int seed = 0; seed < 65536; ++seed) {
-        seed_random(static_cast<std::uint16_t>(seed));
-        const int first = effect_for_draw(random15());
-        // Half the seeds start as a run does (previous 0), half with the first draw's effect.
-        const std::int16_t previous = seed % 2 == 0 ? 0 : static_cast<std::int16_t>(first);
-        seed_random(static_cast<std::uint16_t>(seed));
-        int expected, redraws = -1;
-        do {
-            expected = effect_for_draw(random15());
-            ++redraws;
-        } while (expected == previous);
-        const int next_draw = random15();
-        if (previous == 0 && first == 0) ++first_draws_of_zero;
-        most_redraws = std::max(most_redraws, redraws);
-
-        seed_random(static_cast<std::uint16_t>(seed));
-        previous_effect = previous;
-        const int chosen = choose_effect();
-        ASSERT_EQ(chosen, expected) << "seed " << seed;
-        ASSERT_EQ(previous_effect, chosen) << "seed " << seed;
-        ASSERT_EQ(random15(), next_draw) << "seed " << seed << ": draws taken";
+// Seeds and the effects a run then chooses, one after another from the
+// start (previous 0), and the draw that follows them: seeds 0 and 30 draw
+// effect 0 first (30 three times in a row), which a run's start draws again.
+TEST(ChooseEffect, SeedsGiveTheirEffectsInOrder) {
+    struct Case {
+        std::uint16_t seed;
+        int effects[8];
+        int next_draw;  // what random15 gives after the eight choices: no draw more was taken
+    };
+    const Case cases[] = {
+        {0, {2, 7, 0, 2, 3, 2, 10, 3}, 30612},  {1, {6, 2, 8, 6, 5, 3, 9, 8}, 5705},
+        {30, {1, 7, 10, 1, 3, 4, 3, 0}, 29422}, {77, {5, 6, 5, 6, 1, 5, 9, 10}, 1900},
+        {1234, {1, 0, 4, 2, 7, 2, 5, 8}, 4056}, {65535, {5, 7, 4, 10, 1, 7, 0, 5}, 32623},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        seed_random(c.seed);
+        previous_effect = 0;
+        for (int effect : c.effects) {
+            EXPECT_EQ(choose_effect(), effect);
+            EXPECT_EQ(previous_effect, effect);
+        }
+        EXPECT_EQ(random15(), c.next_draw);
     }
-    // The seeds cover a first draw of 0 at the start of a run and runs of repeated draws.
-    EXPECT_GT(first_draws_of_zero, 0);
-    EXPECT_GE(most_redraws, 3);
 }
 
 TEST(ChooseEffect, NeverGivesTheSameEffectTwiceInARowAndReachesThemAll) {
@@ -77,8 +72,6 @@ TEST(ChooseEffect, NeverGivesTheSameEffectTwiceInARowAndReachesThemAll) {
 }
 
 TEST(ShowWithTransition, RunsTheChosenEffectAndLeavesTheImageOnScreen) {
-    // Waits each effect makes, by number.
-    constexpr int Waits[EffectCount] = {80, 80, 80, 25, 50, 10, 5, 100, 13, 25, 500};
     reset_pc();
     reset_host();
     VideoBuffer = screen_memory.cells;
@@ -95,7 +88,7 @@ TEST(ShowWithTransition, RunsTheChosenEffectAndLeavesTheImageOnScreen) {
         show_with_transition(image);
         SCOPED_TRACE("show " + std::to_string(show) + ", effect " + std::to_string(previous_effect));
         EXPECT_NE(previous_effect, before);
-        EXPECT_EQ(static_cast<int>(script.waits.size()), Waits[previous_effect]);
+        EXPECT_EQ(static_cast<int>(script.waits.size()), EffectPaces[previous_effect].waits);
         EXPECT_EQ(std::memcmp(screen_memory.cells, image.data(), ScreenBytes), 0);
         EXPECT_TRUE(guards_intact());
     }

@@ -100,27 +100,6 @@ testing::AssertionResult screen_follows(const std::array<std::uint8_t, ScreenByt
     return testing::AssertionFailure() << wrong << " wrong bytes, the first at " << first;
 }
 
-struct EffectPace {
-    int effect;
-    const char* name;
-    int waits;
-    std::uint16_t delay_ms;
-};
-constexpr EffectPace EffectPaces[] = {
-    {0, "sweep_characters_and_colours", 80, 10},
-    {1, "wipe_interleaved_rows", 80, 10},
-    {2, "slide_out_left", 80, 10},
-    {3, "slide_out_down", 25, 20},
-    {4, "dissolve_scattered", 50, 15},
-    {5, "open_vertical_blinds", 10, 50},
-    {6, "open_horizontal_blinds", 5, 60},
-    {7, "drop_curtains", 100, 11},
-    {8, "close_frame", 13, 20},
-    {9, "wipe_interleaved_columns", 25, 20},
-    {10, "clock_sweep", 500, 1},
-};
-static_assert(std::size(EffectPaces) == EffectCount);
-
 }  // namespace
 
 TEST(TransitionEffects, EachWaitsItsStepsAndEndsShowingTheImageFromAnyOldPicture) {
@@ -136,13 +115,14 @@ TEST(TransitionEffects, EachWaitsItsStepsAndEndsShowingTheImageFromAnyOldPicture
         {"a blank screen", blank},
         {"the image itself", *image},
     };
-    for (const EffectPace& pace : EffectPaces) {
+    for (int effect = 0; effect < EffectCount; ++effect) {
+        const EffectPace& pace = EffectPaces[effect];
         for (const OldPicture& old : olds) {
             SCOPED_TRACE(std::string(pace.name) + " over " + old.name);
             start_on(old.picture);
-            run_effect(pace.effect, *image);
+            run_effect(effect, *image);
             ASSERT_EQ(static_cast<int>(script.waits.size()), pace.waits);
-            for (const ScriptedWait& wait : script.waits) EXPECT_EQ(wait.milliseconds, pace.delay_ms);
+            for (const ScriptedWait& wait : script.waits) EXPECT_EQ(wait.milliseconds, pace.wait_ms);
             EXPECT_EQ(screen_now(), *image);
             EXPECT_TRUE(guards_intact());
         }
@@ -152,16 +132,17 @@ TEST(TransitionEffects, EachWaitsItsStepsAndEndsShowingTheImageFromAnyOldPicture
 TEST(TransitionEffects, EveryStepChangesTheScreenAndTheLastWaitFollowsTheLastCopy) {
     const auto image = heap_image(noise(3));
     const ScreenImage old = noise_unlike(*image, 4);
-    for (const EffectPace& pace : EffectPaces) {
+    for (int effect = 0; effect < EffectCount; ++effect) {
+        const EffectPace& pace = EffectPaces[effect];
         SCOPED_TRACE(pace.name);
         start_on(old);
-        run_effect(pace.effect, *image);
+        run_effect(effect, *image);
         ASSERT_EQ(static_cast<int>(script.waits.size()), pace.waits);
         // Distinct frames are kept once: a new frame at each wait means no step was empty.
         for (int k = 1; k < pace.waits; ++k) EXPECT_GT(script.waits[k].frame, script.waits[k - 1].frame) << k;
         // Only the clock sweep lays Cells after its last wait.
         const bool complete_at_last_wait = shown_after(pace.waits) == *image;
-        EXPECT_EQ(complete_at_last_wait, pace.effect != 10);
+        EXPECT_EQ(complete_at_last_wait, effect != 10);
     }
 }
 

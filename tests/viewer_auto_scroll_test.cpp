@@ -14,7 +14,7 @@ constexpr KeyCode Esc = EscKey, Minus = MinusKey, Plus = PlusKey, F6 = F6Key, F9
 
 constexpr std::int64_t PauseNs = 300'000'000;  // F9's pause
 
-std::int64_t ms_at_tick(std::int64_t tick) { return tick_start_ns(tick) / 1'000'000; }
+std::int64_t ms_at_tick(std::int64_t tick) { return tick_start_virtual_ns(tick) / 1'000'000; }
 
 }  // namespace
 

@@ -98,8 +98,8 @@ TEST(ViewerMovement, PageUpDuringAutoScrollStepsFromTheTop) {
         {0, 0},
         {1, 0},
         {2, 300},
-        {0, tick_start_ns(first_step + 3) / 1'000'000},
-        {1, tick_start_ns(first_step + 6) / 1'000'000},
+        {0, tick_start_virtual_ns(first_step + 3) / 1'000'000},
+        {1, tick_start_virtual_ns(first_step + 6) / 1'000'000},
     };
     EXPECT_EQ(shown_tops(), expected);
 }

@@ -17,6 +17,7 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/pc_clock.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "viewer/viewer.hpp"
@@ -104,29 +105,19 @@ inline std::vector<int> shown_top_lines() {
     return lines;
 }
 
-// The PC clock: tick k of the day begins at k * 65536 / 1193182 seconds.
-inline std::int64_t tick_start_of_day_ns(std::int64_t tick) {
-    const __int128 exact = static_cast<__int128>(tick) * 65'536 * 1'000'000'000;
-    return static_cast<std::int64_t>((exact + 1'193'182 - 1) / 1'193'182);
-}
-
 // The virtual time at which read_ticks first gives `tick` (a tick of today).
-inline std::int64_t tick_start_ns(std::int64_t tick) {
-    return tick_start_of_day_ns(tick) - script.time_of_day_ns;
+inline std::int64_t tick_start_virtual_ns(std::int64_t tick) {
+    return tick_start_ns(tick) - script.time_of_day_ns;
 }
 
-// read_ticks at a virtual time, before midnight. (Not ticks_at, the terminal
-// clock's routine of the day's nanoseconds, which the tests link too.)
-inline std::int64_t ticks_at_virtual(std::int64_t at_ns) {
-    return static_cast<std::int64_t>(static_cast<__int128>(script.time_of_day_ns + at_ns) * 1'193'182 /
-                                     (static_cast<__int128>(65'536) * 1'000'000'000));
-}
+// read_ticks at a virtual time, before midnight.
+inline std::int64_t ticks_at_virtual(std::int64_t at_ns) { return ticks_at(script.time_of_day_ns + at_ns); }
 
 // A keystroke that arrives just as the tick count becomes `tick`, so the
 // pass that reads it is the first pass of that tick.
 inline void script_key_at_tick(KeyCode key, std::int64_t tick) {
     ScriptedKey scripted{};
-    scripted.at_ns = tick_start_ns(tick);
+    scripted.at_ns = tick_start_virtual_ns(tick);
     scripted.key = key;
     script.keys.push_back(scripted);
 }

@@ -11,13 +11,16 @@ std::uint32_t ticks_at(std::int64_t day_ns) {
                                       TickNanoseconds);
 }
 
+std::int64_t tick_start_ns(std::int64_t tick) {
+    return static_cast<std::int64_t>(
+        (static_cast<__int128>(tick) * TickNanoseconds + TicksPerSecondTimes65536 - 1) /
+        TicksPerSecondTimes65536);
+}
+
 std::int64_t nanoseconds_to_next_tick(std::int64_t day_ns) {
-    const __int128 next_tick = static_cast<__int128>(ticks_at(day_ns)) + 1;
-    // The first nanosecond at which the count reaches next_tick.
-    __int128 next_ns =
-        (next_tick * TickNanoseconds + TicksPerSecondTimes65536 - 1) / TicksPerSecondTimes65536;
-    if (next_ns > NanosecondsPerDay) next_ns = NanosecondsPerDay;
-    return static_cast<std::int64_t>(next_ns) - day_ns;
+    std::int64_t next_ns = tick_start_ns(static_cast<std::int64_t>(ticks_at(day_ns)) + 1);
+    if (next_ns > NanosecondsPerDay) next_ns = NanosecondsPerDay;  // the count starts again at midnight
+    return next_ns - day_ns;
 }
 
 bool blink_hidden_at(std::int64_t since_ns) { return since_ns / BlinkHalfPeriodNs % 2 == 1; }

@@ -1,4 +1,4 @@
-// The PC's clocks as the terminal device keeps them: the BIOS tick count
+// The PC's clocks, as every device keeps them: the BIOS tick count
 // since midnight at 1193182 / 65536 Hz, and the VGA blink of attribute-bit-7
 // cells, 16 refreshes shown and 16 hidden at the text mode's 70.086 Hz.
 #pragma once
@@ -11,6 +11,9 @@ constexpr std::int64_t BlinkHalfPeriodNs = 228'290'000;
 
 // The tick count at a time of day (nanoseconds since midnight).
 std::uint32_t ticks_at(std::int64_t day_ns);
+
+// The first nanosecond of the day at which the tick count is `tick`.
+std::int64_t tick_start_ns(std::int64_t tick);
 
 // Nanoseconds from a time of day until the tick count next changes: at
 // midnight at the latest, when the count starts again.

@@ -21,6 +21,15 @@ int effect_for_draw(int draw);
 int choose_effect();
 void run_effect(int effect, const ScreenImage& image);
 
+// What each effect comes to, by number: its name, how many times it waits
+// and for how long each time. Defined in effect_paces.cpp.
+struct EffectPace {
+    const char* name;
+    int waits;
+    std::uint16_t wait_ms;
+};
+extern const EffectPace EffectPaces[EffectCount];
+
 // The eleven effects, by number. Each writes the whole image into the
 // VideoBuffer, pacing itself only through wait_ms.
 void sweep_characters_and_colours(const ScreenImage& image);  // 0

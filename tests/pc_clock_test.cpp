@@ -1,4 +1,4 @@
-// The terminal device's clocks: BIOS ticks since midnight at 1193182/65536 Hz,
+// The PC clock that every device keeps: BIOS ticks since midnight at 1193182/65536 Hz,
 // the instant of the next tick (midnight included), and the VGA blink phase.
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ constexpr int TestWindowTop = 3;
 constexpr int TestWindowLeft = 10;
 
 // Puts a document of `lines` entries into the LineTable with a window of
-// `rows` rows after resetting the platform (screen, keyboard buffer,
+// `rows` rows after resetting the PC and the host (screen, keyboard buffer,
 // console) and choosing the screen memory as start-up does; takes the
 // entries out of the table again when it goes.
 struct ViewerDocument {

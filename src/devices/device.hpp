@@ -1,7 +1,7 @@
-// The device seam: what the platform layer needs from the host to show the
-// screen memory and to read keys and time. Two devices implement it, chosen
-// at link time: the terminal device (the program) and the scripted device
-// (the tests).
+// The device seam: what the emulated PC needs from a device to show the
+// screen memory and to read keys and time. Each folder here implements it,
+// chosen at link time: the terminal device (the program) and the scripted
+// device (the tests). A device hands each frame it shows to record_frame.
 #pragma once
 
 #include <cstddef>

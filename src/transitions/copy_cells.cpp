@@ -1,6 +1,6 @@
 // The copies every effect is made of: a Cell, a row or a strip of a row
 // from the image into the VideoBuffer, always through copy_bytes so that
-// the platform decides how bytes reach the screen.
+// the emulated PC decides how bytes reach the screen.
 #include "pc/console.hpp"
 #include "transitions/transitions.hpp"
 

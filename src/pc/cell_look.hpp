@@ -3,6 +3,7 @@
 // (bit 7 blinks, or selects a bright background) and the blink phase.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/frame.hpp"
@@ -14,12 +15,31 @@ struct CellLook {
     std::uint8_t foreground, background;
 };
 
+// Inline: the renderer asks for every cell of every frame it compares.
+
 // The glyphs that show nothing but their background: 00h, space and FFh.
-bool is_blank(std::uint8_t glyph);
+inline bool is_blank(std::uint8_t glyph) { return glyph == 0x00 || glyph == 0x20 || glyph == 0xFF; }
 
 // The look of a character and attribute in a blink mode (1 blinks, 0
 // bright backgrounds) and phase (hidden: a blinking cell shows its background).
-CellLook cell_look(std::uint8_t glyph, std::uint8_t attribute, int blink_mode, bool blink_hidden);
+// The attribute's low nibble is the foreground, bits 4-6 the background.
+inline CellLook cell_look(std::uint8_t glyph, std::uint8_t attribute, int blink_mode, bool blink_hidden) {
+    CellLook look{glyph, static_cast<std::uint8_t>(attribute & 0x0F),
+                  static_cast<std::uint8_t>((attribute >> 4) & 0x07)};
+    if (attribute & 0x80) {
+        if (blink_mode == 0) {
+            look.background = static_cast<std::uint8_t>(look.background + 8);
+        } else if (blink_hidden) {
+            look.glyph = ' ';  // a blinking cell in its hidden half shows its background
+        }
+    }
+    if (is_blank(look.glyph)) look.foreground = look.background;
+    return look;
+}
 
 // The look of the frame's cell (0-1999, in reading order).
-CellLook frame_cell_look(const ScreenFrame& frame, int cell);
+inline CellLook frame_cell_look(const ScreenFrame& frame, int cell) {
+    return cell_look(frame.cells[static_cast<std::size_t>(cell * 2)],
+                     frame.cells[static_cast<std::size_t>(cell * 2 + 1)], frame.blink_mode,
+                     frame.blink_hidden);
+}

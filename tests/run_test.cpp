@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 
@@ -253,7 +254,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: korvex", ""},
-        {{"-V"}, 0, "korvex 1.1", ""},
+        {{"-V"}, 0, KorvexVersionText, ""},
         {{"--bogus"}, 2, "", "korvex: unknown option '--bogus'"},
         {{"--seed=x"}, 2, "", "korvex: the seed must be"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},

@@ -1,17 +1,19 @@
 # KORVEX front end: `make run` opens the sample presentation, `make test`
 # runs the whole suite twice (a normal build, then AddressSanitizer with
-# UndefinedBehaviorSanitizer). Both install what is missing first.
+# UndefinedBehaviorSanitizer) and then the installed package's test.
+# `make deb` builds the Debian package. All install what is missing first.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace
+           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace \
+           dpkg-dev lintian bash-completion man-db gzip
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-release test-sanitize fuzz bench format samples clean install
+.PHONY: all deps build run test test-release test-sanitize test-package deb lintian fuzz bench format samples clean install
 
 all: build
 
@@ -43,12 +45,31 @@ test-sanitize: deps build/sanitize/Makefile
 	cmake --build build/sanitize -j $(JOBS)
 	cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+# The package installed with dpkg, used, and purged: it needs root or
+# passwordless sudo, and is skipped, saying so, without them.
+test-package: deb
+	@if [ "$$(id -u)" = 0 ] || sudo -n true 2>/dev/null; then \
+	  $(SUDO) bash tests/package/package_test.sh build/release/korvex_*.deb; \
+	else \
+	  echo "SKIPPED the package test: installing a package needs root or passwordless sudo"; \
+	fi
+
+test: test-release test-sanitize test-package
+
+# The Debian package, build/release/korvex_VERSION_ARCH.deb (the only one
+# there: older versions' packages are removed first).
+deb: build
+	rm -f build/release/korvex_*.deb
+	cd build/release && cpack -G DEB
+	@ls build/release/korvex_*.deb
+
+lintian: deb
+	lintian --info build/release/korvex_*.deb
 
 bench: build
 	./build/release/bench/korvex_bench
 
-fuzz: deps
+fuzz: deps build/release/Makefile
 	$(MAKE) -C fuzz run
 
 samples: build

@@ -1,17 +1,20 @@
 # KORVEX front end: `make run` opens the sample presentation, `make test`
 # runs the whole suite twice (a normal build, then AddressSanitizer with
-# UndefinedBehaviorSanitizer). Both install what is missing first.
+# UndefinedBehaviorSanitizer) and then the installed package's test.
+# `make deb` builds the Debian package. All install what is missing first.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace
+           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace \
+           dpkg-dev lintian bash-completion man-db gzip
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-release test-sanitize test-format test-fuzz fuzz fuzz-build bench format samples clean install
+.PHONY: all deps build run test test-release test-sanitize test-format test-fuzz test-package deb lintian \
+        fuzz fuzz-build bench format samples clean install
 
 all: build
 
@@ -65,7 +68,26 @@ test-fuzz: fuzz-build
 	  ./build/fuzz/fuzz/$${target}_fuzz -runs=0 fuzz/corpus/$$target; \
 	done
 
-test: test-format test-release test-sanitize test-fuzz
+# The package installed with dpkg, used, and purged: it needs root or
+# passwordless sudo, and is skipped, saying so, without them.
+test-package: deb
+	@if [ "$$(id -u)" = 0 ] || sudo -n true 2>/dev/null; then \
+	  $(SUDO) bash tests/package/package_test.sh build/release/korvex_*.deb; \
+	else \
+	  echo "SKIPPED the package test: installing a package needs root or passwordless sudo"; \
+	fi
+
+test: test-format test-release test-sanitize test-fuzz test-package
+
+# The Debian package, build/release/korvex_VERSION_ARCH.deb (the only one
+# there: older versions' packages are removed first).
+deb: build
+	rm -f build/release/korvex_*.deb
+	cd build/release && cpack -G DEB
+	@ls build/release/korvex_*.deb
+
+lintian: deb
+	lintian --info build/release/korvex_*.deb
 
 bench: build
 	./build/release/bench/korvex_bench

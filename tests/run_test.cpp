@@ -10,6 +10,7 @@
 #include "dos/dos.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 
@@ -256,7 +257,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: korvex", ""},
-        {{"-V"}, 0, "korvex 1.1", ""},
+        {{"-V"}, 0, KorvexVersionText, ""},
         {{"--bogus"}, 2, "", "korvex: unknown option '--bogus'"},
         {{"--seed=x"}, 2, "", "korvex: the seed must be"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},

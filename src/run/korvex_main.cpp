@@ -11,6 +11,7 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "record/record.hpp"
+#include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 
@@ -34,7 +35,7 @@ constexpr char UsageText[] =
     "Exit status: 0 normal end, 1 Esc, 2 usage error or no terminal,\n"
     "4 no matching file.\n";
 
-constexpr char VersionText[] = "korvex 1.1\n";
+constexpr auto& VersionText = KorvexVersionText;
 
 // Options recognised on the command line; the rest are patterns.
 struct CommandLine {

@@ -1,0 +1,18 @@
+# The version header: the project version and the install layout as
+# constants for the programs. Generated into the build tree; the core's
+# include path carries it to every program and test that links the core.
+include(GNUInstallDirs)
+
+# Where the helper programs (korvex-export) and the data files (samples, the
+# browser player) are installed.
+set(KORVEX_HELPER_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/korvex)
+set(KORVEX_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/korvex)
+
+file(RELATIVE_PATH KORVEX_HELPER_DIR_FROM_PROGRAMS
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KORVEX_HELPER_INSTALL_DIR})
+file(RELATIVE_PATH KORVEX_DATA_DIR_FROM_PROGRAMS
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KORVEX_DATA_INSTALL_DIR})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvex_version.hpp.in
+  ${PROJECT_BINARY_DIR}/generated/korvex_version.hpp @ONLY)
+target_include_directories(korvex_core PUBLIC ${PROJECT_BINARY_DIR}/generated)

@@ -256,6 +256,13 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-V"}, 0, "korvex 1.1", ""},
         {{"--bogus"}, 2, "", "korvex: unknown option '--bogus'"},
         {{"--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"--seed=65535", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
+        {{"--seed=65536"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--seed=65536'\n"},
+        // An argument that would drive the terminal shows escaped.
+        {{"--bogus\x1b]0;owned\a\n\xff"},
+         2,
+         "",
+         "korvex: unknown option $'--bogus\\033]0;owned\\a\\n\\377'\n"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},
         {{"--seed=7", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
     };

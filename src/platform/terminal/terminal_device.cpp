@@ -136,7 +136,8 @@ static void start_recording() {
     if (host_options.record_file == nullptr || terminal.record_fd >= 0) return;
     terminal.record_fd = open(host_options.record_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (terminal.record_fd < 0) {
-        note_diagnostic("cannot record to %s: %s", host_options.record_file, std::strerror(errno));
+        note_diagnostic("cannot record to %s: %s", quoted_name(host_options.record_file).c_str(),
+                        std::strerror(errno));
         host_options.record_file = nullptr;
         return;
     }

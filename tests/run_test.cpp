@@ -9,6 +9,7 @@
 
 #include "run/run.hpp"
 #include "test_support.hpp"
+#include "viewer/viewer.hpp"
 
 namespace {
 
@@ -242,6 +243,23 @@ TEST(Prompt, InputEndingBeforeAWordEndsWithNoFile) {
     const RunResult result = run_korvex({}, "   \n");
     EXPECT_EQ(result.exit_code, 4);
     EXPECT_NE(result.out.find("Error: No file(s) found"), std::string::npos);
+}
+
+TEST(DocumentLoop, TheKeyboardBufferKeepsFifteenOfTheKeysTypedDuringATransition) {
+    // 20 Down keys typed while the first picture comes in: the BIOS buffer
+    // holds 15, the other 5 are lost, so the viewer moves 15 lines.
+    TempDir dir;
+    dir.write("A.DEB", deb_bytes(letter_image('A')));
+    std::string text = "5,40,3,10,31,0,0\r\n";
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    dir.write("A.DET", text);
+    script_reset();
+    for (int i = 0; i < 20; ++i) script_key(0x5000);
+    script_key(Esc, 60'000);
+    const RunResult result = run_korvex({dir.path + "/A"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(viewer_state.top_line, 15);
+    if (line_count > 0) release_line_table();
 }
 
 TEST(CommandLine, OptionsAndUsageErrors) {

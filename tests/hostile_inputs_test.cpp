@@ -180,6 +180,8 @@ TEST(HostileInputs, TextDocumentsOfEveryShape) {
          Outcome::ended_with_diagnostic},
         {"an empty file", [] { return std::string(); }, Outcome::ended_with_diagnostic},
         {"a header cut short", [] { return std::string("5,40,3,"); }, Outcome::ended_with_diagnostic},
+        {"a header of blank-separated numbers", [] { return std::string("5 40 3 10 31 0 0\ntext\n"); },
+         Outcome::ended_with_diagnostic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +189,40 @@ TEST(HostileInputs, TextDocumentsOfEveryShape) {
         dir.write("A.DEB", deb_bytes(Picture));
         dir.write("A.DET", c.text());
         expect_outcome(dir, c.outcome);
+    }
+}
+
+TEST(HostileInputs, FileNamesInTheDiagnosticShowTheirControlBytesEscaped) {
+    // A name sent by someone else must not set the window title or forge a
+    // line on standard error: control bytes and bytes that are not UTF-8
+    // show in the $'...' form, printable names as they are.
+    struct Case {
+        std::string name;   // the document's name, less its extension
+        std::string shown;  // the name of its text document in the line, after the directory
+        bool escaped;       // in $'...'
+    };
+    const Case cases[] = {
+        {"plain-name_1", "plain-name_1.DET", false},
+        {"caf\xc3\xa9 \xe2\x98\xba it's", "caf\xc3\xa9 \xe2\x98\xba it's.DET", false},
+        {"\x1b]0;owned\a", "\\033]0;owned\\a.DET", true},
+        {"two\nlines\r\t", "two\\nlines\\r\\t.DET", true},
+        {"bad\xff\xc3 cut", "bad\\377\\303 cut.DET", true},
+        {"c1\xc2\x9b"
+         "2J",
+         "c1\\302\\2332J.DET", true},
+        {"it's\x1b[31m", "it\\'s\\033[31m.DET", true},  // (a backslash would be a separator)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        TempDir dir;
+        dir.write(c.name + ".DEB", deb_bytes(Picture));
+        dir.write(c.name + ".DET", "no header here\n");
+        script_reset();
+        const RunResult result = run_korvex({dir.path + "/*"});
+        const std::string path = dir.path + "/" + c.shown;
+        EXPECT_EQ(result.err, "korvex: " + (c.escaped ? "$'" + path + "'" : path) +
+                                  ": the header line needs seven numbers\n");
+        if (line_count > 0) release_line_table();
     }
 }
 

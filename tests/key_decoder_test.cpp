@@ -310,6 +310,17 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
         {"$P \x1b"
          "O$P",
          "$P \x1bO$P"},  // outside a CSI sequence nothing changes
+        // CSI u without a first number: libtermkey reads memory it never set.
+        {"\x1b[;u\x1b[B", "\x1b[;z\x1b[B"},
+        {"\x1b[u", "\x1b[z"},
+        {"\x1b[;5u", "\x1b[;5z"},
+        {"\x1b[97;5u\x1b[0u", "\x1b[97;5u\x1b[0u"},  // with one it is a key
+        // Nine digits in a number pass, ten are cut short, in any number.
+        {"\x1b[123456789~", "\x1b[123456789~"},
+        {"\x1b[1234567890~", "\x1b[123456789z"},
+        {"\x1b[1;123456789A", "\x1b[1;123456789A"},
+        {"\x1b[1;1234567890Ax", "\x1b[1;123456789zx"},
+        {"\x1b[123456789;123456789;5u", "\x1b[123456789;123456789;5u"},
     };
     for (const Case& c : cases) {
         InputFilter filter{};
@@ -343,14 +354,18 @@ TEST(InputFilter, TheSequenceThatCrashedTheDecoderIsDroppedAndKeysAfterItArrive)
 }
 
 TEST(InputFilter, MalformedSequencesThatLibtermkeyDecodesHalfwayGiveNoKeystroke) {
-    // CSI = E leaves the key's type unset, CSI ; u gives a symbol never set.
+    // CSI = E leaves the key's type unset, CSI ; u gives a symbol never set
+    // (the filter keeps the latter from libtermkey, as the device does).
     for (const char* term : {"linux", "tmux-256color", "xterm-256color"}) {
         for (const std::string& sent : {std::string("\x1b[=E"), std::string("\x1b[;u")}) {
             SCOPED_TRACE(std::string(term) + " " + testing::PrintToString(sent));
             TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
             ASSERT_NE(termkey, nullptr);
             const KeyDecoding decoding = key_decoding_for(term);
-            termkey_push_bytes(termkey, sent.data(), sent.size());
+            InputFilter filter{};
+            std::string bytes = sent;
+            bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
+            termkey_push_bytes(termkey, bytes.data(), bytes.size());
             TermKeyKey key;
             clear_decoded_key(key);
             while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY) {

@@ -13,6 +13,7 @@
 #include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
+#include "viewer/viewer.hpp"
 
 namespace {
 
@@ -248,6 +249,23 @@ TEST(Prompt, InputEndingBeforeAWordEndsWithNoFile) {
     EXPECT_NE(result.out.find("Error: No file(s) found"), std::string::npos);
 }
 
+TEST(DocumentLoop, TheKeyboardBufferKeepsFifteenOfTheKeysTypedDuringATransition) {
+    // 20 Down keys typed while the first picture comes in: the BIOS buffer
+    // holds 15, the other 5 are lost, so the viewer moves 15 lines.
+    TempDir dir;
+    dir.write("A.DEB", deb_bytes(letter_image('A')));
+    std::string text = "5,40,3,10,31,0,0\r\n";
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    dir.write("A.DET", text);
+    script_reset();
+    for (int i = 0; i < 20; ++i) script_key(0x5000);
+    script_key(Esc, 60'000);
+    const RunResult result = run_korvex({dir.path + "/A"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(viewer_state.top_line, 15);
+    if (line_count > 0) release_line_table();
+}
+
 TEST(CommandLine, OptionsAndUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
@@ -260,6 +278,13 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-V"}, 0, KorvexVersionText, ""},
         {{"--bogus"}, 2, "", "korvex: unknown option '--bogus'"},
         {{"--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"--seed=65535", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
+        {{"--seed=65536"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--seed=65536'\n"},
+        // An argument that would drive the terminal shows escaped.
+        {{"--bogus\x1b]0;owned\a\n\xff"},
+         2,
+         "",
+         "korvex: unknown option $'--bogus\\033]0;owned\\a\\n\\377'\n"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},
         {{"--seed=7", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
     };

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr KeyCode Esc = EscKey, ShiftF7 = ShiftF7Key, F7 = F7Key, LetterA = LetterAKey, Down = DownKey;
+constexpr KeyCode Esc = EscKey, ShiftF7 = ShiftF7Key, F7 = F7Key, F8 = F8Key, LetterA = LetterAKey, Down = DownKey;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -275,6 +275,66 @@ TEST(Printing, APrinterThatFailsOrNeverReadsIsGivenUpQuietly) {
     setenv("KORVEX_PRINTER", (dir.path + "/printer").c_str(), 1);
     print_text();
     EXPECT_EQ(read_file(dir.path + "/printer").size(), 4000u * 82 + 4000 / 55 + 1);
+}
+
+TEST(Printing, APrinterThatStartsLateStillGetsAListingLargerThanAPipe) {
+    // The printer begins to read 0.3 s after the listing starts to flow, well
+    // within the second it is given; the listing is several pipes' worth.
+    QuietSideCommands quiet;
+    TempDir dir;
+    setenv("KORVEX_PRINTER", ("|sleep 0.3; cat > '" + dir.path + "/late'").c_str(), 1);
+    Listing listing(std::vector<std::string>(4000, std::string(80, 'p')));
+    print_text();
+    ASSERT_TRUE(printers_end());
+    EXPECT_EQ(read_file(dir.path + "/late").size(), 4000u * 82 + 4000 / 55 + 1);
+}
+
+TEST(Printing, AFailedPrintIsToldInOneLineAtTheEndOfTheRun) {
+    QuietSideCommands quiet;
+    TempDir dir;
+    dir.write("A.DEB",
+              deb_bytes(make_image([](int) { return std::pair<std::uint8_t, std::uint8_t>('a', 0x1E); })));
+    // More than a pipe holds, so that a printer that does not read blocks.
+    std::string text = "5,40,3,10,31,0,0\n";
+    for (int i = 0; i < 2000; ++i) text += std::string(80, 'p') + "\n";
+    dir.write("A.DET", text);
+    const std::string read_only = dir.write("read-only", "");
+    chmod(read_only.c_str(), 0444);
+    TempDir no_programs;
+    struct Case {
+        std::string printer;  // KORVEX_PRINTER; empty: unset, with no lp on PATH
+        std::string reason;   // empty: printed, nothing said
+    };
+    std::vector<Case> cases = {
+        {dir.path + "/printer", ""},
+        {"/dev/full", "/dev/full: No space left on device"},
+        {dir.path, dir.path + ": Is a directory"},
+        {"|exit 3", "|exit 3: ended with exit status 3"},
+        {"|/nonexistent-printer-program", "|/nonexistent-printer-program: command not found"},
+        {"|sleep 30", "|sleep 30: it took no more of it within a second"},
+        {"", "lp: command not found"},
+    };
+    if (geteuid() != 0)
+        cases.push_back({read_only, read_only + ": Permission denied"});  // root writes anyway
+    const std::string path = std::getenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        if (c.printer.empty()) {
+            unsetenv("KORVEX_PRINTER");
+            setenv("PATH", no_programs.path.c_str(), 1);
+        } else {
+            setenv("KORVEX_PRINTER", c.printer.c_str(), 1);
+        }
+        script_reset();
+        script_keys({F8, F8, Esc});  // two failures still make one line
+        const RunResult result = run_korvex({dir.path + "/A"});
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err,
+                  c.reason.empty() ? "" : "korvex: the listing could not be printed: " + c.reason + "\n");
+        if (line_count > 0) release_line_table();
+    }
+    EXPECT_TRUE(printers_end());
 }
 
 // --- Command shell ---------------------------------------------------------

@@ -135,3 +135,39 @@ TEST(TerminalColours, SgrOnlyForWhatChanges) {
         EXPECT_EQ(out, c.sgr) << c.foreground << " on " << c.background;
     }
 }
+
+TEST(TerminalColours, EverySixteenColourModeColourHasItsAnsiNumber) {
+    // The VGA colour, then the SGR numbers written out here rather than
+    // taken from the code's own table: ANSI orders red, green, blue the
+    // other way round, and the bright eight are 90-97 and 100-107.
+    struct Case {
+        int vga;
+        int foreground_sgr, background_sgr;
+    };
+    constexpr Case cases[] = {
+        {0, 30, 40},    // black
+        {1, 34, 44},    // blue
+        {2, 32, 42},    // green
+        {3, 36, 46},    // cyan
+        {4, 31, 41},    // red
+        {5, 35, 45},    // magenta
+        {6, 33, 43},    // brown
+        {7, 37, 47},    // light grey
+        {8, 90, 100},   // dark grey
+        {9, 94, 104},   // light blue
+        {10, 92, 102},  // light green
+        {11, 96, 106},  // light cyan
+        {12, 91, 101},  // light red
+        {13, 95, 105},  // light magenta
+        {14, 93, 103},  // yellow
+        {15, 97, 107},  // white
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vga);
+        std::string foreground, background;
+        append_colour_sgr(foreground, ColourMode::ansi16, c.vga, 0, -1, 0);
+        append_colour_sgr(background, ColourMode::ansi16, 0, c.vga, 0, -1);
+        EXPECT_EQ(foreground, "\x1b[" + std::to_string(c.foreground_sgr) + "m");
+        EXPECT_EQ(background, "\x1b[" + std::to_string(c.background_sgr) + "m");
+    }
+}

@@ -176,26 +176,31 @@ TEST(ViewerAutoScroll, JustAfterMidnightTheFirstStepWaitsForTheInterval) {
     EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, ms_at_tick(11)}, {2, ms_at_tick(22)}}));
 }
 
-TEST(ViewerAutoScroll, NoStepAfterTheTickCountWrapsAtMidnight) {
-    // One second before midnight, interval 2: steps every 3 ticks until the
-    // count starts again at 0; from then on the difference is negative and
-    // nothing steps for the rest of the run.
+TEST(ViewerAutoScroll, StepsGoOnAcrossMidnight) {
+    // One second before midnight, interval 2: a step every 3 ticks, and after
+    // the count starts again at 0 the steps go on, never early, the one
+    // across midnight at most the host day's few surplus ticks late.
     constexpr std::int64_t DayMs = 86'400'000;
     ViewerDocument document(5, 400, 2);
     script_reset(DayMs - 1000);
     script_key(F9);
-    script_key(Esc, 5000);
+    script_key(Esc, 3000);
     run_viewer(false);
 
-    const std::int64_t first_step = ticks_at_virtual(PauseNs);
-    const std::int64_t last_tick_of_day = ticks_at_virtual(1'000'000'000 - 1);
-    std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
-    for (std::int64_t tick = first_step + 3; tick <= last_tick_of_day; tick += 3) {
-        expected.push_back({expected.back().top_line + 1, ms_at_tick(tick)});
+    const std::vector<ShownTop> shown = shown_tops();
+    ASSERT_GE(shown.size(), 3u);
+    const std::int64_t tick_ms = ms_at_tick(1) - ms_at_tick(0);
+    int steps_after_midnight = 0;
+    for (std::size_t i = 3; i < shown.size(); ++i) {  // from the second step, on a tick
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].top_line, shown[i - 1].top_line + 1) << testing::PrintToString(shown);
+        const std::int64_t gap_ms = shown[i].at_ms - shown[i - 1].at_ms;
+        EXPECT_GE(gap_ms, 3 * tick_ms - 1) << testing::PrintToString(shown);
+        EXPECT_LE(gap_ms, 6 * tick_ms + 1);
+        if (shown[i].at_ms > 1000) ++steps_after_midnight;
     }
-    ASSERT_GE(expected.size(), 5u);
-    EXPECT_EQ(shown_tops(), expected);
-    EXPECT_EQ(viewer_state.top_line, expected.back().top_line);
+    // Two seconds after midnight hold about 36 ticks: 12 steps.
+    EXPECT_GE(steps_after_midnight, 11);
+    EXPECT_LT(viewer_state.last_step_ticks, 40u);
     EXPECT_EQ(viewer_state.auto_scroll, 1);
-    EXPECT_GE(viewer_state.last_step_ticks, 1'573'000u);
 }

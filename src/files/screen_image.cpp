@@ -17,21 +17,21 @@ int load_screen_image(const char* name, ScreenImage& image) {
     std::FILE* file = open_document_file(name);
     if (file == nullptr) return 0;
     if (std::fseek(file, HeaderBytes, SEEK_SET) != 0) {
-        note_diagnostic("%s: %s", name, std::strerror(errno));
+        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         std::fclose(file);
         return 0;
     }
     for (int block = 0; block < Blocks; ++block) {
         if (std::fread(image.data() + block * BlockBytes, 1, BlockBytes, file) != BlockBytes) {
             note_diagnostic(
-                "%s: %s", name,
+                "%s: %s", quoted_name(name).c_str(),
                 std::ferror(file) ? std::strerror(errno) : "shorter than a screen image (4007 bytes)");
             std::fclose(file);
             return 0;
         }
     }
     if (std::fclose(file) != 0) {
-        note_diagnostic("%s: %s", name, std::strerror(errno));
+        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         return 0;
     }
     return 1;

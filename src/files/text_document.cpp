@@ -41,12 +41,13 @@ static int scan_header(DosTextFile& text, std::int32_t numbers[HeaderNumbers]) {
 static bool read_header(DosTextFile& text, const char* name, WindowLayout& layout) {
     std::int32_t numbers[HeaderNumbers];
     if (scan_header(text, numbers) < HeaderNumbers) {
-        note_diagnostic("%s: the header line needs seven numbers", name);
+        note_diagnostic("%s: the header line needs seven numbers", quoted_name(name).c_str());
         return false;
     }
     for (int n = 0; n < HeaderNumbers; ++n) {
         if (numbers[n] < INT16_MIN || numbers[n] > INT16_MAX) {
-            note_diagnostic("%s: header number %d is outside -32768 to 32767", name, n + 1);
+            note_diagnostic("%s: header number %d is outside -32768 to 32767", quoted_name(name).c_str(),
+                            n + 1);
             return false;
         }
     }
@@ -58,11 +59,11 @@ static bool read_header(DosTextFile& text, const char* name, WindowLayout& layou
                           .bright_background = static_cast<std::int16_t>(numbers[5]),
                           .reserved = static_cast<std::int16_t>(numbers[6])};
     if (layout.window_rows < 1) {
-        note_diagnostic("%s: the window needs at least one row", name);
+        note_diagnostic("%s: the window needs at least one row", quoted_name(name).c_str());
         return false;
     }
     if (layout.window_width < 1) {
-        note_diagnostic("%s: the window needs at least one column", name);
+        note_diagnostic("%s: the window needs at least one column", quoted_name(name).c_str());
         return false;
     }
     return true;
@@ -84,15 +85,16 @@ static void read_text(DosTextFile& text, const char* name, std::size_t pad_to) {
     for (;;) {
         char* entry = static_cast<char*>(std::malloc(EntryBytes));
         if (entry == nullptr) {
-            note_diagnostic("%s: out of memory, the text is cut after %d lines", name, line_count);
+            note_diagnostic("%s: out of memory, the text is cut after %d lines", quoted_name(name).c_str(),
+                            line_count);
             return;
         }
         const std::size_t delivered = dos_text_read_line(text, entry, LineReadLimit);
         pad_entry(entry, pad_to);
         LineTable[line_count++] = entry;
         if (text.failed) {
-            note_diagnostic("%s: %s; the text is cut after %d lines", name, std::strerror(text.error),
-                            line_count);
+            note_diagnostic("%s: %s; the text is cut after %d lines", quoted_name(name).c_str(),
+                            std::strerror(text.error), line_count);
             return;
         }
         if (delivered == 0 || line_count == LineTableSlots) return;
@@ -137,7 +139,7 @@ int load_text_document(const char* name) {
                                    : PadLimit;
     read_text(text, name, pad_to);
     if (!add_blank_rows(pad_to)) {
-        note_diagnostic("%s: out of memory for the window's blank rows", name);
+        note_diagnostic("%s: out of memory for the window's blank rows", quoted_name(name).c_str());
         release_line_table();
         std::fclose(file);
         return 0;

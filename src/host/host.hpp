@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "dos/dos.hpp"
 
@@ -41,9 +42,17 @@ bool standard_input_word(char* buffer);
 // --- Diagnostics -----------------------------------------------------------
 
 // A host diagnostic: one line kept until report_diagnostic writes it to
-// standard error as "korvex: ...", after the terminal has been restored.
+// standard error as "korvex: ...", after the terminal has been restored
+// (the last one noted).
 void note_diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_diagnostic();
+// Why a listing could not be printed, kept for one line of its own at the
+// end of the run (the first failure of the run).
+void note_print_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A file name as every diagnostic shows it: as it is when it is printable
+// UTF-8 text, else in the shell's $'...' form with its control bytes and
+// stray bytes escaped ($'a\033]0;x\a\377'). errno is kept.
+std::string quoted_name(const char* name);
 
 // Puts the host's records (searches, the diagnostic) back as at start-up.
 void reset_host();

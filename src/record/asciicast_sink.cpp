@@ -35,7 +35,8 @@ static bool asciicast_start(std::int64_t start_ns) {
     if (host_options.record_file == nullptr) return false;
     recording.fd = open(host_options.record_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (recording.fd < 0) {
-        note_diagnostic("cannot record to %s: %s", host_options.record_file, std::strerror(errno));
+        note_diagnostic("cannot record to %s: %s", quoted_name(host_options.record_file).c_str(),
+                        std::strerror(errno));
         host_options.record_file = nullptr;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "files/files.hpp"
 #include "host/exit_codes.hpp"
@@ -51,8 +52,13 @@ static bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The argument stands in quotes, or in its escaped $'...' form when it
+// holds bytes that must not reach the terminal as they are.
 static int usage_error(const char* problem, const char* argument) {
-    std::fprintf(stderr, "korvex: %s '%s'\nTry 'korvex --help' for more information.\n", problem, argument);
+    const std::string quoted = quoted_name(argument);
+    const char* quote = quoted == argument ? "'" : "";
+    std::fprintf(stderr, "korvex: %s %s%s%s\nTry 'korvex --help' for more information.\n", problem, quote,
+                 quoted.c_str(), quote);
     return ExitUsage;
 }
 

@@ -15,6 +15,7 @@ ViewerState viewer_state;
 
 constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before switching auto-scroll
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
+constexpr std::uint32_t TicksPerDay = 0x1800B0;    // 1 573 040: the BIOS count goes back to 0 here
 
 static void redraw_window() {
     draw_window(viewer_state.top_line);
@@ -122,12 +123,18 @@ static bool run_key_action(KeyCode key) {
 }
 
 // One line further once more than scroll_interval ticks have passed since
-// the last step. The difference is signed, so after midnight, when the count
-// starts again at 0, no step comes until it has passed the last step again.
+// the last step. The count starts again at 0 at midnight, so the ticks are
+// counted on a clock that goes round once a day, and the next step comes on
+// time across midnight. The host's count can pass the BIOS's day by up to
+// three ticks before it wraps; those count as the day's last tick, so that a
+// step is never early (at midnight it may come those ticks late).
+static std::uint32_t tick_of_day(std::uint32_t ticks) { return std::min(ticks, TicksPerDay - 1); }
+
 static void auto_scroll_step() {
     const std::uint32_t now = read_ticks();
-    const auto elapsed = static_cast<std::int32_t>(now - viewer_state.last_step_ticks);
-    if (elapsed <= static_cast<std::int32_t>(scroll_interval)) return;
+    const std::uint32_t elapsed =
+        (tick_of_day(now) + TicksPerDay - tick_of_day(viewer_state.last_step_ticks)) % TicksPerDay;
+    if (elapsed <= static_cast<std::uint32_t>(scroll_interval)) return;  // never below 0 here
     viewer_state.top_line = static_cast<std::int16_t>(
         std::clamp(viewer_state.top_line + 1, 0, int{viewer_state.last_start_line}));
     viewer_state.last_step_ticks = now;

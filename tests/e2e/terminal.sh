@@ -69,6 +69,7 @@ sleep 600
 RUN
 
 new_server live
+live_start=$(date +%s)
 tmux_ new-session -d -x 80 -y 25 "bash $work/run.sh"
 wait_for "Blinking line 01"
 
@@ -177,6 +178,14 @@ wait_for "RUN DONE"
 [ "$(cat "$work/exit")" = "exit=1" ] || fail "Esc gave $(cat "$work/exit")"
 [ "$(tmux_ display -p '#{keypad_flag}')" = 0 ] || fail "the keypad stayed in application mode"
 head -1 "$work/show.cast" | grep -q '"version": 2, "width": 80, "height": 25' || fail "bad recording header"
+# Event times are seconds since the start, in order: the last lies between
+# half a second and the run's length (milliseconds would be far beyond it).
+live_seconds=$(($(date +%s) - live_start + 1))
+tail -n +2 "$work/show.cast" | awk -F'[[,]' -v most="$live_seconds" '
+    { t = $2 + 0; if (t < last) bad = "out of order at " t; last = t }
+    END { if (bad == "" && (last < 0.5 || last > most)) bad = "last at " last " of " most " s"; print bad }' \
+    >"$work/times"
+[ -z "$(cat "$work/times")" ] || fail "recording times: $(cat "$work/times")"
 tmux_ kill-server
 new_server replay
 tmux_ new-session -d -x 80 -y 25 "LANG=C.UTF-8 asciinema cat $work/show.cast; sleep 600"

@@ -339,7 +339,11 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
         case in_csi:
             // libtermkey reads a number up to the next ';', skipping any
             // other byte, so only ';' starts a new count.
-            if (byte == ';') filter.digits = 0;
+            if (byte == ';') {
+                if (filter.numbers == 0) filter.first_number_digits = filter.digits;
+                ++filter.numbers;
+                filter.digits = 0;
+            }
             if (byte >= '0' && byte <= '9') ++filter.digits;
             if (intermediate || filter.digits > MostDigitsOfAKeysNumber) {
                 bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
@@ -352,6 +356,14 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 // three bytes with it, whatever they are. No key ends in M and
                 // KORVEX never asks for the mouse, so it becomes an unknown one.
                 if (byte == 'M') {
+                    bytes[kept++] = 'z';
+                    continue;
+                }
+                // CSI u without a first number (CSI u, CSI ; 5 u) has
+                // libtermkey 0.22 look its key up at index -1 of its C0
+                // table, reading memory it never set.
+                const int first_digits = filter.numbers == 0 ? filter.digits : filter.first_number_digits;
+                if (byte == 'u' && first_digits == 0) {
                     bytes[kept++] = 'z';
                     continue;
                 }
@@ -380,6 +392,8 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
                 filter.state = in_csi;
                 filter.digits = 0;
+                filter.numbers = 0;
+                filter.first_number_digits = 0;
             } else {
                 filter.state = byte == 0x1B ? after_escape : ground;
             }

@@ -1,5 +1,6 @@
-// Host diagnostics: the one line that says why a show ended early, kept
-// until the terminal is restored and then written to standard error.
+// Host diagnostics: the line that says why a show ended early, and the one
+// that says a listing could not be printed, kept until the terminal is
+// restored and then written to standard error.
 #include <unistd.h>
 
 #include <cstdarg>
@@ -7,7 +8,17 @@
 #include <cstring>
 #include "host/host.hpp"
 
-static char diagnostic[PathLimit + 256];
+static char diagnostic[4 * PathLimit + 256];  // room for a name written in escapes
+
+static char print_failure[4 * PathLimit + 256];  // why the first failed listing failed
+
+void note_print_failure(const char* format, ...) {
+    if (print_failure[0] != '\0') return;  // the first failure tells the most
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(print_failure, sizeof print_failure, format, arguments);
+    va_end(arguments);
+}
 
 void note_diagnostic(const char* format, ...) {
     va_list arguments;
@@ -17,10 +28,15 @@ void note_diagnostic(const char* format, ...) {
 }
 
 void report_diagnostic() {
-    if (diagnostic[0] == '\0') return;
-    std::fprintf(stderr, "korvex: %s\n", diagnostic);
+    if (print_failure[0] != '\0')
+        std::fprintf(stderr, "korvex: the listing could not be printed: %s\n", print_failure);
+    if (diagnostic[0] != '\0') std::fprintf(stderr, "korvex: %s\n", diagnostic);
     std::fflush(stderr);
     diagnostic[0] = '\0';
+    print_failure[0] = '\0';
 }
 
-void diagnostic_reset() { diagnostic[0] = '\0'; }
+void diagnostic_reset() {
+    diagnostic[0] = '\0';
+    print_failure[0] = '\0';
+}

@@ -51,19 +51,19 @@ std::FILE* open_document_file(const char* name) {
         fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0) {
-        note_diagnostic("%s: %s", name, std::strerror(errno));
+        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         return nullptr;
     }
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        note_diagnostic("%s: not a regular file", name);
+        note_diagnostic("%s: not a regular file", quoted_name(name).c_str());
         close(fd);
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
-        note_diagnostic("%s: %s", name, std::strerror(errno));
+        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         close(fd);
     }
     return file;

@@ -3,9 +3,10 @@
 // KORVEX_PRINTER names: "|command" pipes the listing into that command, any
 // other value is a file or device that the listing is appended to; unset (or
 // empty), the system spooler takes it raw ("lp -o raw"). A printer that is
-// missing, fails, stops reading or never reads loses the listing quietly:
-// nothing shows on the screen and the viewer waits for it about a second at
-// most, as a PC's printer port gives up after its time-out.
+// missing, fails, stops reading or never reads loses the listing: nothing
+// shows on the screen, the viewer waits for it about a second at most, as a
+// PC's printer port gives up after its time-out, and the run's last lines
+// on standard error say why it was lost.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,7 +17,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "host/host.hpp"
@@ -38,10 +41,14 @@ static std::int64_t monotonic_ms() {
     return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// write_until's result when the deadline came first.
+constexpr int TimedOut = -1;
+
 // Writes as much of the listing as the printer takes before the deadline,
 // on a descriptor that does not block. A printer that is gone (EPIPE, EIO,
-// ...) takes no more. True when it took the whole listing.
-static bool write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int64_t deadline_ms) {
+// ...) takes no more. 0 when it took the whole listing, else the error that
+// stopped it or TimedOut.
+static int write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int64_t deadline_ms) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t written = write(fd, bytes.data() + sent, bytes.size() - sent);
@@ -52,14 +59,14 @@ static bool write_until(int fd, const std::vector<std::uint8_t>& bytes, std::int
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const std::int64_t remaining_ms = deadline_ms - monotonic_ms();
-            if (remaining_ms <= 0) return false;
+            if (remaining_ms <= 0) return TimedOut;
             pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
-            if (poll(&ready, 1, static_cast<int>(remaining_ms)) < 0 && errno != EINTR) return false;
+            if (poll(&ready, 1, static_cast<int>(remaining_ms)) < 0 && errno != EINTR) return errno;
             continue;  // ready, hung up or timed out: the next write or the clock tells
         }
-        return false;
+        return written < 0 ? errno : EIO;
     }
-    return true;
+    return 0;
 }
 
 // Makes `fd` the child's descriptor `target`, kept open across exec.
@@ -123,46 +130,81 @@ static void reap_finished_printers() {
     });
 }
 
+// finish_printer's results besides a wait status.
+constexpr int StillAtWork = -1;  // it had the whole listing and goes on printing
+constexpr int GivenUp = -2;      // it was ended before it had the listing
+
 // Waits a bounded time for the printer program to end. One that has the
 // whole listing is then left to finish it by itself; one that has not is
-// ended with everything it started, and reaped.
-static void finish_printer(pid_t pid, bool listing_delivered, std::int64_t deadline_ms) {
+// ended with everything it started, and reaped. Gives the wait status of a
+// program that ended by itself, else StillAtWork or GivenUp.
+static int finish_printer(pid_t pid, bool listing_delivered, std::int64_t deadline_ms) {
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR)) return;
+        if (ended == pid) return status;
+        if (ended < 0 && errno != EINTR) return StillAtWork;  // reaped elsewhere: nothing to tell
         if (monotonic_ms() >= deadline_ms) break;
         const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
         nanosleep(&pause, nullptr);
     }
     if (listing_delivered) {
         printers_at_work.push_back(pid);
-        return;
+        return StillAtWork;
     }
     (void)kill(-pid, SIGKILL);
     (void)kill(pid, SIGKILL);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return GivenUp;
 }
 
-static void pipe_to_program(const char* const argv[], bool search_path,
-                            const std::vector<std::uint8_t>& job) {
+constexpr char TooSlow[] = "it took no more of it within a second";
+
+// `printer` names the printer in the message: the setting, or lp.
+static void pipe_to_program(const char* const argv[], bool search_path, const std::vector<std::uint8_t>& job,
+                            const char* printer) {
     int input = -1;
     const pid_t pid = start_printer(argv, search_path, &input);
-    if (pid < 0) return;
+    if (pid < 0) {
+        note_print_failure("%s: %s", quoted_name(printer).c_str(), std::strerror(errno));
+        return;
+    }
     const std::int64_t deadline_ms = monotonic_ms() + JobTime_ms;
-    const bool delivered = write_until(input, job, deadline_ms);
+    const int written = write_until(input, job, deadline_ms);
     close(input);  // the end of the listing
-    finish_printer(pid, delivered, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
+    const int end = finish_printer(pid, written == 0, std::max(deadline_ms, monotonic_ms() + EndGrace_ms));
+
+    // Why it failed: the program's own end tells most, then the writing.
+    const std::string name = quoted_name(printer);
+    if (end >= 0 && WIFEXITED(end) && WEXITSTATUS(end) == 127) {
+        note_print_failure("%s: command not found", name.c_str());
+    } else if (end >= 0 && WIFEXITED(end) && WEXITSTATUS(end) != 0) {
+        note_print_failure("%s: ended with exit status %d", name.c_str(), WEXITSTATUS(end));
+    } else if (end >= 0 && WIFSIGNALED(end)) {
+        note_print_failure("%s: ended by signal %d", name.c_str(), WTERMSIG(end));
+    } else if (written == TimedOut || end == GivenUp) {
+        note_print_failure("%s: %s", name.c_str(), TooSlow);
+    } else if (written != 0) {
+        note_print_failure("%s: %s", name.c_str(), std::strerror(written));
+    }
 }
 
 static void append_to_file(const char* path, const std::vector<std::uint8_t>& job) {
     // Not blocking, so that a FIFO nobody reads or a device that is not
     // ready cannot hold the viewer up.
     const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    write_until(fd, job, monotonic_ms() + JobTime_ms);
-    close(fd);
+    if (fd < 0) {
+        note_print_failure("%s: %s", quoted_name(path).c_str(), std::strerror(errno));
+        return;
+    }
+    int written = write_until(fd, job, monotonic_ms() + JobTime_ms);
+    if (close(fd) != 0 && written == 0 && errno != EINTR) written = errno;
+    if (written == TimedOut) {
+        note_print_failure("%s: %s", quoted_name(path).c_str(), TooSlow);
+    } else if (written != 0) {
+        note_print_failure("%s: %s", quoted_name(path).c_str(), std::strerror(written));
+    }
 }
 
 void printer_end_job() {
@@ -181,12 +223,12 @@ void printer_end_job() {
     if (setting != nullptr && setting[0] == '|') {
         // The user's own command, so it is given to their shell as written.
         const char* const argv[] = {"/bin/sh", "-c", setting + 1, nullptr};
-        pipe_to_program(argv, false, job);
+        pipe_to_program(argv, false, job, setting);
     } else if (setting != nullptr && setting[0] != '\0') {
         append_to_file(setting, job);
     } else {
         const char* const argv[] = {"lp", "-o", "raw", nullptr};
-        pipe_to_program(argv, true, job);
+        pipe_to_program(argv, true, job, "lp");
     }
 
     sigaction(SIGPIPE, &previous_pipe, nullptr);

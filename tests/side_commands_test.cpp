@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr KeyCode Esc = EscKey, ShiftF7 = ShiftF7Key, F7 = F7Key, F8 = F8Key, LetterA = LetterAKey, Down = DownKey;
+constexpr KeyCode Esc = EscKey, ShiftF7 = ShiftF7Key, F7 = F7Key, F8 = F8Key, LetterA = LetterAKey,
+                  Down = DownKey;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

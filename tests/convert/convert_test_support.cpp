@@ -100,9 +100,10 @@ bool render_with_ansilove(const std::string& file, int columns, Rendering& rende
 
 std::string first_difference(const Rendering& a, const Rendering& b, int rows) {
     const int height = std::min({a.height, b.height, rows * 16});
-    if (a.width < 640 || b.width < 640) return "a rendering narrower than 640 pixels";
+    // ansilove draws a .DIZ only as wide as its longest line; the rest of the screen image is blank.
+    const int width = std::min({a.width, b.width, 640});
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < 640; ++x)
+        for (int x = 0; x < width; ++x)
             if (a.pixels[static_cast<std::size_t>(y * a.width + x)] !=
                 b.pixels[static_cast<std::size_t>(y * b.width + x)])
                 return "column " + std::to_string(x / 8 + 1) + ", row " + std::to_string(y / 16 + 1);

@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace
+           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace \
+           ansilove libgd-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -53,6 +54,7 @@ fuzz: deps
 
 samples: build
 	./build/release/tools/make_samples samples
+	./build/release/korvex-convert samples/deck/deck.txt samples/deck/show
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -115,7 +115,7 @@ static std::string map_line(std::string_view line, std::size_t line_number, bool
             int byte = code < 0 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
             if (byte < 0 || loader_reserved(byte)) {
                 if (warnings++ < WarningLimit) {
-                    char name[16] = "not UTF-8";
+                    char name[24] = "not UTF-8";
                     if (code >= 0)
                         std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
                     report.warnings.push_back("line " + std::to_string(line_number) + ", column " +

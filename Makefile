@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace valgrind \
-           dpkg-dev lintian bash-completion man-db gzip
+           dpkg-dev lintian bash-completion man-db gzip ansilove libgd-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -107,6 +107,7 @@ fuzz: fuzz-build
 
 samples: build
 	./build/release/tools/make_samples samples
+	./build/release/korvex-convert samples/deck/deck.txt samples/deck/show
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,0 +1,251 @@
+// The ANSI.SYS interpreter for .ANS art: code page 437 bytes drawn at a
+// cursor, control bytes and escape sequences moving it and setting colours,
+// as DOS's ANSI.SYS does on a screen that grows downwards without scrolling.
+// Sequences that draw nothing (modes, music, other terminals' codes) are skipped.
+#include <algorithm>
+
+#include "convert/convert.hpp"
+
+// The longest escape sequence accepted, from ESC to its final byte.
+constexpr std::size_t SequenceLimit = 64;
+// How far ahead the end of an ANSI music string (0Eh) is looked for.
+constexpr std::size_t MusicLimit = 1024;
+constexpr int ParameterLimit = 16;
+constexpr int NumberLimit = 9999;
+
+// SGR colour number (red 1, green 2, blue 4) to attribute colour (blue 1,
+// green 2, red 4).
+constexpr std::uint8_t SgrToAttribute[8] = {
+    0,  // black
+    4,  // red
+    2,  // green
+    6,  // brown
+    1,  // blue
+    5,  // magenta
+    3,  // cyan
+    7,  // light grey
+};
+
+// The interpreter's state while it reads one picture.
+struct AnsiState {
+    int x = 0, y = 0;              // cursor, 0-based column and row
+    int saved_x = 0, saved_y = 0;  // ESC[s
+    std::uint8_t foreground = 7, background = 0;
+    bool bold = false, blink = false, reverse = false;
+};
+
+static std::uint8_t attribute_of(const AnsiState& s) {
+    const std::uint8_t fg = s.reverse ? s.background : s.foreground;
+    const std::uint8_t bg = s.reverse ? s.foreground : s.background;
+    return static_cast<std::uint8_t>(fg | (s.bold ? 0x08 : 0) | (bg << 4) | (s.blink ? 0x80 : 0));
+}
+
+// Makes rows up to and including `row` exist, as blanks in attribute 07h.
+static void grow_to(ArtPicture& p, int row) {
+    if (row < p.rows) return;
+    const std::size_t bytes = static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(p.width) * 2;
+    if (bytes > p.cells.capacity()) p.cells.reserve(std::max(bytes, p.cells.capacity() * 2));
+    while (p.cells.size() < bytes) {
+        p.cells.push_back(' ');
+        p.cells.push_back(BlankAttribute);
+    }
+    p.rows = row + 1;
+}
+
+static void put_cell(ArtPicture& p, int x, int y, std::uint8_t character, std::uint8_t attribute) {
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 2;
+    p.cells[at] = character;
+    p.cells[at + 1] = attribute;
+}
+
+static void set_graphics(AnsiState& s, const int* numbers, int count) {
+    if (count == 0) count = 1;  // ESC[m is ESC[0m; numbers[0] is 0 then
+    for (int n = 0; n < count; ++n) {
+        const int v = numbers[n];
+        if (v == 0) {
+            s.foreground = 7;
+            s.background = 0;
+            s.bold = s.blink = s.reverse = false;
+        } else if (v == 1) {
+            s.bold = true;
+        } else if (v == 5) {
+            s.blink = true;
+        } else if (v == 7) {
+            s.reverse = true;
+        } else if (v >= 30 && v <= 37) {
+            s.foreground = SgrToAttribute[v - 30];
+        } else if (v >= 40 && v <= 47) {
+            s.background = SgrToAttribute[v - 40];
+        }
+        // Anything else (underline, concealed, other terminals' colours) draws nothing here.
+    }
+}
+
+// Carries out a complete sequence ESC [ parameters final.
+static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int* numbers, int count,
+                         std::uint8_t final_byte) {
+    const int first = count > 0 ? numbers[0] : 0;
+    const int steps = std::max(first, 1);
+    if (is_private) return;  // ESC[?7h and the like: modes of a terminal
+    switch (final_byte) {
+    case 'A':
+        s.y = std::max(0, s.y - steps);
+        break;
+    case 'B':
+        s.y = std::min(PictureRowLimit, s.y + steps);
+        break;
+    case 'C':
+        s.x = std::min(p.width - 1, s.x + steps);
+        break;
+    case 'D':
+        s.x = std::max(0, s.x - steps);
+        break;
+    case 'H':
+    case 'f':
+        s.y = std::min(PictureRowLimit, std::max(first, 1) - 1);
+        s.x = std::min(p.width - 1, std::max(count > 1 ? numbers[1] : 0, 1) - 1);
+        break;
+    case 's':
+        s.saved_x = s.x;
+        s.saved_y = s.y;
+        break;
+    case 'u':
+        s.x = s.saved_x;
+        s.y = s.saved_y;
+        break;
+    case 'm':
+        set_graphics(s, numbers, count);
+        break;
+    case 'J':
+        // Only ESC[2J: the whole screen blank in the current colours, cursor home.
+        if (first == 2) {
+            grow_to(p, ScreenRows - 1);
+            for (int y = 0; y < p.rows; ++y)
+                for (int x = 0; x < p.width; ++x) put_cell(p, x, y, ' ', attribute_of(s));
+            s.x = s.y = 0;
+        }
+        break;
+    case 'K':
+        // ESC[K: from the cursor to the end of the line, blank in the current colours.
+        if (first == 0) {
+            if (s.y >= PictureRowLimit) break;
+            grow_to(p, s.y);
+            for (int x = s.x; x < p.width; ++x) put_cell(p, x, s.y, ' ', attribute_of(s));
+        }
+        break;
+    default:
+        break;  // modes (h, l) and everything else draw nothing
+    }
+}
+
+bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report) {
+    picture = ArtPicture{};
+    picture.width = width;
+    AnsiState s;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::uint8_t byte = data[i];
+        if (byte == 0x1A) break;  // the end of the picture; SAUCE may follow
+        if (byte == 0x1B) {
+            if (i + 1 >= data.size() || data[i + 1] != '[') {
+                ++i;  // a lone ESC draws nothing
+                continue;
+            }
+            // ESC [ parameters (digits, ';', a private mark) intermediates final.
+            const std::size_t start = i;
+            std::size_t j = i + 2;
+            bool is_private = false;
+            int numbers[ParameterLimit] = {};
+            int count = 0;
+            bool in_number = false;
+            bool broken = false;
+            while (j < data.size()) {
+                const std::uint8_t c = data[j];
+                if (j - start >= SequenceLimit) {
+                    report.error = "an escape sequence at byte " + std::to_string(start) +
+                                   " runs on for more than " + std::to_string(SequenceLimit) + " bytes";
+                    return false;
+                }
+                if (c >= '0' && c <= '9') {
+                    if (!in_number) {
+                        if (count < ParameterLimit) numbers[count] = 0;
+                        ++count;
+                        in_number = true;
+                    }
+                    if (count <= ParameterLimit)
+                        numbers[count - 1] = std::min(NumberLimit, numbers[count - 1] * 10 + (c - '0'));
+                } else if (c == ';') {
+                    if (!in_number) {
+                        if (count < ParameterLimit) numbers[count] = 0;
+                        ++count;
+                    }
+                    in_number = false;
+                } else if (c >= 0x3C && c <= 0x3F) {
+                    is_private = true;
+                } else if (c >= 0x20 && c <= 0x2F) {
+                    // an intermediate byte: the sequence is some other terminal's
+                    is_private = true;
+                } else if (c >= 0x40 && c <= 0x7E) {
+                    break;
+                } else {
+                    broken = true;  // not part of a sequence: the sequence is dropped
+                    break;
+                }
+                ++j;
+            }
+            if (j >= data.size()) break;  // the file ends inside a sequence
+            if (broken) {
+                i = j;
+                continue;
+            }
+            // A ";" at the end gives one more (empty, 0) parameter.
+            if (!in_number && j > i + 2 && data[j - 1] == ';' && count < ParameterLimit) numbers[count++] = 0;
+            count = std::min(count, ParameterLimit);
+            const std::uint8_t final_byte = data[j];
+            i = j + 1;
+            if (final_byte == 'M' && count == 0 && !is_private) {
+                // ANSI music: ESC[M, the tune, 0Eh.
+                const std::size_t end = std::min(data.size(), i + MusicLimit);
+                for (std::size_t k = i; k < end && data[k] != 0x1B; ++k)
+                    if (data[k] == 0x0E) {
+                        i = k + 1;
+                        break;
+                    }
+                continue;
+            }
+            run_sequence(s, picture, is_private, numbers, count, final_byte);
+            continue;
+        }
+        ++i;
+        switch (byte) {
+        case '\r':
+            s.x = 0;
+            continue;
+        case '\n':
+            s.x = 0;
+            s.y = std::min(PictureRowLimit, s.y + 1);
+            continue;
+        case '\t':
+            s.x = std::min(picture.width - 1, (s.x / 8 + 1) * 8);
+            continue;
+        case '\b':
+            s.x = std::max(0, s.x - 1);
+            continue;
+        default:
+            break;
+        }
+        if (s.y >= PictureRowLimit) {
+            report.error = "the picture runs on past " + std::to_string(PictureRowLimit) + " rows at byte " +
+                           std::to_string(i - 1);
+            return false;
+        }
+        grow_to(picture, s.y);
+        put_cell(picture, s.x, s.y, byte, attribute_of(s));
+        if (++s.x == picture.width) {
+            s.x = 0;
+            ++s.y;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,139 @@
+// The records and routines of korvex-convert: art files read into a picture
+// of cells, screen images cut from it, and the files written from those.
+// Every reader works on bytes in memory and says what went wrong in a
+// Report; only file_io.cpp and main.cpp touch the file system.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a conversion step found: one error ends the conversion, warnings
+// do not. The error names the reason (and the byte offset where it helps);
+// the caller puts the file's name in front.
+struct Report {
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+// A picture of any height: cells of two bytes (character, attribute), row by
+// row, `width` cells a row. Rows not yet drawn do not exist.
+struct ArtPicture {
+    int width = 80;
+    int rows = 0;
+    std::vector<std::uint8_t> cells;
+};
+
+constexpr std::uint8_t BlankAttribute = 0x07;  // light grey on black, as after a mode set
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+constexpr std::size_t ScreenBytes = 4000;
+// The tallest picture kept: 10000 rows of 80 cells are 1.6 MB.
+constexpr int PictureRowLimit = 10000;
+// Art files above this size are refused before they are read.
+constexpr std::size_t ArtFileLimit = 4 * 1024 * 1024;
+
+using ScreenCells = std::array<std::uint8_t, ScreenBytes>;
+
+// The SAUCE record at the end of an art file, and its comment lines.
+struct SauceRecord {
+    bool present = false;
+    std::string title, author, group, date;
+    std::uint32_t file_size = 0;
+    std::uint8_t data_type = 0, file_type = 0;
+    std::uint16_t tinfo1 = 0, tinfo2 = 0;
+    std::uint8_t flags = 0;
+    std::string font;
+    std::vector<std::string> comments;
+    std::size_t content_size = 0;  // bytes of the file before the comment block and record
+};
+
+// What a reader learnt about an art file besides its cells.
+struct ArtInfo {
+    SauceRecord sauce;
+    bool bright_backgrounds = false;  // iCE colours: attribute bit 7 is a bright background
+    std::string format;               // "ANSI", "BIN", "XBin"
+};
+
+// A file's kind by its extension. A .TXT is art read as ANSI when a screen
+// image is made of it, plain text when a text document is.
+enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, none };
+
+// sauce.cpp
+bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& report);
+int sauce_width(const SauceRecord& sauce);
+bool sauce_ice(const SauceRecord& sauce);
+void append_sauce(std::string& out, std::uint32_t file_size, bool ice);
+
+// ansi_interpreter.cpp
+bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report);
+
+// bin_reader.cpp
+bool read_bin(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report);
+
+// xbin_reader.cpp
+bool read_xbin(std::span<const std::uint8_t> data, ArtPicture& picture, bool& ice, Report& report);
+
+// read_art.cpp
+bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
+              Report& report);
+
+// screen_cut.cpp
+int screen_count(const ArtPicture& picture);
+void cut_screen(const ArtPicture& picture, int first_row, ScreenCells& screen);
+
+// deb_file.cpp
+std::string deb_bytes(const ScreenCells& screen);
+bool read_deb(std::span<const std::uint8_t> file, ScreenCells& screen, Report& report);
+
+// ans_writer.cpp
+std::string ans_bytes(const ScreenCells& screen, bool bright, Report& report);
+
+// bin_writer.cpp, txt_writer.cpp
+std::string bin_bytes(const ScreenCells& screen);
+std::string txt_bytes(const ScreenCells& screen);
+
+// cp437_from_unicode.cpp: the code page 437 byte showing a code point, or
+// -1 when there is none.
+int cp437_from_unicode(char32_t code_point);
+
+// text_to_det.cpp
+struct DetLayout {
+    int rows = 15, width = 60, top = 5, left = 11;
+    int attribute = 0x1F;
+    bool bright = false;
+    bool wrap = true;
+};
+bool parse_window(std::string_view text, DetLayout& layout, std::string& error);
+bool parse_attribute(std::string_view text, int& attribute, std::string& error);
+// first_line: the number of the text's first line in the file it comes from.
+bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
+                 std::size_t first_line = 1);
+
+// file_kind.cpp
+FileKind kind_of(std::string_view path);
+std::string extension_of(std::string_view path);
+
+// file_io.cpp
+bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+               std::string& error);
+bool write_file(const std::string& path, std::string_view bytes, std::string& error);
+
+// deck.cpp
+struct DeckDocument {
+    std::string art;  // the art file, as written in the deck
+    int line = 0;     // the deck's line of its === line
+    DetLayout layout;
+    bool bright_given = false;
+    int row = 1;       // the picture's first row on the screen
+    std::string text;  // its text, UTF-8 lines
+};
+constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
+// defaults: the layout of a document whose === line does not give one.
+bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
+                Report& report);
+std::string deck_name(int number, std::string_view art);

@@ -1,0 +1,342 @@
+// korvex-convert: the command line, the choice of conversion by the files'
+// extensions, and the messages. Every output is made in memory first and
+// written only when the whole conversion has succeeded.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "convert/convert.hpp"
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr std::size_t TextFileLimit = 16 * 1024 * 1024;
+
+constexpr const char* Usage =
+    "Usage: korvex-convert [OPTION]... IN OUT\n"
+    "       korvex-convert [OPTION]... DECKFILE OUTDIR\n"
+    "       korvex-convert --info FILE\n"
+    "Make KORVEX screen images (.DEB) from art (.ANS .ASC .NFO .DIZ .TXT .BIN .XB),\n"
+    "art (.ANS .BIN .TXT) from screen images, text documents (.DET) from UTF-8 text\n"
+    "(.txt .md), and a whole presentation from a deck file.\n"
+    "\n"
+    "  --row=N           the screen starts at the picture's row N (default 1)\n"
+    "  --split           one screen image for every 25 rows: OUT01.DEB, OUT02.DEB, ...\n"
+    "  --window=R,W,T,L  the text window: rows, width, top row, left column (15,60,5,11)\n"
+    "  --attr=N          the text's attribute, decimal or 0xNN (default 0x1F)\n"
+    "  --bright          bright backgrounds instead of blinking\n"
+    "  --no-wrap         keep the text's lines as they are\n"
+    "  --info            show what an art file holds\n"
+    "  -h, --help        show this text\n"
+    "  -V, --version     show the version\n";
+
+// The options of one run.
+struct Options {
+    DetLayout layout;
+    bool bright_given = false;
+    int row = 1;
+    bool split = false;
+    bool info = false;
+    std::vector<std::string> files;
+};
+
+static void fail(const std::string& file, const std::string& reason) {
+    std::fprintf(stderr, "korvex-convert: %s: %s\n", file.c_str(), reason.c_str());
+}
+
+static void print_warnings(const std::string& file, const Report& report) {
+    for (const std::string& warning : report.warnings)
+        std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", file.c_str(), warning.c_str());
+}
+
+static bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+static std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Reads an art file and makes its picture; the errors name the file.
+static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture, ArtInfo& info) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!read_file(path, ArtFileLimit, bytes, error)) {
+        fail(path, "cannot be read: " + error);
+        return false;
+    }
+    Report report;
+    const bool ok = read_art(bytes, kind, picture, info, report);
+    print_warnings(path, report);
+    if (!ok) fail(path, report.error);
+    return ok;
+}
+
+static FileKind art_kind(FileKind kind) { return kind == FileKind::txt ? FileKind::ansi : kind; }
+
+static int show_info(const std::string& path) {
+    const FileKind kind = art_kind(kind_of(path));
+    if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
+        fail(path, "--info reads art files: .ANS .ASC .NFO .DIZ .TXT .BIN .XB");
+        return ExitUsage;
+    }
+    ArtPicture picture;
+    ArtInfo info;
+    if (!load_art(path, kind, picture, info)) return ExitFailed;
+    const SauceRecord& s = info.sauce;
+    std::printf("file:     %s\nformat:   %s\nsize:     %d x %d cells, %d screen%s\n", path.c_str(),
+                info.format.c_str(), picture.width, picture.rows, screen_count(picture),
+                screen_count(picture) == 1 ? "" : "s");
+    std::printf("colours:  %s\n", info.bright_backgrounds ? "bright backgrounds (iCE)" : "blinking");
+    if (!s.present) {
+        std::printf("SAUCE:    none\n");
+        return ExitOk;
+    }
+    std::printf("title:    %s\nauthor:   %s\ngroup:    %s\ndate:     %s\n", s.title.c_str(), s.author.c_str(),
+                s.group.c_str(), s.date.c_str());
+    if (!s.font.empty()) std::printf("font:     %s\n", s.font.c_str());
+    for (const std::string& comment : s.comments) std::printf("comment:  %s\n", comment.c_str());
+    return ExitOk;
+}
+
+// OUT with a two-digit number before its extension.
+static std::string numbered(const std::string& path, int number) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t at =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    return path.substr(0, at) + digits + path.substr(at);
+}
+
+static bool write_or_fail(const std::string& path, std::string_view bytes) {
+    std::string error;
+    if (write_file(path, bytes, error)) return true;
+    fail(path, "cannot be written: " + error);
+    return false;
+}
+
+static void note_bright(const std::string& path, const ArtInfo& info) {
+    if (info.bright_backgrounds)
+        std::fprintf(stderr,
+                     "korvex-convert: %s: the picture wants bright backgrounds (iCE colours): "
+                     "give its text document --bright\n",
+                     path.c_str());
+}
+
+static int art_to_deb(const Options& o, const std::string& in, FileKind kind, const std::string& out) {
+    ArtPicture picture;
+    ArtInfo info;
+    if (!load_art(in, kind, picture, info)) return ExitFailed;
+    if (o.row > std::max(picture.rows, 1)) {
+        fail(in, "--row=" + std::to_string(o.row) + " is past the picture's " + std::to_string(picture.rows) +
+                     " rows");
+        return ExitFailed;
+    }
+    note_bright(in, info);
+    ScreenCells screen;
+    if (!o.split) {
+        cut_screen(picture, o.row - 1, screen);
+        return write_or_fail(out, deb_bytes(screen)) ? ExitOk : ExitFailed;
+    }
+    std::vector<std::string> images;
+    for (int first = o.row - 1; first < std::max(picture.rows, 1); first += ScreenRows) {
+        cut_screen(picture, first, screen);
+        images.push_back(deb_bytes(screen));
+    }
+    if (images.size() > 99) {
+        fail(in, "--split would make " + std::to_string(images.size()) + " screen images, more than 99");
+        return ExitFailed;
+    }
+    for (std::size_t n = 0; n < images.size(); ++n)
+        if (!write_or_fail(numbered(out, static_cast<int>(n + 1)), images[n])) return ExitFailed;
+    return ExitOk;
+}
+
+static int deb_to_art(const Options& o, const std::string& in, const std::string& out, FileKind out_kind) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!read_file(in, ArtFileLimit, bytes, error)) {
+        fail(in, "cannot be read: " + error);
+        return ExitFailed;
+    }
+    ScreenCells screen;
+    Report report;
+    if (!read_deb(bytes, screen, report)) {
+        fail(in, report.error);
+        return ExitFailed;
+    }
+    std::string art;
+    if (out_kind == FileKind::bin)
+        art = bin_bytes(screen);
+    else if (out_kind == FileKind::txt)
+        art = txt_bytes(screen);
+    else
+        art = ans_bytes(screen, o.layout.bright, report);
+    print_warnings(in, report);
+    return write_or_fail(out, art) ? ExitOk : ExitFailed;
+}
+
+static int text_to_document(const Options& o, const std::string& in, const std::string& out) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!read_file(in, TextFileLimit, bytes, error)) {
+        fail(in, "cannot be read: " + error);
+        return ExitFailed;
+    }
+    std::string det;
+    Report report;
+    const bool ok = text_to_det(as_text(bytes), o.layout, det, report);
+    print_warnings(in, report);
+    if (!ok) {
+        fail(in, report.error);
+        return ExitFailed;
+    }
+    return write_or_fail(out, det) ? ExitOk : ExitFailed;
+}
+
+static int deck_to_directory(const Options& o, const std::string& deck_path, const std::string& out_dir) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!read_file(deck_path, TextFileLimit, bytes, error)) {
+        fail(deck_path, "cannot be read: " + error);
+        return ExitFailed;
+    }
+    std::vector<DeckDocument> documents;
+    Report report;
+    if (!parse_deck(as_text(bytes), o.layout, documents, report)) {
+        fail(deck_path, report.error);
+        return ExitFailed;
+    }
+    const std::size_t slash = deck_path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? "" : deck_path.substr(0, slash + 1);
+    // Every file is made before any is written.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t n = 0; n < documents.size(); ++n) {
+        const DeckDocument& d = documents[n];
+        const std::string art = d.art.front() == '/' ? d.art : base + d.art;
+        const FileKind kind = art_kind(kind_of(art));
+        if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
+            fail(deck_path, "line " + std::to_string(d.line) + ": " + d.art +
+                                " is no art file (.ANS .ASC .NFO .DIZ .TXT .BIN .XB)");
+            return ExitFailed;
+        }
+        ArtPicture picture;
+        ArtInfo info;
+        if (!load_art(art, kind, picture, info)) return ExitFailed;
+        if (d.row > std::max(picture.rows, 1)) {
+            fail(deck_path, "line " + std::to_string(d.line) + ": row=" + std::to_string(d.row) +
+                                " is past the picture's " + std::to_string(picture.rows) + " rows");
+            return ExitFailed;
+        }
+        ScreenCells screen;
+        cut_screen(picture, d.row - 1, screen);
+        DetLayout layout = d.layout;
+        layout.bright = d.bright_given || o.bright_given || info.bright_backgrounds;
+        std::string det;
+        Report text_report;
+        const bool ok = text_to_det(d.text, layout, det, text_report, static_cast<std::size_t>(d.line) + 1);
+        print_warnings(deck_path, text_report);
+        if (!ok) {
+            fail(deck_path, text_report.error);
+            return ExitFailed;
+        }
+        const std::string name = out_dir + "/" + deck_name(static_cast<int>(n + 1), d.art);
+        files.emplace_back(name + ".DEB", deb_bytes(screen));
+        files.emplace_back(name + ".DET", det);
+    }
+    if (mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        fail(out_dir, std::string("cannot be made: ") + std::strerror(errno));
+        return ExitFailed;
+    }
+    for (const auto& [path, content] : files)
+        if (!write_or_fail(path, content)) return ExitFailed;
+    return ExitOk;
+}
+
+static bool is_directory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static int usage_error(const std::string& message) {
+    std::fprintf(stderr, "korvex-convert: %s\nTry 'korvex-convert --help'.\n", message.c_str());
+    return ExitUsage;
+}
+
+static int run(int argc, char** argv) {
+    Options o;
+    bool options_end = false;
+    for (int n = 1; n < argc; ++n) {
+        const std::string_view a = argv[n];
+        std::string error;
+        if (options_end || a.size() < 2 || a[0] != '-') {
+            o.files.emplace_back(a);
+        } else if (a == "--") {
+            options_end = true;
+        } else if (a == "-h" || a == "--help") {
+            std::fputs(Usage, stdout);
+            return ExitOk;
+        } else if (a == "-V" || a == "--version") {
+            std::puts("korvex-convert 1.1");
+            return ExitOk;
+        } else if (starts_with(a, "--window=")) {
+            if (!parse_window(a.substr(9), o.layout, error)) return usage_error(error);
+        } else if (starts_with(a, "--attr=")) {
+            if (!parse_attribute(a.substr(7), o.layout.attribute, error)) return usage_error(error);
+        } else if (a == "--bright") {
+            o.layout.bright = o.bright_given = true;
+        } else if (a == "--no-wrap") {
+            o.layout.wrap = false;
+        } else if (starts_with(a, "--row=")) {
+            const std::string digits(a.substr(6));
+            char* end = nullptr;
+            const long row = std::strtol(digits.c_str(), &end, 10);
+            o.row = row >= 1 && row <= PictureRowLimit && *end == '\0' && !digits.empty()
+                        ? static_cast<int>(row)
+                        : 0;
+            if (o.row == 0) return usage_error("--row takes the picture's first row shown, 1 or more");
+        } else if (a == "--split") {
+            o.split = true;
+        } else if (a == "--info") {
+            o.info = true;
+        } else {
+            return usage_error("unknown option " + std::string(a));
+        }
+    }
+    if (o.info) {
+        if (o.files.size() != 1) return usage_error("--info takes one file");
+        return show_info(o.files[0]);
+    }
+    if (o.files.size() != 2) return usage_error("give IN and OUT (or DECKFILE and OUTDIR)");
+    const std::string& in = o.files[0];
+    const std::string& out = o.files[1];
+    const FileKind in_kind = kind_of(in), out_kind = kind_of(out);
+    if (is_directory(out) || out.back() == '/' || out_kind == FileKind::none)
+        return deck_to_directory(o, in,
+                                 out.back() == '/' && out.size() > 1 ? out.substr(0, out.size() - 1) : out);
+    if (out_kind == FileKind::deb) {
+        const FileKind kind = art_kind(in_kind);
+        if (kind == FileKind::ansi || kind == FileKind::bin || kind == FileKind::xbin)
+            return art_to_deb(o, in, kind, out);
+        return usage_error(in + ": a screen image is made from .ANS .ASC .NFO .DIZ .TXT .BIN or .XB");
+    }
+    if (out_kind == FileKind::det) {
+        if (in_kind == FileKind::txt || in_kind == FileKind::markdown) return text_to_document(o, in, out);
+        return usage_error(in + ": a text document is made from UTF-8 text, .txt or .md");
+    }
+    if (in_kind == FileKind::deb &&
+        (out_kind == FileKind::ansi || out_kind == FileKind::bin || out_kind == FileKind::txt)) {
+        if (out_kind == FileKind::ansi && extension_of(out) != "ans")
+            return usage_error(out + ": a screen image is written as .ANS, .BIN or .TXT");
+        return deb_to_art(o, in, out, out_kind);
+    }
+    return usage_error("cannot make " + out + " from " + in +
+                       ": the kinds come from the extensions (see korvex-convert --help)");
+}
+
+int main(int argc, char** argv) { return run(argc, argv); }

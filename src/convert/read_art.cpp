@@ -1,0 +1,51 @@
+// An art file of any kind read into a picture: SAUCE first (it is kept out
+// of the picture and gives the width and the iCE flag), then the reader of
+// the file's kind.
+#include "convert/convert.hpp"
+
+constexpr int WidthLimit = 1000;
+
+bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
+              Report& report) {
+    info = ArtInfo{};
+    if (file.empty()) {
+        report.error = "the file is empty";
+        return false;
+    }
+    if (!read_sauce(file, info.sauce, report)) return false;
+    const auto content = file.first(info.sauce.content_size);
+    int width = sauce_width(info.sauce);
+    if (width > WidthLimit) {
+        report.error = "the SAUCE record gives a width of " + std::to_string(width) + " columns, more than " +
+                       std::to_string(WidthLimit);
+        return false;
+    }
+    if (width == 0) width = ScreenColumns;
+    info.bright_backgrounds = sauce_ice(info.sauce);
+    bool ok = false;
+    switch (kind) {
+    case FileKind::ansi:
+        info.format = "ANSI";
+        ok = interpret_ansi(content, width, picture, report);
+        break;
+    case FileKind::bin:
+        info.format = "BIN";
+        ok = read_bin(content, width, picture, report);
+        break;
+    case FileKind::xbin: {
+        info.format = "XBin";
+        bool ice = false;
+        ok = read_xbin(content, picture, ice, report);
+        info.bright_backgrounds = info.bright_backgrounds || ice;
+        break;
+    }
+    default:
+        report.error = "not an art file";
+        return false;
+    }
+    if (!ok) return false;
+    if (picture.width > ScreenColumns)
+        report.warnings.push_back("the picture is " + std::to_string(picture.width) +
+                                  " columns wide; a screen image keeps the first 80");
+    return true;
+}

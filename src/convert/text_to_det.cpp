@@ -1,0 +1,205 @@
+// UTF-8 text made into a text document: the header line from the window
+// layout, then each line mapped to code page 437, tabs expanded, wrapped at
+// blanks to the window's width and never longer than one line read of the
+// loader (79 characters and the line feed), in CR LF lines.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "convert/convert.hpp"
+
+constexpr std::size_t LineLimit = 79;        // the loader reads 80 characters, the line feed among them
+constexpr std::size_t TextLineLimit = 3999;  // the loader's 4000 entries, one kept for the end
+constexpr std::size_t TabWidth = 8;
+constexpr int WarningLimit = 20;  // warnings beyond these are counted, not listed
+
+// Bytes that the loader would not keep as characters: its line end, the
+// carriage return it drops and the end-of-file byte.
+static bool loader_reserved(int byte) { return byte == 0x0A || byte == 0x0D || byte == 0x1A; }
+
+static bool parse_number(std::string_view text, int& value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool parse_window(std::string_view text, DetLayout& layout, std::string& error) {
+    int numbers[4] = {};
+    for (int n = 0; n < 4; ++n) {
+        const std::size_t comma = n < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos || !parse_number(text.substr(0, comma), numbers[n])) {
+            error = "the window is ROWS,WIDTH,TOP,LEFT, four numbers (not \"" + std::string(text) + "\")";
+            return false;
+        }
+        text.remove_prefix(n < 3 ? comma + 1 : comma);
+    }
+    const int rows = numbers[0], width = numbers[1], top = numbers[2], left = numbers[3];
+    if (rows < 1 || width < 5 || top < 1 || left < 1 || left + width - 1 > ScreenColumns ||
+        top + rows > ScreenRows) {
+        error = "the window " + std::to_string(rows) + "," + std::to_string(width) + "," +
+                std::to_string(top) + "," + std::to_string(left) +
+                " does not fit: it needs at least 1 row and 5 columns, its columns within 1-80 and "
+                "its rows and the page indicator row below them within 1-25";
+        return false;
+    }
+    layout.rows = rows;
+    layout.width = width;
+    layout.top = top;
+    layout.left = left;
+    return true;
+}
+
+bool parse_attribute(std::string_view text, int& attribute, std::string& error) {
+    if (!parse_number(text, attribute) || attribute < 0 || attribute > 255) {
+        error =
+            "the attribute is a number from 0 to 255 (or 0x00 to 0xFF), not \"" + std::string(text) + "\"";
+        return false;
+    }
+    return true;
+}
+
+// The next code point of the UTF-8 text at `at`, or -1 for a byte that
+// starts no valid sequence (`at` then moves past that byte only).
+static long next_code_point(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                         : lead >= 0xE0                ? 3
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                       : 0;
+    if (lead >= 0xF5) length = 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return -1;
+    }
+    long code = lead & (0xFF >> (length + 1));
+    for (std::size_t n = 1; n < length; ++n) {
+        if ((byte(at + n) & 0xC0) != 0x80) {
+            ++at;
+            return -1;
+        }
+        code = (code << 6) | (byte(at + n) & 0x3F);
+    }
+    const long smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++at;
+        return -1;
+    }
+    at += length;
+    return code;
+}
+
+// One input line in code page 437, tabs expanded; characters without a
+// form become '?' and are reported.
+static std::string map_line(std::string_view line, std::size_t line_number, bool at_start, Report& report,
+                            int& warnings) {
+    std::string out;
+    std::size_t at = 0;
+    std::size_t column = 1;
+    if (at_start && line.substr(0, 3) == "\xEF\xBB\xBF") at = 3;  // a byte order mark
+    while (at < line.size()) {
+        const long code = next_code_point(line, at);
+        if (code == '\t') {
+            do out += ' ';
+            while (out.size() % TabWidth != 0);
+        } else {
+            int byte = code < 0 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
+            if (byte < 0 || loader_reserved(byte)) {
+                if (warnings++ < WarningLimit) {
+                    char name[24] = "not UTF-8";
+                    if (code >= 0)
+                        std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
+                    report.warnings.push_back("line " + std::to_string(line_number) + ", column " +
+                                              std::to_string(column) + ": " + name +
+                                              " has no code page 437 form a text document can hold; "
+                                              "written as '?'");
+                }
+                byte = '?';
+            }
+            out += static_cast<char>(byte);
+        }
+        ++column;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// Appends the line cut into pieces of at most `limit` characters, at the
+// last blank before the limit where there is one.
+static void wrap_line(std::string line, std::size_t limit, bool at_blanks, std::vector<std::string>& lines) {
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        std::size_t rest = limit;
+        if (at_blanks) {
+            const std::size_t blank = line.rfind(' ', limit);
+            if (blank != std::string::npos && blank > 0 && line.find_first_not_of(' ') < blank) {
+                cut = blank;
+                rest = blank;
+            }
+        }
+        std::string piece = line.substr(0, cut);
+        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+        lines.push_back(piece);
+        const std::size_t next = at_blanks ? line.find_first_not_of(' ', rest) : rest;
+        line.erase(0, next == std::string::npos ? line.size() : next);
+    }
+    lines.push_back(line);
+}
+
+bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
+                 std::size_t first_line) {
+    std::vector<std::string> lines;
+    int warnings = 0;
+    const std::size_t limit =
+        layout.wrap ? std::min(static_cast<std::size_t>(layout.width), LineLimit) : LineLimit;
+    std::size_t line_number = first_line - 1;
+    std::size_t start = 0;
+    int long_lines = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view line = utf8.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++line_number;
+        std::string mapped = map_line(line, line_number, start == 0, report, warnings);
+        if (!layout.wrap && mapped.size() > LineLimit && long_lines++ < WarningLimit)
+            report.warnings.push_back(
+                "line " + std::to_string(line_number) + " is " + std::to_string(mapped.size()) +
+                " characters long; a line read holds 79, the rest goes on the next line");
+        wrap_line(std::move(mapped), limit, layout.wrap, lines);
+        if (lines.size() > TextLineLimit) {
+            report.error = "the text runs past " + std::to_string(TextLineLimit) + " lines (at line " +
+                           std::to_string(line_number) + " of the text); a document holds no more";
+            return false;
+        }
+        start = end + 1;
+    }
+    if (warnings > WarningLimit)
+        report.warnings.push_back(std::to_string(warnings - WarningLimit) +
+                                  " more characters written as '?'");
+    // The page indicator must fit the window: 5 characters for pages 1 to 9, one more for each digit.
+    const std::size_t entries = std::max(lines.size() + 1, static_cast<std::size_t>(layout.rows));
+    const std::size_t pages =
+        (entries + static_cast<std::size_t>(layout.rows) - 1) / static_cast<std::size_t>(layout.rows);
+    const std::size_t indicator = 4 + std::to_string(pages).size();
+    if (static_cast<std::size_t>(layout.width) < indicator) {
+        report.error = "the window is " + std::to_string(layout.width) +
+                       " columns wide, too narrow for the page indicator of " + std::to_string(pages) +
+                       " pages";
+        return false;
+    }
+    det = std::to_string(layout.rows) + "," + std::to_string(layout.width) + "," +
+          std::to_string(layout.top) + "," + std::to_string(layout.left) + "," +
+          std::to_string(layout.attribute) + "," + (layout.bright ? "1" : "0") + ",0\r\n";
+    for (const std::string& line : lines) det += line + "\r\n";
+    return true;
+}

@@ -1,0 +1,136 @@
+// The ANSI interpreter on small pictures, one behaviour each: colours,
+// cursor moves, erases, control bytes, wrap, the end byte and sequences
+// that draw nothing; then its limits.
+#include <gtest/gtest.h>
+
+#include "convert_test_support.hpp"
+
+namespace {
+
+struct ExpectedCell {
+    int column, row;
+    std::uint8_t character, attribute;
+};
+
+struct AnsiCase {
+    const char* name;
+    std::string_view input;
+    std::vector<ExpectedCell> cells;
+};
+
+const AnsiCase AnsiCases[] = {
+    {"plain_text", "AB", {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}, {3, 1, ' ', 0x07}}},
+    {"colours_map_sgr_to_attribute", "\x1b[31;44mR", {{1, 1, 'R', 0x14}}},
+    {"bold_is_bright_foreground", "\x1b[1;32mG", {{1, 1, 'G', 0x0A}}},
+    {"repeated_bold_stays_bright", "\x1b[1;31mR\x1b[1mS", {{1, 1, 'R', 0x0C}, {2, 1, 'S', 0x0C}}},
+    {"blink_is_bit_7", "\x1b[5;41mB", {{1, 1, 'B', 0xC7}}},
+    {"reverse_swaps_colours", "\x1b[7mR", {{1, 1, 'R', 0x70}}},
+    {"reset_and_empty_sgr",
+     "\x1b[1;5;33;44mA\x1b[0;37mB\x1b[mC",
+     {{1, 1, 'A', 0x9E}, {2, 1, 'B', 0x07}, {3, 1, 'C', 0x07}}},
+    {"unknown_sgr_ignored", "\x1b[4;39;49;92;31mX", {{1, 1, 'X', 0x04}}},
+    {"cursor_position",
+     "\x1b[3;5HA\x1b[2;2fB\x1b[HC",
+     {{5, 3, 'A', 0x07}, {2, 2, 'B', 0x07}, {1, 1, 'C', 0x07}}},
+    {"cursor_moves",
+     "\x1b[2BA\x1b[AB\x1b[5CC\x1b[3DD",
+     {{1, 3, 'A', 0x07}, {2, 2, 'B', 0x07}, {8, 2, 'C', 0x07}, {6, 2, 'D', 0x07}}},
+    {"moves_stop_at_the_edges",
+     "\x1b[9AA\x1b[99CB\x1b[99DC",
+     {{1, 1, 'A', 0x07}, {80, 1, 'B', 0x07}, {1, 2, 'C', 0x07}}},
+    {"save_and_restore", "xyz\x1b[sab\x1b[uC", {{4, 1, 'C', 0x07}, {5, 1, 'b', 0x07}}},
+    {"erase_line_in_current_colours",
+     "ABC\x1b[2D\x1b[44m\x1b[K",
+     {{1, 1, 'A', 0x07}, {2, 1, ' ', 0x17}, {80, 1, ' ', 0x17}}},
+    {"erase_screen_homes_and_fills",
+     "xyz\x1b[44m\x1b[2JA",
+     {{1, 1, 'A', 0x17}, {2, 1, ' ', 0x17}, {80, 25, ' ', 0x17}}},
+    {"erase_below_is_not_ansi_sys", "xyz\x1b[JA", {{1, 1, 'x', 0x07}, {4, 1, 'A', 0x07}}},
+    {"tab_to_next_stop", "AB\tC\tD", {{9, 1, 'C', 0x07}, {17, 1, 'D', 0x07}}},
+    {"backspace_moves_back", "AB\bC", {{1, 1, 'A', 0x07}, {2, 1, 'C', 0x07}}},
+    {"carriage_return_and_line_feed",
+     "AB\rC\nD\r\nE",
+     {{1, 1, 'C', 0x07}, {2, 1, 'B', 0x07}, {1, 2, 'D', 0x07}, {1, 3, 'E', 0x07}}},
+    {"wrap_after_column_80",
+     std::string_view(
+         "0123456789012345678901234567890123456789012345678901234567890123456789012345678Xy\r\nZ"),
+     {{80, 1, 'X', 0x07}, {1, 2, 'y', 0x07}, {1, 3, 'Z', 0x07}}},
+    {"end_of_file_byte_ends_picture",
+     "A\x1a"
+     "B",
+     {{1, 1, 'A', 0x07}, {2, 1, ' ', 0x07}}},
+    {"other_controls_are_glyphs",
+     std::string_view("\x01\x07\x00\x1f", 4),
+     {{1, 1, 0x01, 0x07}, {2, 1, 0x07, 0x07}, {3, 1, 0x00, 0x07}, {4, 1, 0x1F, 0x07}}},
+    {"modes_skipped",
+     "\x1b[?7hA\x1b[=7h\x1b[7lB\x1b[1;24rC",
+     {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}, {3, 1, 'C', 0x07}}},
+    {"music_skipped",
+     "A\x1b[MFT120O3C\x0e"
+     "B",
+     {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}}},
+    {"lone_escape_skipped",
+     "A\x1b"
+     "B",
+     {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}}},
+    {"broken_sequence_dropped", "\x1b[3\xdbX", {{1, 1, 0xDB, 0x07}, {2, 1, 'X', 0x07}}},
+    {"code_page_437_bytes_as_they_are",
+     "\xdb\xb0\xc9",
+     {{1, 1, 0xDB, 0x07}, {2, 1, 0xB0, 0x07}, {3, 1, 0xC9, 0x07}}},
+};
+
+class AnsiFixture : public testing::TestWithParam<AnsiCase> {};
+
+TEST_P(AnsiFixture, DrawsTheExpectedCells) {
+    const AnsiCase& c = GetParam();
+    ArtPicture picture;
+    Report report;
+    ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report)) << report.error;
+    ScreenCells screen;
+    cut_screen(picture, 0, screen);
+    for (const ExpectedCell& e : c.cells) {
+        const std::size_t at = static_cast<std::size_t>((e.row - 1) * 80 + e.column - 1) * 2;
+        EXPECT_EQ(screen[at], e.character) << "column " << e.column << " row " << e.row;
+        EXPECT_EQ(screen[at + 1], e.attribute) << "column " << e.column << " row " << e.row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ansi, AnsiFixture, testing::ValuesIn(AnsiCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AnsiInterpreter, WrapsAtTheSauceWidth) {
+    ArtPicture picture;
+    Report report;
+    ASSERT_TRUE(interpret_ansi(bytes_of("ABCDE"), 3, picture, report));
+    EXPECT_EQ(picture.rows, 2);
+    EXPECT_EQ(picture.cells[6], 'D');
+}
+
+TEST(AnsiInterpreter, RefusesASequenceThatRunsOn) {
+    std::string input = "AB\x1b[";
+    input += std::string(100000, '1');
+    input += "m";
+    ArtPicture picture;
+    Report report;
+    EXPECT_FALSE(interpret_ansi(bytes_of(input), 80, picture, report));
+    EXPECT_NE(report.error.find("at byte 2"), std::string::npos) << report.error;
+}
+
+TEST(AnsiInterpreter, RefusesAPicturePastTheRowLimit) {
+    std::string input;
+    for (int n = 0; n < PictureRowLimit + 5; ++n) input += "x\r\n";
+    ArtPicture picture;
+    Report report;
+    EXPECT_FALSE(interpret_ansi(bytes_of(input), 80, picture, report));
+    EXPECT_NE(report.error.find("10000 rows"), std::string::npos) << report.error;
+}
+
+TEST(AnsiInterpreter, HugeNumbersAndCursorMovesStayInside) {
+    ArtPicture picture;
+    Report report;
+    ASSERT_TRUE(interpret_ansi(bytes_of("\x1b[99999999999;99999999999H\x1b[99999999B\x1b[1;1HA"), 80, picture,
+                               report));
+    EXPECT_EQ(picture.cells[0], 'A');
+}
+
+}  // namespace

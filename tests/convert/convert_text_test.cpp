@@ -1,0 +1,154 @@
+// Text documents made from UTF-8 text, and the deck file.
+#include <gtest/gtest.h>
+
+#include "convert_test_support.hpp"
+
+namespace {
+
+std::string det_of(std::string_view text, DetLayout layout, Report& report) {
+    std::string det;
+    EXPECT_TRUE(text_to_det(text, layout, det, report)) << report.error;
+    return det;
+}
+
+struct TextCase {
+    const char* name;
+    std::string_view text;
+    int width;
+    bool wrap;
+    std::string_view expected;  // after the header line
+};
+
+const TextCase TextCases[] = {
+    {"crlf_lines", "one\ntwo\r\n", 60, true, "one\r\ntwo\r\n"},
+    {"wrap_at_blanks", "the quick brown fox jumps", 10, true, "the quick\r\nbrown fox\r\njumps\r\n"},
+    {"long_word_cut", "abcdefghijklmnop", 10, true, "abcdefghij\r\nklmnop\r\n"},
+    {"blank_lines_kept", "a\n\nb", 60, true, "a\r\n\r\nb\r\n"},
+    {"tabs_expanded", "a\tb", 60, true, "a       b\r\n"},
+    {"trailing_blanks_dropped", "a   \n", 60, true, "a\r\n"},
+    {"accents_and_boxes", "Café ╔═╗ ░▒▓ ½", 60, true, "Caf\x82 \xc9\xcd\xbb \xb0\xb1\xb2 \xab\r\n"},
+    {"byte_order_mark_dropped", "\xEF\xBB\xBFhi", 60, true, "hi\r\n"},
+    {"no_wrap_keeps_lines", "the quick brown fox", 10, false, "the quick brown fox\r\n"},
+};
+
+class TextFixture : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFixture, GivesTheLines) {
+    const TextCase& c = GetParam();
+    DetLayout layout;
+    layout.width = c.width;
+    layout.left = 1;
+    layout.wrap = c.wrap;
+    Report report;
+    const std::string det = det_of(c.text, layout, report);
+    EXPECT_TRUE(report.warnings.empty());
+    const std::string header = "15," + std::to_string(c.width) + ",5,1,31,0,0\r\n";
+    ASSERT_EQ(det.substr(0, header.size()), header);
+    EXPECT_EQ(det.substr(header.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, TextFixture, testing::ValuesIn(TextCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
+    Report report;
+    const std::string det = det_of("ok\nab\xe2\x82\xac→\xff", DetLayout{}, report);
+    EXPECT_NE(det.find("ab???\r\n"), std::string::npos);
+    ASSERT_EQ(report.warnings.size(), 3u);
+    EXPECT_NE(report.warnings[0].find("line 2, column 3: U+20AC"), std::string::npos) << report.warnings[0];
+    EXPECT_NE(report.warnings[1].find("U+2192"), std::string::npos);  // → is 1Ah, which ends a DOS text file
+    EXPECT_NE(report.warnings[2].find("not UTF-8"), std::string::npos);
+}
+
+TEST(TextToDet, NoLineIsLongerThanOneLineRead) {
+    DetLayout layout;
+    layout.width = 80;
+    layout.left = 1;
+    layout.wrap = false;
+    Report report;
+    const std::string det = det_of(std::string(200, 'x'), layout, report);
+    EXPECT_EQ(det.substr(det.find('\n') + 1),
+              std::string(79, 'x') + "\r\n" + std::string(79, 'x') + "\r\n" + std::string(42, 'x') + "\r\n");
+    EXPECT_EQ(report.warnings.size(), 1u);
+}
+
+TEST(TextToDet, HeaderCarriesTheLayout) {
+    DetLayout layout;
+    std::string error;
+    ASSERT_TRUE(parse_window("12,60,4,11", layout, error));
+    ASSERT_TRUE(parse_attribute("0x4E", layout.attribute, error));
+    layout.bright = true;
+    Report report;
+    EXPECT_EQ(det_of("", layout, report), "12,60,4,11,78,1,0\r\n");
+}
+
+TEST(TextToDet, RefusesWhatTheViewerCannotShow) {
+    const char* windows[] = {"0,60,5,11", "15,60,11,11", "15,71,5,11", "15,60,5", "a,b,c,d", "15,4,5,11"};
+    for (const char* w : windows) {
+        DetLayout layout;
+        std::string error;
+        EXPECT_FALSE(parse_window(w, layout, error)) << w;
+        EXPECT_FALSE(error.empty());
+    }
+    int attribute = 0;
+    std::string error;
+    EXPECT_FALSE(parse_attribute("256", attribute, error));
+    EXPECT_FALSE(parse_attribute("0xZZ", attribute, error));
+    // A megabyte line wraps to more lines than a document holds.
+    std::string det;
+    Report report;
+    EXPECT_FALSE(text_to_det(std::string(1 << 20, 'x'), DetLayout{}, det, report));
+    EXPECT_NE(report.error.find("3999"), std::string::npos) << report.error;
+}
+
+TEST(Deck, ParsesDocumentsAndTheirOptions) {
+    const std::string deck =
+        "\n"
+        "=== art/title.ans window=10,40,3,5 attr=0x4F bright\n"
+        "Hello\n"
+        "\n"
+        "=== night.bin row=26\n"
+        "Night\n";
+    std::vector<DeckDocument> documents;
+    Report report;
+    ASSERT_TRUE(parse_deck(deck, DetLayout{}, documents, report)) << report.error;
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].art, "art/title.ans");
+    EXPECT_EQ(documents[0].layout.rows, 10);
+    EXPECT_EQ(documents[0].layout.attribute, 0x4F);
+    EXPECT_TRUE(documents[0].bright_given);
+    EXPECT_EQ(documents[0].text, "Hello\n\n");
+    EXPECT_EQ(documents[1].layout.rows, 15);
+    EXPECT_EQ(documents[1].row, 26);
+    EXPECT_EQ(documents[1].text, "Night\n");
+    EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
+    EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
+    EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
+}
+
+TEST(Deck, BadLinesNameTheirLine) {
+    const struct {
+        std::string deck;
+        const char* reason;
+    } cases[] = {
+        {"words first\n=== a.ans\n", "line 1: text before"},
+        {"===\n", "line 1: === must be followed"},
+        {"=== a.ans\n=== b.ans colour=3\n", "line 2: \"colour=3\""},
+        {"=== a.ans window=1,2\n", "line 1: the window"},
+        {"", "no document"},
+    };
+    for (const auto& c : cases) {
+        std::vector<DeckDocument> documents;
+        Report report;
+        EXPECT_FALSE(parse_deck(c.deck, DetLayout{}, documents, report)) << c.deck;
+        EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+    }
+    std::string many;
+    for (int n = 0; n < 61; ++n) many += "=== a.ans\n";
+    std::vector<DeckDocument> documents;
+    Report report;
+    EXPECT_FALSE(parse_deck(many, DetLayout{}, documents, report));
+    EXPECT_NE(report.error.find("60"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The imports of browser_host.hpp, each forwarded to the page's glue object
+// (Module.korvexHost). host_wait suspends the program through ASYNCIFY until
+// the glue's promise settles.
+#include "devices/browser/browser_host.hpp"
+
+#include <emscripten.h>
+
+EM_JS(double, host_now_ns, (), { return Module.korvexHost.now(); });
+EM_JS(double, host_day_start_ns, (), { return Module.korvexHost.dayStart(); });
+EM_JS(void, host_draw,
+      (const std::uint8_t* looks, const std::uint8_t* cells, int blink_mode, int cursor_visible,
+       int cursor_column, int cursor_row),
+      { Module.korvexHost.draw(looks, cells, blink_mode, cursor_visible, cursor_column, cursor_row); });
+// Listed in ASYNCIFY_IMPORTS (web/CMakeLists.txt): the program unwinds here
+// and is resumed when the promise settles.
+EM_JS(int, host_wait, (double deadline_ns, char* name, int name_size), {
+    return Asyncify.handleAsync(async () => {
+        const key = await Module.korvexHost.wait(deadline_ns);
+        if (key === null) return -1;
+        stringToUTF8(key.name, name, name_size);
+        return key.modifiers;
+    });
+});
+EM_JS(void, host_print, (const char* text), { Module.korvexHost.print(UTF8ToString(text)); });
+EM_JS(void, host_palette, (const std::uint8_t* rgb), { Module.korvexHost.palette(rgb); });
+EM_JS(void, host_ended, (int exit_code), { Module.korvexHost.ended(exit_code); });

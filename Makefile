@@ -7,11 +7,12 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace
+           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace \
+           libansilove-dev ansilove emscripten nodejs chromium chromium-driver python3
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-release test-sanitize fuzz bench format samples clean install
+.PHONY: all deps build player run test test-release test-sanitize fuzz bench format samples clean install
 
 all: build
 
@@ -31,6 +32,19 @@ build/sanitize/Makefile: CMakeLists.txt
 
 build: deps build/release/Makefile
 	cmake --build build/release -j $(JOBS)
+	$(MAKE) --no-print-directory player
+
+# The browser player, built when emscripten is there; its optimiser needs
+# Debian's node modules. The page lands beside the program, where --html looks.
+EMCMAKE = $(shell command -v emcmake 2>/dev/null)
+player:
+ifneq ($(EMCMAKE),)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build/web -DKORVEX_ATLAS=$(CURDIR)/build/release/tools/glyph_atlas.bin >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
+	cp build/web/korvex-player.html build/release/korvex-player.html
+else
+	@echo "emscripten is not installed: the browser player (korvex --html) is not built"
+endif
 
 # Esc ends a show with exit code 1: that is a normal way to leave, not an error.
 run: build

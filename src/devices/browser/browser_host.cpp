@@ -13,12 +13,14 @@ EM_JS(void, host_draw,
       { Module.korvexHost.draw(looks, cells, blink_mode, cursor_visible, cursor_column, cursor_row); });
 // Listed in ASYNCIFY_IMPORTS (web/CMakeLists.txt): the program unwinds here
 // and is resumed when the promise settles.
+// (The body is C++ tokens to the preprocessor: no arrow functions, no ===.)
 EM_JS(int, host_wait, (double deadline_ns, char* name, int name_size), {
-    return Asyncify.handleAsync(async () => {
-        const key = await Module.korvexHost.wait(deadline_ns);
-        if (key === null) return -1;
-        stringToUTF8(key.name, name, name_size);
-        return key.modifiers;
+    return Asyncify.handleAsync(function() {
+        return Module.korvexHost.wait(deadline_ns).then(function(key) {
+            if (key == null) return -1;
+            stringToUTF8(key.name, name, name_size);
+            return key.modifiers;
+        });
     });
 });
 EM_JS(void, host_print, (const char* text), { Module.korvexHost.print(UTF8ToString(text)); });

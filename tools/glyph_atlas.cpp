@@ -31,7 +31,9 @@ static gdImagePtr draw_glyphs(std::uint8_t bits) {
     options.columns = Columns;
     options.bits = bits;
     if (ansilove_binary(&ctx, &options) != 0) return nullptr;
-    return gdImageCreateFromPngPtr(ctx.png.length, ctx.png.buffer);
+    gdImagePtr image = gdImageCreateFromPngPtr(ctx.png.length, ctx.png.buffer);
+    gdFree(ctx.png.buffer);
+    return image;
 }
 
 static bool lit(gdImagePtr image, int glyph, int x, int row, int width) {
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
             atlas[g * GlyphRows + row] = bits;
         }
     }
+    gdImageDestroy(eight);
+    gdImageDestroy(nine);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(atlas, 1, sizeof atlas, out) != sizeof atlas || std::fclose(out) != 0) {
         std::perror(argv[1]);

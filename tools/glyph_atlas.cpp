@@ -1,8 +1,9 @@
-// Writes the browser player's glyph atlas: the 256 code page 437 glyphs of
-// the VGA 8x16 font exactly as libansilove draws them, 4096 bytes (glyph g,
-// row r at byte g * 16 + r; bit 7 is the leftmost pixel). The ninth column
-// of a 9-pixel-wide cell is not stored: VGA repeats column 8 for C0h-DFh and
-// leaves it blank otherwise, which this tool checks against libansilove.
+// The project's one source of glyphs: writes the glyph atlas, the 256 code
+// page 437 glyphs of the VGA 8x16 font exactly as libansilove draws them,
+// 4096 bytes (glyph g, row r at byte g * 16 + r; bit 7 is the leftmost
+// pixel). The ninth column of a 9-pixel-wide cell is not stored: VGA repeats
+// column 8 for C0h-DFh and leaves it blank otherwise, checked here against
+// libansilove. Whatever draws cells as pixels reads this atlas.
 #include <ansilove.h>
 #include <gd.h>
 

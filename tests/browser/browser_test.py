@@ -4,6 +4,7 @@ writes plays the same show as the scripted device (frame by frame, at the
 same times), draws the pixels ansilove draws, asks the network for nothing,
 and `korvex --html` fails clearly. Usage: browser_test.py KORVEX SCRIPTED_FRAMES SAMPLES"""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -177,10 +178,26 @@ class HtmlOption(unittest.TestCase):
                                     capture_output=True, text=True)
             self.assertEqual(result.returncode, 4)
             self.assertIn("no file", result.stderr)
-            result = subprocess.run([KORVEX, f"--html={folder}/x.html", "--font-width=10", "a"],
-                                    capture_output=True, text=True)
-            self.assertEqual(result.returncode, 2)
+            for options in (["--font-width=10"], [f"--record={folder}/x.cast"]):
+                result = subprocess.run([KORVEX, f"--html={folder}/x.html", *options, SAMPLES + "/*"],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 2, options)
+                self.assertIn("korvex --help", result.stderr)
             self.assertEqual(os.listdir(folder), [])
+
+    def test_a_missing_player_says_how_to_get_it(self):
+        # The program alone, with no player beside it or installed beside it.
+        with tempfile.TemporaryDirectory() as folder:
+            alone = os.path.join(folder, "bin", "korvex")
+            os.mkdir(os.path.dirname(alone))
+            shutil.copy(KORVEX, alone)
+            page = os.path.join(folder, "show.html")
+            result = subprocess.run([alone, f"--html={page}", SAMPLES + "/*"], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("korvex-player.html is not installed", result.stderr)
+            self.assertIn("/share/korvex/player/korvex-player.html", result.stderr)
+            self.assertIn("emscripten", result.stderr)
+            self.assertFalse(os.path.exists(page))
 
 
 if __name__ == "__main__":

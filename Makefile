@@ -10,16 +10,22 @@ CMAKE_FLAGS ?=
 PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libgmock-dev \
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term strace valgrind \
            dpkg-dev lintian bash-completion man-db gzip ansilove libgd-dev
+# What the browser player and its tests need besides: emscripten (its
+# optimiser runs on nodejs), libansilove for the glyph atlas, headless
+# chromium with its WebDriver, ansilove's own PNGs to compare with. `make`
+# builds the player when they are there; `make test` installs them.
+BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver python3
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-release test-sanitize test-format test-fuzz test-package deb lintian \
+.PHONY: all deps deps-browser build run test test-release test-sanitize test-format test-fuzz test-package deb lintian \
         fuzz fuzz-build bench format samples clean install
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+deps deps-browser: WANTED = $(if $(filter deps-browser,$@),$(BROWSER_PACKAGES),$(PACKAGES))
+deps deps-browser:
+	@missing=$$(for p in $(WANTED); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
@@ -43,7 +49,10 @@ build: deps build/release/Makefile
 run: build
 	./build/release/korvex 'samples/*' || [ $$? -eq 1 ]
 
-test-release: build
+# Configured again after the browser packages came, so that the player is built.
+test-release: deps deps-browser build/release/Makefile
+	cmake -S . -B build/release >/dev/null
+	cmake --build build/release -j $(JOBS)
 	cd build/release && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps build/sanitize/Makefile

@@ -29,6 +29,9 @@ std::FILE* open_document_file(const char* name);
 
 // --- The shell, the printer, the standard streams ---------------------------
 
+// Whether the host has a command shell at all (a browser has none: F2 then
+// has no function there).
+bool host_has_shell();
 int run_shell(const char* command);  // 0 when it ran, -1 when it could not
 void printer_put(std::uint8_t byte);
 void printer_end_job();  // ends the listing that printer_put is writing

@@ -10,6 +10,7 @@
 #include "files/files.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
+#include "html/show_html.hpp"
 #include "korvex_version.hpp"
 #include "pc/console.hpp"
 #include "record/record.hpp"
@@ -28,6 +29,8 @@ constexpr char UsageText[] =
     "      --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
+    "      --html=FILE     write the show as one page that plays it in a browser\n"
+    "      --font-width=N  the page's font: 8 or 9 pixels wide (default 8)\n"
     "\n"
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
@@ -100,6 +103,12 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
                 host_options.colours = ColourMode::ansi16;
             else
                 return usage_error("the colours must be auto, truecolor, 256 or 16:", argument);
+        } else if (starts_with(argument, "--html=") && argument[7] != '\0') {
+            html_show.file = argument + 7;
+        } else if (starts_with(argument, "--font-width=")) {
+            if (std::strcmp(argument + 13, "8") != 0 && std::strcmp(argument + 13, "9") != 0)
+                return usage_error("the font width must be 8 or 9:", argument);
+            html_show.font_width = argument[13] - '0';
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
         } else {
@@ -119,6 +128,23 @@ static void reset_run() {
     current_document = 0;
     previous_effect = 0;
     host_options = HostOptions{ColourMode::automatic, nullptr};
+    html_show = HtmlShow{nullptr, 8, false, 0};
+}
+
+// --html: the documents collected as the show would collect them, written
+// into one page; nothing is shown here.
+static int write_page(const CommandLine& line) {
+    if (line.pattern_count == 0) return usage_error("--html needs a pattern:", html_show.file);
+    if (host_options.record_file != nullptr)
+        return usage_error("--html and --record exclude each other:", html_show.file);
+    html_show.seed_given = line.seed_given;
+    html_show.seed = line.seed;
+    for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
+    if (document_count == 0) {
+        std::fputs("korvex: no file matches the patterns\n", stderr);
+        return ExitNoFile;
+    }
+    return write_show_html();
 }
 
 int korvex_main(int argc, char** argv) {
@@ -133,6 +159,8 @@ int korvex_main(int argc, char** argv) {
         standard_output(VersionText);
         return ExitNormal;
     }
+
+    if (html_show.file != nullptr) return write_page(line);
 
     seed_random(line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF));
     static char typed_pattern[PathLimit];

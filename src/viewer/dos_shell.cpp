@@ -1,6 +1,7 @@
 // F2: the command interpreter on a cleared screen with the cursor shown,
 // until the reader leaves it; then the picture comes back with a transition.
-// The messages go onto the console, where the reader sees them.
+// The messages go onto the console, where the reader sees them. A host
+// with no shell at all (a browser) gives the key no function.
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
@@ -8,6 +9,10 @@
 #include "viewer/viewer.hpp"
 
 void open_dos_shell() {
+    if (!host_has_shell()) {
+        show_no_function_notice();
+        return;
+    }
     set_line_wrap(1);
     clear_screen();
     set_cursor_shape(2);

@@ -137,14 +137,16 @@ constexpr BuiltRow HelpBoxRows[HelpBoxRowCount] = {
          {"\xD9", Lower},
          {" ", Title}}),
 };
-static_assert(std::ranges::all_of(HelpBoxRows,
-                                  [](const BuiltRow& built) { return built.count == HelpBoxColumns; }),
+// The iterator forms: emscripten's libc++ has no std::ranges algorithms.
+static_assert(std::all_of(std::begin(HelpBoxRows), std::end(HelpBoxRows),
+                          [](const BuiltRow& built) { return built.count == HelpBoxColumns; }),
               "every help box row is 61 Cells");
 
 constexpr std::array<std::uint8_t, HelpBoxBytes> join_rows() {
     std::array<std::uint8_t, HelpBoxBytes> box{};
     for (int r = 0; r < HelpBoxRowCount; ++r) {
-        std::ranges::copy(HelpBoxRows[r].cells, box.begin() + r * HelpBoxColumns * 2);
+        std::copy(HelpBoxRows[r].cells.begin(), HelpBoxRows[r].cells.end(),
+                  box.begin() + r * HelpBoxColumns * 2);
     }
     return box;
 }

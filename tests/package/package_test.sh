@@ -92,6 +92,8 @@ fi
 if run korvex --help | grep -q -- '--html'; then
     run korvex --html=show.html "$samples/*" </dev/null >"$work/html.log" 2>&1 || fail "korvex --html: $(cat "$work/html.log")"
     [[ -s $work/cwd/show.html ]] || fail "korvex --html wrote no page"
+    # The installed player, filled with the show's documents.
+    grep -q '"files":\[{"path":"/show/01/' "$work/cwd/show.html" || fail "korvex --html's page holds no show"
 fi
 
 # The completion is where bash-completion loads it, and loads.

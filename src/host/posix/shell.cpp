@@ -72,6 +72,8 @@ static void take_foreground_back(int terminal, pid_t foreground) {
     sigaction(SIGTTOU, &previous, nullptr);
 }
 
+bool host_has_shell() { return true; }
+
 int run_shell(const char* command) {
     (void)command;  // always empty: the interpreter stays interactive
     const char* path = named_interpreter();

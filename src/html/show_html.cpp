@@ -1,0 +1,175 @@
+// The show as one page: the player template (korvex-player.html, found
+// beside the program or where the package installs it) with the show filled
+// in: the command line and every document's .DEB and .DET bytes, base64, to
+// be written into the player's in-memory file system. The page is written to
+// a temporary name beside FILE and renamed, so no half-written page is left.
+#include "html/show_html.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "korvex_version.hpp"
+#include "run/run.hpp"
+
+HtmlShow html_show = {nullptr, 8, false, 0};
+
+constexpr char PlayerName[] = "korvex-player.html";
+constexpr char ShowToken[] = "__KORVEX_SHOW__";
+constexpr std::size_t DocumentBytesLimit = 64u << 20;  // a page larger than this would not load well
+
+// Reads the whole of an open file and closes it; false on a read error.
+static bool read_all(std::FILE* file, std::string& bytes) {
+    bytes.clear();
+    char chunk[65536];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+    const bool ok = std::ferror(file) == 0;
+    const int read_errno = errno;
+    std::fclose(file);
+    errno = read_errno;  // the read's error, for the message
+    return ok;
+}
+
+static bool read_whole(const char* path, std::string& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    return file != nullptr && read_all(file, bytes);
+}
+
+// The player template: beside the program (a build tree), then in the data
+// folder installed beside the programs' folder (/usr/share/korvex/player).
+static bool find_player(std::string& page, std::string& tried) {
+    char program[PathLimit];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) {
+        tried = "/proc/self/exe";
+        return false;
+    }
+    std::string folder(program, static_cast<std::size_t>(length));
+    folder.erase(folder.rfind('/') + 1);
+    const std::string places[] = {
+        folder + PlayerName,                                           // built
+        folder + KorvexDataDirFromPrograms + "/player/" + PlayerName,  // installed
+    };
+    for (const std::string& place : places) {
+        if (read_whole(place.c_str(), page) && page.find(ShowToken) != std::string::npos) return true;
+        tried += tried.empty() ? place : ", " + place;
+    }
+    return false;
+}
+
+static void append_base64(std::string& out, const std::string& bytes) {
+    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned triple = static_cast<unsigned char>(bytes[i]) << 16 |
+                                static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                                static_cast<unsigned char>(bytes[i + 2]);
+        out += Digits[triple >> 18 & 63];
+        out += Digits[triple >> 12 & 63];
+        out += Digits[triple >> 6 & 63];
+        out += Digits[triple & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const unsigned triple = static_cast<unsigned char>(bytes[i]) << 16 |
+                                (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0u);
+        out += Digits[triple >> 18 & 63];
+        out += Digits[triple >> 12 & 63];
+        out += two ? Digits[triple >> 6 & 63] : '=';
+        out += '=';
+    }
+}
+
+// A JSON string of a path made of the program's own names (no quote or
+// backslash can be in them: the player's paths are built below).
+static void append_file(std::string& json, const std::string& path, const std::string& bytes) {
+    json += json.back() == '[' ? "{\"path\":\"" : ",{\"path\":\"";
+    json += path;
+    json += "\",\"data\":\"";
+    append_base64(json, bytes);
+    json += "\"}";
+}
+
+static int fail(const char* what, const char* path, const char* reason) {
+    std::fprintf(stderr, "korvex: %s %s: %s\n", what, quoted_name(path).c_str(), reason);
+    return ExitUsage;
+}
+
+int write_show_html() {
+    std::string page, tried;
+    if (!find_player(page, tried)) {
+        std::fprintf(
+            stderr,
+            "korvex: the browser player %s is not installed (looked for %s);\n"
+            "build it with 'make' where emscripten is installed (Debian: apt-get install emscripten)\n",
+            PlayerName, tried.c_str());
+        return ExitUsage;
+    }
+    // Each document k goes into the player's file system as /show/kk/NAME.DEB
+    // with its text beside it, so that order, repeats and names stay as found.
+    std::string args = "[";
+    if (html_show.seed_given) args += "\"--seed=" + std::to_string(html_show.seed) + "\",";
+    args += "\"--\"";
+    std::string files = "[";
+    std::size_t total = 0;
+    for (int k = 0; k < document_count; ++k) {
+        char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
+        split_path(DocumentList[k], drive, directory, name, extension);
+        std::string base;
+        for (const char* c = name; *c; ++c) {
+            // Names stay as found, less what would need quoting in JSON or a path.
+            base +=
+                (*c == '"' || *c == '\\' || *c == '/' || static_cast<unsigned char>(*c) < 0x20) ? '_' : *c;
+        }
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "/show/%02d/", k + 1);
+        std::string image;
+        std::FILE* image_file = open_document_file(DocumentList[k]);
+        if (image_file == nullptr || !read_all(image_file, image))
+            return fail("cannot read", DocumentList[k], std::strerror(errno));
+        append_file(files, folder + base + ".DEB", image);
+        args += ",\"" + std::string(folder) + base + ".DEB\"";
+        total += image.size();
+        // The text as the show would find it (any case); a missing one is
+        // left out, and the page ends its show there as the terminal does.
+        char text_name[PathLimit];
+        build_path(text_name, DocumentList[k], ".DET");
+        if (std::FILE* text_file = open_document_file(text_name)) {
+            std::string text;
+            if (!read_all(text_file, text)) return fail("cannot read", text_name, std::strerror(errno));
+            append_file(files, folder + base + ".DET", text);
+            total += text.size();
+        }
+        if (total > DocumentBytesLimit)
+            return fail("the documents are too large for one page at", DocumentList[k], "64 MiB");
+    }
+    args += "]";
+    files += "]";
+    const std::string show = "{\"fontWidth\":" + std::to_string(html_show.font_width) + ",\"args\":" + args +
+                             ",\"files\":" + files + "}";
+    page.replace(page.find(ShowToken), sizeof ShowToken - 1, show);
+
+    const std::string target = html_show.file;
+    const std::string temporary = target + ".tmp" + std::to_string(getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (out == nullptr) return fail("cannot write", html_show.file, std::strerror(errno));
+    const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
+    const int write_errno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        const int saved = written ? errno : write_errno;
+        std::remove(temporary.c_str());
+        return fail("cannot write", html_show.file, std::strerror(saved));
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int saved = errno;
+        std::remove(temporary.c_str());
+        return fail("cannot write", html_show.file, std::strerror(saved));
+    }
+    return 0;
+}

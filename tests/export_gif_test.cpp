@@ -89,7 +89,8 @@ std::vector<std::uint8_t> lzw_decode(const std::string& data, int min_code_size)
             return {};
         }
         out.insert(out.end(), entry.begin(), entry.end());
-        if (previous >= 0 && table.size() < 4096) table.push_back(table[static_cast<std::size_t>(previous)] + entry[0]);
+        if (previous >= 0 && table.size() < 4096)
+            table.push_back(table[static_cast<std::size_t>(previous)] + entry[0]);
         if (static_cast<int>(table.size()) == (1 << code_size) && code_size < 12) ++code_size;
         previous = code;
     }
@@ -102,7 +103,10 @@ Gif read_gif(const std::string& path) {
     Gif gif{false, 0, 0, 0, -1, false, {}};
     std::size_t at = 0;
     auto byte = [&]() -> int { return at < b.size() ? static_cast<std::uint8_t>(b[at++]) : -1; };
-    auto word = [&] { const int low = byte(); return low | (byte() << 8); };
+    auto word = [&] {
+        const int low = byte();
+        return low | (byte() << 8);
+    };
     auto sub_blocks = [&] {
         std::string data;
         for (int size = byte(); size > 0; size = byte()) {
@@ -209,7 +213,7 @@ TEST(GifWriter, FramesOnTheTenMillisecondGridAndEqualOnesMerged) {
     ASSERT_TRUE(gif.valid);
     EXPECT_EQ(gif.width, 640);
     EXPECT_EQ(gif.height, 400);
-    EXPECT_EQ(gif.global_colours, 16);
+    EXPECT_EQ(gif.global_colours, 32) << "the 16 colours and the unchanged pixels' mark";
     EXPECT_EQ(gif.loops, 0) << "loops forever";
     EXPECT_EQ(delays(gif), (std::vector<int>{2, 2, 146}));
     ASSERT_EQ(gif.frames.size(), 3U);
@@ -242,7 +246,8 @@ TEST_P(GifRectangleTest, FramesStoreOnlyTheChangedRectangle) {
     ASSERT_TRUE(gif.valid);
     ASSERT_EQ(gif.frames.size(), 3U);
     const GifFrame& f0 = gif.frames[0];
-    EXPECT_EQ(std::vector<int>({f0.left, f0.top, f0.width, f0.height}), std::vector<int>({0, 0, 80 * width, 400}));
+    EXPECT_EQ(std::vector<int>({f0.left, f0.top, f0.width, f0.height}),
+              std::vector<int>({0, 0, 80 * width, 400}));
     const GifFrame& f1 = gif.frames[1];
     EXPECT_EQ(std::vector<int>({f1.left, f1.top, f1.width, f1.height}),
               std::vector<int>({10 * width, 5 * 16, width, 16}));
@@ -344,7 +349,8 @@ TEST(GifWriter, FailuresLeaveNothingBehind) {
     gif_abandon(*writer);
 
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) left.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"a_directory"});
     EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/a_directory"));
 }
@@ -362,7 +368,8 @@ TEST(GifWriter, FullDiskLeavesNothing) {
     int error_number = gif_open(*writer, dir.path + "/full.gif", 8);
     Cells cells{};
     for (int k = 0; error_number == 0 && k < 200; ++k) {
-        for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(i * 13 + static_cast<std::size_t>(k));
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            cells[i] = static_cast<std::uint8_t>(i * 13 + static_cast<std::size_t>(k));
         error_number = gif_put(*writer, cells.data(), 1, k * 10 * Ms);
     }
     if (error_number == 0) error_number = gif_finish(*writer, 3000 * Ms);

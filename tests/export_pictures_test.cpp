@@ -12,10 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "export/export.hpp"
@@ -70,13 +71,15 @@ Image ansilove_picture(const TempDir& dir, const Cells& cells, int blink_mode, i
     const std::string in = dir.write("cells.bin", bin);
     const std::string out = dir.path + "/ansilove.png";
     const std::string command = "ansilove -q -c 80" + std::string(font_width == 9 ? " -b 9" : "") +
-                                (blink_mode == 0 ? " -i" : "") + " -o '" + out + "' '" + in + "' >/dev/null 2>&1";
+                                (blink_mode == 0 ? " -i" : "") + " -o '" + out + "' '" + in +
+                                "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return load_png(out);
 }
 
 // The first pixel where the image differs from the colours given, or "".
-std::string first_difference(const gdImage* expected, int width, const std::function<int(int x, int y)>& colour) {
+std::string first_difference(const gdImage* expected, int width,
+                             const std::function<int(int x, int y)>& colour) {
     if (expected == nullptr) return "no picture";
     if (expected->sx != width || expected->sy != PictureHeight) {
         return "size " + std::to_string(expected->sx) + "x" + std::to_string(expected->sy);
@@ -105,21 +108,16 @@ struct PictureCase {
 };
 
 const PictureCase PictureCases[] = {
-    {"every_blink_8", "every", 1, 8},
-    {"every_bright_8", "every", 0, 8},
-    {"every_blink_9", "every", 1, 9},
-    {"every_bright_9", "every", 0, 9},
-    {"bs_alove_blink_8", "BS-ALOVE.DEB", 1, 8},
-    {"bs_alove_bright_9", "BS-ALOVE.DEB", 0, 9},
-    {"bs_ansil_blink_8", "BS-ANSIL.DEB", 1, 8},
-    {"bs_ansil_bright_9", "BS-ANSIL.DEB", 0, 9},
-    {"cl_al02_blink_9", "CL-AL02.DEB", 1, 9},
-    {"cl_al02_bright_8", "CL-AL02.DEB", 0, 8},
-    {"cl_al05_blink_9", "CL-AL05.DEB", 1, 9},
-    {"cl_al05_bright_8", "CL-AL05.DEB", 0, 8},
-    {"n_silove_blink_8", "N-SILOVE.DEB", 1, 8},
-    {"n_silove_bright_9", "N-SILOVE.DEB", 0, 9},
+    {"every_blink_8", "every", 1, 8},           {"every_bright_8", "every", 0, 8},
+    {"every_blink_9", "every", 1, 9},           {"every_bright_9", "every", 0, 9},
+    {"bs_alove_blink_8", "BS-ALOVE.DEB", 1, 8}, {"bs_alove_bright_9", "BS-ALOVE.DEB", 0, 9},
+    {"bs_ansil_blink_8", "BS-ANSIL.DEB", 1, 8}, {"bs_ansil_bright_9", "BS-ANSIL.DEB", 0, 9},
+    {"cl_al02_blink_9", "CL-AL02.DEB", 1, 9},   {"cl_al02_bright_8", "CL-AL02.DEB", 0, 8},
+    {"cl_al05_blink_9", "CL-AL05.DEB", 1, 9},   {"cl_al05_bright_8", "CL-AL05.DEB", 0, 8},
+    {"n_silove_blink_8", "N-SILOVE.DEB", 1, 8}, {"n_silove_bright_9", "N-SILOVE.DEB", 0, 9},
 };
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class PictureTest : public testing::TestWithParam<PictureCase> {};
 
@@ -132,8 +130,9 @@ TEST_P(PictureTest, ComposedPictureAndPngEqualAnsilove) {
     const auto picture = std::make_unique<ScreenPicture>();
     render_screen_picture(glyph_atlas, cells.data(), c.blink_mode, c.font_width, *picture);
     ASSERT_EQ(picture->width, 80 * c.font_width);
-    EXPECT_EQ(first_difference(expected.get(), picture->width, [&](int x, int y) { return picture->pixels[y][x]; }),
-              "");
+    EXPECT_EQ(
+        first_difference(expected.get(), picture->width, [&](int x, int y) { return picture->pixels[y][x]; }),
+        "");
 
     const std::string png = dir.path + "/ours.png";
     ASSERT_EQ(write_screen_png(png, cells.data(), c.blink_mode, c.font_width), 0);
@@ -214,6 +213,8 @@ const FailureCase FailureCases[] = {
     {"unwritable_directory", "locked/out.png", EACCES},
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class ScreenPngFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ScreenPngFailureTest, FailsClearlyLeavingNothing) {
@@ -278,11 +279,10 @@ TEST(GlyphAtlasSource, HoldsTheAtlas) {
         declared = declared || line == "const GlyphAtlas TestAtlas = {true, {";
         unsigned rows[GlyphHeight];
         unsigned character = 0;
-        const int read = std::sscanf(line.c_str(),
-                                     " {%x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x},  // %xh",
-                                     &rows[0], &rows[1], &rows[2], &rows[3], &rows[4], &rows[5], &rows[6], &rows[7],
-                                     &rows[8], &rows[9], &rows[10], &rows[11], &rows[12], &rows[13], &rows[14],
-                                     &rows[15], &character);
+        const int read = std::sscanf(
+            line.c_str(), " {%x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x},  // %xh",
+            &rows[0], &rows[1], &rows[2], &rows[3], &rows[4], &rows[5], &rows[6], &rows[7], &rows[8],
+            &rows[9], &rows[10], &rows[11], &rows[12], &rows[13], &rows[14], &rows[15], &character);
         if (read != GlyphHeight + 1) continue;
         const int w = glyphs / 256;
         ASSERT_EQ(character, static_cast<unsigned>(glyphs % 256));

@@ -1,8 +1,8 @@
 // The animated GIF of a show, streamed: screens come with their virtual times,
-// frame k is the screen standing at 10*k ms, and a frame is written only when
-// a different one follows it, with the length it stood (GIF delays are in
-// 1/100 s). Only three pictures are ever held: the last written, the pending
-// and the one being compared, so memory stays the same however long the show.
+// frame k is the screen standing at 10*k ms, and a frame is written, holding
+// only the rectangle that changed, when a different one follows it, with the
+// length it stood (GIF delays are in 1/100 s). Three pictures at most are held
+// (last written, pending, being compared): memory stays flat however long the show.
 #include <gd.h>
 #include <unistd.h>
 
@@ -47,28 +47,78 @@ static int stream_error(GifWriter& writer) {
     return errno != 0 ? errno : EIO;
 }
 
+// The colour index that marks a pixel unchanged since the frame before: the
+// GIF's colour table holds the 16 colours and this one, transparent in frames.
+static constexpr int Unchanged = 16;
+
+// A palette image of the GIF's 17 colours; null when out of memory.
+static gdImagePtr new_frame_image(int width, int height) {
+    gdImagePtr image = new_picture_image(width, height);
+    if (image != nullptr) gdImageColorAllocate(image, 0, 0, 0);
+    return image;
+}
+
+// The rectangle of pixels where two pictures differ; false when they are equal.
+static bool changed_rectangle(const gdImageStruct* now, const gdImageStruct* before, int& left, int& top,
+                              int& right, int& bottom) {
+    const int width = now->sx;
+    top = -1;
+    left = width;
+    right = -1;
+    for (int y = 0; y < now->sy; ++y) {
+        const unsigned char* a = now->pixels[y];
+        const unsigned char* b = before->pixels[y];
+        if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = width - 1;
+        while (a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    return top >= 0;
+}
+
+// Writes one GIF frame: the rectangle that changed since the frame written
+// before (all of it for the first), unchanged pixels in it transparent so that
+// they cost next to nothing. libgd could find the rectangle itself, pixel by
+// pixel through calls; finding it with memcmp is some ten times faster.
+static bool write_change(GifWriter& writer, const gdImageStruct* now, const gdImageStruct* before,
+                         int delay) {
+    int left = 0, top = 0, right = now->sx - 1, bottom = now->sy - 1;
+    if (before != nullptr && !changed_rectangle(now, before, left, top, right, bottom)) {
+        left = right = top = bottom = 0;  // nothing changed: one transparent pixel
+    }
+    gdImagePtr frame = new_frame_image(right - left + 1, bottom - top + 1);
+    if (frame == nullptr) return false;
+    for (int y = top; y <= bottom; ++y) {
+        unsigned char* out = frame->pixels[y - top];
+        const unsigned char* a = now->pixels[y];
+        if (before == nullptr) {
+            std::memcpy(out, a + left, static_cast<std::size_t>(right - left + 1));
+            continue;
+        }
+        const unsigned char* b = before->pixels[y];
+        for (int x = left; x <= right; ++x) out[x - left] = a[x] == b[x] ? Unchanged : a[x];
+    }
+    if (before != nullptr) gdImageColorTransparent(frame, Unchanged);
+    gdImageGifAnimAddCtx(frame, writer.out, 0, left, top, delay, gdDisposalNone, nullptr);
+    gdImageDestroy(frame);
+    ++writer.frames_written;
+    return true;
+}
+
 // Writes the pending frame with its length, split where it passes the largest
 // delay a GIF frame holds; the pending frame becomes the previous one.
 static int write_pending(GifWriter& writer) {
-    std::int64_t left = writer.pending_frames;
     errno = 0;
-    // With the frame before given, libgd stores only the rectangle that changed.
-    auto delay = static_cast<int>(std::min(left, MaxDelay));
-    gdImageGifAnimAddCtx(writer.pending, writer.out, 0, 0, 0, delay, gdDisposalNone, writer.previous);
-    ++writer.frames_written;
-    left -= delay;
-    if (left > 0) {
-        // The rest of a long hold: libgd writes nothing for an unchanged frame,
-        // so the continuation is the top left pixel, as it stands.
-        gdImagePtr corner = new_picture_image(1, 1);
-        if (corner == nullptr) return fail(writer, ENOMEM);
-        gdImageSetPixel(corner, 0, 0, gdImageGetPixel(writer.pending, 0, 0));
-        for (; left > 0; left -= delay) {
-            delay = static_cast<int>(std::min(left, MaxDelay));
-            gdImageGifAnimAddCtx(corner, writer.out, 0, 0, 0, delay, gdDisposalNone, nullptr);
-            ++writer.frames_written;
-        }
-        gdImageDestroy(corner);
+    std::int64_t left = writer.pending_frames;
+    for (const gdImageStruct* before = writer.previous; left > 0; before = writer.pending) {
+        const auto delay = static_cast<int>(std::min(left, MaxDelay));
+        if (!write_change(writer, writer.pending, before, delay)) return fail(writer, ENOMEM);
+        left -= delay;
     }
     if (const int error_number = stream_error(writer)) return fail(writer, error_number);
     gdImagePtr spare = writer.previous;
@@ -85,11 +135,13 @@ static int write_pending(GifWriter& writer) {
 // The screen put last stands for `frames` more frames.
 static int add_frames(GifWriter& writer, std::int64_t frames) {
     // Same cells drawn: the same picture, no need to draw it.
-    if (writer.pending != nullptr && std::memcmp(writer.screen, writer.pending_screen, PictureCellBytes) == 0) {
+    if (writer.pending != nullptr &&
+        std::memcmp(writer.screen, writer.pending_screen, PictureCellBytes) == 0) {
         writer.pending_frames += frames;
         return 0;
     }
-    if (writer.scratch == nullptr) writer.scratch = new_picture_image(writer.font_width * PictureColumns, PictureHeight);
+    if (writer.scratch == nullptr)
+        writer.scratch = new_picture_image(writer.font_width * PictureColumns, PictureHeight);
     if (writer.scratch == nullptr) return fail(writer, ENOMEM);
     // The cells are already as drawn, so blink mode 0 draws them as they are.
     render_screen_picture(glyph_atlas, writer.screen, 0, writer.font_width, writer.picture);
@@ -142,8 +194,8 @@ int gif_open(GifWriter& writer, const std::string& path, int font_width) {
     }
     std::setvbuf(writer.file, nullptr, _IOFBF, FileBufferBytes);
     writer.out = gdNewFileCtx(writer.file);
-    // The first image only gives the size and the global colour table: the 16 colours.
-    writer.scratch = new_picture_image(font_width * PictureColumns, PictureHeight);
+    // The first image only gives the size and the global colour table.
+    writer.scratch = new_frame_image(font_width * PictureColumns, PictureHeight);
     if (writer.out == nullptr || writer.scratch == nullptr) return fail(writer, ENOMEM);
     errno = 0;
     gdImageGifAnimBeginCtx(writer.scratch, writer.out, 1, LoopForever);
@@ -178,7 +230,8 @@ int gif_finish(GifWriter& writer, std::int64_t end_ns) {
     if (const int error_number = write_pending(writer)) return error_number;
     errno = 0;
     gdImageGifAnimEndCtx(writer.out);
-    if (std::fflush(writer.file) != 0 || std::ferror(writer.file)) return fail(writer, errno != 0 ? errno : EIO);
+    if (std::fflush(writer.file) != 0 || std::ferror(writer.file))
+        return fail(writer, errno != 0 ? errno : EIO);
     release(writer);
     std::FILE* file = writer.file;
     writer.file = nullptr;

@@ -10,8 +10,8 @@ constexpr int PictureColumns = 80;
 constexpr int PictureRows = 25;
 constexpr int PictureCellBytes = PictureColumns * PictureRows * 2;  // char, attribute
 constexpr int GlyphHeight = 16;
-constexpr int PictureHeight = PictureRows * GlyphHeight;    // 400
-constexpr int PictureMaxWidth = PictureColumns * 9;          // 720
+constexpr int PictureHeight = PictureRows * GlyphHeight;  // 400
+constexpr int PictureMaxWidth = PictureColumns * 9;       // 720
 
 struct PictureColour {
     std::uint8_t red, green, blue;
@@ -40,8 +40,8 @@ inline int glyph_width_index(int font_width) { return font_width == 9 ? 1 : 0; }
 // The cells (80 x 25, character then attribute) as they show: with blink mode 1
 // bit 7 blinks and the picture is its visible phase (background from bits 4-6);
 // with 0 bit 7 selects the bright backgrounds. The atlas must be built.
-void render_screen_picture(const GlyphAtlas& atlas, const std::uint8_t* cells, int blink_mode,
-                           int font_width, ScreenPicture& picture);
+void render_screen_picture(const GlyphAtlas& atlas, const std::uint8_t* cells, int blink_mode, int font_width,
+                           ScreenPicture& picture);
 
 // The cells as they are drawn: bit 7 cleared in blink mode, kept otherwise.
 // Two screens with the same drawn cells have the same picture.

@@ -10,7 +10,8 @@
 gdImageStruct* new_picture_image(int width, int height) {
     gdImagePtr image = gdImageCreate(width, height);
     if (image == nullptr) return nullptr;
-    for (const PictureColour& colour : PicturePalette) gdImageColorAllocate(image, colour.red, colour.green, colour.blue);
+    for (const PictureColour& colour : PicturePalette)
+        gdImageColorAllocate(image, colour.red, colour.green, colour.blue);
     return image;
 }
 

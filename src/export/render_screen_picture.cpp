@@ -12,8 +12,8 @@ void drawn_cells(const std::uint8_t* cells, int blink_mode, std::uint8_t* drawn)
     for (int i = 1; i < PictureCellBytes; i += 2) drawn[i] = static_cast<std::uint8_t>(drawn[i] & 0x7F);
 }
 
-void render_screen_picture(const GlyphAtlas& atlas, const std::uint8_t* cells, int blink_mode,
-                           int font_width, ScreenPicture& picture) {
+void render_screen_picture(const GlyphAtlas& atlas, const std::uint8_t* cells, int blink_mode, int font_width,
+                           ScreenPicture& picture) {
     const int w = glyph_width_index(font_width);
     const int cell_width = 8 + w;
     picture.width = PictureColumns * cell_width;
@@ -29,7 +29,8 @@ void render_screen_picture(const GlyphAtlas& atlas, const std::uint8_t* cells, i
             for (int y = 0; y < GlyphHeight; ++y) {
                 std::uint8_t* out = &picture.pixels[row * GlyphHeight + y][column * cell_width];
                 const unsigned bits = mask[y];
-                for (int x = 0; x < cell_width; ++x) out[x] = ((bits >> x) & 1U) != 0 ? foreground : background;
+                for (int x = 0; x < cell_width; ++x)
+                    out[x] = ((bits >> x) & 1U) != 0 ? foreground : background;
             }
         }
     }

@@ -23,7 +23,8 @@ int create_temp_beside(const std::string& path, std::string& temp_path, int& fd)
     static unsigned count = 0;
     const std::string directory = directory_of(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_path = directory + "/.korvex-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".tmp";
+        temp_path =
+            directory + "/.korvex-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".tmp";
         fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return 0;
         if (errno != EEXIST) return errno;

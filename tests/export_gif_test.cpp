@@ -274,6 +274,53 @@ TEST(GifWriter, HoldsLongerThanOneGifDelaySplit) {
     EXPECT_TRUE(gif.frames[1].canvas == picture_of(a, 0, 9));
 }
 
+// Browsers play a delay of 0 or 1 hundredths as 10 hundredths, so no frame is
+// written with less than 2: a screen that stands only 10 ms is merged into
+// the one after it (the later screen shows from its start), and the total
+// length stays exact.
+struct ShortFrameCase {
+    const char* what;
+    std::vector<std::int64_t> put_ms;  // screen i (of distinct screens) put at put_ms[i]
+    std::int64_t end_ms;
+    std::vector<int> delays;
+    std::vector<int> shown;  // which screen each GIF frame shows
+};
+
+TEST(GifWriter, NoDelayBelowTwoHundredths) {
+    const std::vector<ShortFrameCase> cases = {
+        {"a 10 ms screen goes to the next", {0, 10, 20}, 100, {2, 8}, {1, 2}},
+        {"two in a row", {0, 10, 20, 30}, 50, {2, 3}, {1, 3}},
+        {"a 10 ms screen between long ones", {0, 100, 110}, 200, {10, 10}, {0, 2}},
+        {"the last screen stands 10 ms", {0, 100}, 110, {10, 2}, {0, 1}},
+        {"a hold one past the largest delay", {0}, 655'360, {65533, 3}, {0, 0}},
+    };
+    TempDir dir;
+    std::vector<Cells> screens;
+    for (int i = 0; i < 4; ++i) {
+        Cells cells = filled(' ', 0x07);
+        set_cell(cells, 10 + i, 5, static_cast<std::uint8_t>('A' + i), 0x1E);
+        screens.push_back(cells);
+    }
+    auto writer = new_writer();
+    for (const ShortFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.path + "/short.gif";
+        ASSERT_EQ(gif_open(*writer, path, 8), 0);
+        for (std::size_t i = 0; i < c.put_ms.size(); ++i)
+            ASSERT_EQ(gif_put(*writer, screens[i].data(), 1, c.put_ms[i] * Ms), 0);
+        ASSERT_EQ(gif_finish(*writer, c.end_ms * Ms), 0);
+        const Gif gif = read_gif(path);
+        ASSERT_TRUE(gif.valid);
+        EXPECT_EQ(delays(gif), c.delays);
+        ASSERT_EQ(gif.frames.size(), c.shown.size());
+        for (std::size_t k = 0; k < c.shown.size(); ++k) {
+            EXPECT_TRUE(gif.frames[k].canvas ==
+                        picture_of(screens[static_cast<std::size_t>(c.shown[k])], 1, 8))
+                << "frame " << k;
+        }
+    }
+}
+
 // A screen replaced within its first 10 ms is never shown; a GIF still needs
 // one frame when the whole show lasted less than that.
 TEST(GifWriter, ScreensShorterThanAFrame) {
@@ -287,7 +334,7 @@ TEST(GifWriter, ScreensShorterThanAFrame) {
     ASSERT_EQ(gif_finish(*writer, 4 * Ms), 0);
     const Gif gif = read_gif(dir.path + "/short.gif");
     ASSERT_TRUE(gif.valid);
-    EXPECT_EQ(delays(gif), (std::vector<int>{1}));
+    EXPECT_EQ(delays(gif), (std::vector<int>{2})) << "a browser plays 1 as 10: the last frame gets 2";
     EXPECT_TRUE(gif.frames[0].canvas == picture_of(a, 1, 8)) << "frame 0 is the screen at 0 ms";
 
     ASSERT_EQ(gif_open(*writer, dir.path + "/instant.gif", 8), 0);
@@ -295,7 +342,7 @@ TEST(GifWriter, ScreensShorterThanAFrame) {
     ASSERT_EQ(gif_finish(*writer, 5 * Ms), 0);
     const Gif instant = read_gif(dir.path + "/instant.gif");
     ASSERT_TRUE(instant.valid);
-    EXPECT_EQ(delays(instant), (std::vector<int>{1}));
+    EXPECT_EQ(delays(instant), (std::vector<int>{2}));
     EXPECT_TRUE(instant.frames[0].canvas == picture_of(b, 1, 8));
 }
 
@@ -312,11 +359,11 @@ TEST(GifWriter, StreamsFramesToTheFile) {
             cells[i] = static_cast<std::uint8_t>(i / 2 * 7 + static_cast<std::size_t>(k));
             cells[i + 1] = static_cast<std::uint8_t>(i / 2 + static_cast<std::size_t>(k) * 3);
         }
-        ASSERT_EQ(gif_put(*writer, cells.data(), 1, k * 10 * Ms), 0);
+        ASSERT_EQ(gif_put(*writer, cells.data(), 1, k * 20 * Ms), 0);
     }
     struct stat during {};
     ASSERT_EQ(stat(writer->temp_path.c_str(), &during), 0);
-    ASSERT_EQ(gif_finish(*writer, 400 * Ms), 0);
+    ASSERT_EQ(gif_finish(*writer, 800 * Ms), 0);
     const auto final_size = std::filesystem::file_size(path);
     EXPECT_GT(static_cast<double>(during.st_size), 0.9 * static_cast<double>(final_size));
     EXPECT_EQ(read_gif(path).frames.size(), 40U);

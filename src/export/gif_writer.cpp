@@ -15,6 +15,9 @@
 
 static constexpr std::int64_t FrameNs = 10'000'000;  // one GIF frame: 10 ms, 1/100 s
 static constexpr std::int64_t MaxDelay = 65535;      // a GIF delay is 16 bits
+// Browsers play a delay of 0 or 1 hundredths as 10 hundredths: no frame is
+// written shorter than this, a shorter one is merged into the next.
+static constexpr std::int64_t MinDelay = 2;
 static constexpr int LoopForever = 0;
 static constexpr std::size_t FileBufferBytes = 64 * 1024;
 
@@ -111,12 +114,16 @@ static bool write_change(GifWriter& writer, const gdImageStruct* now, const gdIm
 }
 
 // Writes the pending frame with its length, split where it passes the largest
-// delay a GIF frame holds; the pending frame becomes the previous one.
+// delay a GIF frame holds (never leaving a piece shorter than MinDelay); the
+// pending frame becomes the previous one. Only the show's very last frame can
+// be shorter than MinDelay here, and it is written MinDelay long.
 static int write_pending(GifWriter& writer) {
     errno = 0;
-    std::int64_t left = writer.pending_frames;
+    std::int64_t left = std::max(writer.pending_frames, MinDelay);
     for (const gdImageStruct* before = writer.previous; left > 0; before = writer.pending) {
-        const auto delay = static_cast<int>(std::min(left, MaxDelay));
+        std::int64_t piece = std::min(left, MaxDelay);
+        if (left - piece > 0 && left - piece < MinDelay) piece -= MinDelay;
+        const auto delay = static_cast<int>(piece);
         if (!write_change(writer, writer.pending, before, delay)) return fail(writer, ENOMEM);
         left -= delay;
     }
@@ -152,12 +159,20 @@ static int add_frames(GifWriter& writer, std::int64_t frames) {
         writer.pending_frames += frames;
         return 0;
     }
-    if (writer.pending != nullptr) {
-        if (const int error_number = write_pending(writer)) return error_number;
+    std::int64_t length = frames;
+    if (writer.pending != nullptr && writer.pending_frames < MinDelay) {
+        // Too short for a browser to play: the later screen takes its time,
+        // and the shorter one's image is the next to draw into.
+        length += writer.pending_frames;
+        std::swap(writer.pending, writer.scratch);
+    } else {
+        if (writer.pending != nullptr) {
+            if (const int error_number = write_pending(writer)) return error_number;
+        }
+        writer.pending = writer.scratch;
+        writer.scratch = nullptr;
     }
-    writer.pending = writer.scratch;
-    writer.scratch = nullptr;
-    writer.pending_frames = frames;
+    writer.pending_frames = length;
     return 0;
 }
 

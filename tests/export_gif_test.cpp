@@ -15,8 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "dos/dos.hpp"
 #include "export/export.hpp"
 #include "test_support.hpp"
+#include "transitions/transitions.hpp"
 
 namespace {
 
@@ -424,6 +426,35 @@ TEST(GifWriter, FullDiskLeavesNothing) {
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(error_number, EFBIG);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+// korvex --gif on two documents: the delays add up to the two transitions'
+// waits and the two holds, none below 2 hundredths; it loops.
+TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
+    TempDir dir;
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples";
+    const std::string path = dir.path + "/show.gif";
+    const RunResult run = run_program(KORVEX_PROGRAM, {"--gif=" + path, "--seed=11", "--hold=1.5",
+                                                       samples + "/3NIGHT", samples + "/1TITLE"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    seed_random(11);
+    int total_ms = 2 * 1500;
+    for (int previous = 0, shown = 0; shown < 2;) {
+        const int effect = static_cast<int>((static_cast<std::int32_t>(random15()) * 11) >> 15);
+        if (effect == previous) continue;
+        total_ms += EffectPaces[effect].waits * EffectPaces[effect].wait_ms;
+        previous = effect;
+        ++shown;
+    }
+    const Gif gif = read_gif(path);
+    ASSERT_TRUE(gif.valid);
+    EXPECT_EQ(gif.loops, 0);
+    int total_cs = 0;
+    for (const int delay : delays(gif)) {
+        EXPECT_GE(delay, 2);
+        total_cs += delay;
+    }
+    EXPECT_EQ(total_cs * 10, total_ms);
 }
 
 }  // namespace

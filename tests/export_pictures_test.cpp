@@ -20,7 +20,12 @@
 #include <sstream>
 
 #include "export/export.hpp"
+#include "files/files.hpp"
+#include "pc/console.hpp"
+#include "pc/screen.hpp"
+#include "run/run.hpp"
 #include "test_support.hpp"
+#include "viewer/viewer.hpp"
 
 namespace {
 
@@ -154,6 +159,55 @@ TEST_P(PictureTest, ComposedPictureAndPngEqualAnsilove) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PictureTest, testing::ValuesIn(PictureCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The colour index of a PNG's pixel among the 16 colours.
+int png_colour(const gdImage* image, int x, int y) {
+    const int pixel = gdImageGetPixel(const_cast<gdImage*>(image), x, y);
+    for (int i = 0; i < 16; ++i) {
+        if (gdImageRed(image, pixel) == PicturePalette[i].red &&
+            gdImageGreen(image, pixel) == PicturePalette[i].green &&
+            gdImageBlue(image, pixel) == PicturePalette[i].blue)
+            return i;
+    }
+    return -1;
+}
+
+// korvex --png on the sample show: each picture is the document's image with
+// its text window and page indicator, as ansilove draws those cells (with -i
+// for the document that asks for bright backgrounds).
+TEST(PngExport, SampleShowEqualsAnsilove) {
+    TempDir dir;
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples";
+    for (const int font_width : {8, 9}) {
+        SCOPED_TRACE(font_width);
+        const std::string out = dir.path + "/out" + std::to_string(font_width);
+        const RunResult run =
+            run_program(KORVEX_PROGRAM, {"--png=" + out, "--font-width=" + std::to_string(font_width),
+                                         samples + "/1TITLE", samples + "/2PALETTE"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const char* names[] = {"1TITLE", "2PALETTE"};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(names[k]);
+            // The screen as the viewer first waits on the document.
+            reset_pc();
+            select_video_buffer();
+            ASSERT_TRUE(load_screen_image((samples + "/" + names[k] + ".DEB").c_str(), screen_image));
+            ASSERT_TRUE(load_text_document((samples + "/" + names[k] + ".DET").c_str()));
+            std::memcpy(VideoBuffer, screen_image.data(), ScreenBytes);
+            draw_window(0);
+            Cells cells{};
+            std::memcpy(cells.data(), screen_memory.cells, cells.size());
+            const int blink_mode = window_layout.bright_background != 0 ? 0 : 1;
+            release_line_table();
+            const Image expected = ansilove_picture(dir, cells, blink_mode, font_width);
+            const Image ours = load_png(out + "/0" + std::to_string(k + 1) + "-" + names[k] + ".png");
+            ASSERT_NE(ours, nullptr);
+            EXPECT_EQ(first_difference(expected.get(), ours->sx,
+                                       [&](int x, int y) { return png_colour(ours.get(), x, y); }),
+                      "");
+        }
+    }
+}
 
 // Bit 7 in blink mode is the blink, drawn in its visible phase: the same
 // picture as the cell without it; with bright backgrounds it is a colour.

@@ -38,7 +38,9 @@ std::vector<int> effects_for_seed(std::uint16_t seed, int count) {
     return effects;
 }
 
-double waiting_seconds(int effect) { return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0; }
+double waiting_seconds(int effect) {
+    return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
+}
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,8 +80,8 @@ std::vector<std::string> names_in(const std::string& directory) {
 TEST(ExportProgram, CastFollowsTheVirtualClock) {
     TempDir dir;
     const std::string cast = dir.path + "/show.cast";
-    const RunResult run = run_program(Korvex, {"--cast=" + cast, "--seed=7", "--hold=0.5", SampleDir + "/1TITLE",
-                                               SampleDir + "/2PALETTE"});
+    const RunResult run = run_program(
+        Korvex, {"--cast=" + cast, "--seed=7", "--hold=0.5", SampleDir + "/1TITLE", SampleDir + "/2PALETTE"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "") << "no banner: an export has no console";
     const std::vector<int> effects = effects_for_seed(7, 2);
@@ -94,8 +96,10 @@ TEST(ExportProgram, CastFollowsTheVirtualClock) {
     EXPECT_NEAR(times.back(), second_end, 1e-6) << "the second window last";
     for (double time : times) EXPECT_FALSE(time > first_end + 1e-6 && time < second_start - 1e-6) << time;
     // What asciinema reads: every line JSON, the header version 2.
-    const std::string check = "python3 -c 'import json,sys; l=[json.loads(x) for x in open(sys.argv[1])]; "
-                              "sys.exit(l[0][\"version\"] != 2)' '" + cast + "'";
+    const std::string check =
+        "python3 -c 'import json,sys; l=[json.loads(x) for x in open(sys.argv[1])]; "
+        "sys.exit(l[0][\"version\"] != 2)' '" +
+        cast + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << "every line JSON";
 }
 

@@ -111,7 +111,9 @@ inline std::int64_t tick_start_virtual_ns(std::int64_t tick) {
 }
 
 // read_ticks at a virtual time, before midnight.
-inline std::int64_t ticks_at_virtual(std::int64_t at_ns) { return ticks_at(script.clock.time_of_day_ns + at_ns); }
+inline std::int64_t ticks_at_virtual(std::int64_t at_ns) {
+    return ticks_at(script.clock.time_of_day_ns + at_ns);
+}
 
 // A keystroke that arrives just as the tick count becomes `tick`, so the
 // pass that reads it is the first pass of that tick.

@@ -31,7 +31,7 @@ static void BM_Effect(benchmark::State& state) {
         // The record is emptied but keeps its memory, so that the run does
         // not pay for fresh pages of frames; the clock starts again.
         state.PauseTiming();
-        script.now_ns = 0;
+        script.clock.now_ns = 0;
         script.frames.clear();
         script.waits.clear();
         std::memcpy(screen_memory.cells, old.data(), ScreenBytes);

@@ -186,7 +186,7 @@ TEST(HelpBox, AKeyAlreadyWaitingClosesItAtOnce) {
     keyboard_buffer_put(Down);
     show_help_box();  // no key is scripted: waiting for one would fail
     EXPECT_EQ(keyboard_buffer.count, 0);
-    EXPECT_EQ(script.now_ns, 0);
+    EXPECT_EQ(script.clock.now_ns, 0);
     EXPECT_EQ(script.frames.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 #include "test_support.hpp"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +51,32 @@ static std::string read_all(const std::string& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+static std::string shell_quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+static std::string read_whole(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (file == nullptr) return bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& arguments) {
+    TempDir streams;
+    std::string command = shell_quoted(program);
+    for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
+    command += " </dev/null >" + streams.path + "/out 2>" + streams.path + "/err";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_whole(streams.path + "/out"),
+            read_whole(streams.path + "/err")};
 }
 
 RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input) {

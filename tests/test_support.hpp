@@ -38,6 +38,10 @@ struct RunResult {
 // reads `input`.
 RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// Runs a built program (a path) with these arguments in its own process,
+// standard input empty and not a terminal, its streams captured.
+RunResult run_program(const std::string& program, const std::vector<std::string>& arguments);
+
 // All the console text that console_print wrote, and its attributes.
 std::string console_text();
 

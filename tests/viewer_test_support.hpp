@@ -107,11 +107,13 @@ inline std::vector<int> shown_top_lines() {
 
 // The virtual time at which read_ticks first gives `tick` (a tick of today).
 inline std::int64_t tick_start_virtual_ns(std::int64_t tick) {
-    return tick_start_ns(tick) - script.time_of_day_ns;
+    return tick_start_ns(tick) - script.clock.time_of_day_ns;
 }
 
 // read_ticks at a virtual time, before midnight.
-inline std::int64_t ticks_at_virtual(std::int64_t at_ns) { return ticks_at(script.time_of_day_ns + at_ns); }
+inline std::int64_t ticks_at_virtual(std::int64_t at_ns) {
+    return ticks_at(script.clock.time_of_day_ns + at_ns);
+}
 
 // A keystroke that arrives just as the tick count becomes `tick`, so the
 // pass that reads it is the first pass of that tick.

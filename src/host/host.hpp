@@ -60,14 +60,35 @@ std::string quoted_name(const char* name);
 // Puts the host's records (searches, the diagnostic) back as at start-up.
 void reset_host();
 
+// A standard stream that the caller closed is opened on /dev/null, so that
+// no file the program opens later takes its number and receives the
+// program's messages. False when that fails.
+bool reopen_closed_standard_streams();
+
+// Replaces the process with one of the package's helper programs (found
+// beside this program, else in the helper directory), passing argv on. Gives
+// an exit code, with a message saying how to get the helper, when it
+// cannot; `option` names what asked for it.
+int run_helper_program(const char* program, const char* option, char** argv);
+
 // --- Host settings from the command line, read by the devices --------------
 
 enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
 
+// What an export writes instead of showing the show (korvex-export only).
+enum class ExportKind { none, png, gif, cast };
+
 struct HostOptions {
     ColourMode colours;
     const char* record_file;  // asciicast recording, or nullptr
+    ExportKind export_kind;
+    const char* export_path;  // --png's directory, --gif's or --cast's file
+    std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
+    int font_width;           // 8 or 9 pixels a character column
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, shared by every host.
 extern HostOptions host_options;
+constexpr std::int64_t DefaultHoldMs = 3000;
+constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
+                                            DefaultHoldMs,         8};

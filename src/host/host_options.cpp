@@ -2,4 +2,4 @@
 // recorder: data only, the same for every host.
 #include "host/host.hpp"
 
-HostOptions host_options = {ColourMode::automatic, nullptr};
+HostOptions host_options = DefaultHostOptions;

@@ -8,6 +8,10 @@
 // Hands a frame that the device has just shown to every sink recording.
 void record_frame(const ScreenFrame& frame);
 
+// Tells every sink recording that the program now waits for the reader,
+// with this frame (the last one shown) on the screen.
+void record_reader_wait(const ScreenFrame& frame);
+
 // Finishes every recording (files completed and closed); a later frame
-// starts afresh.
-void record_finish();
+// starts afresh. False when a recording could not be written.
+bool record_finish();

@@ -26,9 +26,18 @@ void record_frame(const ScreenFrame& frame) {
     }
 }
 
-void record_finish() {
+void record_reader_wait(const ScreenFrame& frame) {
     for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
-        if (recorder.active[sink]) FrameSinks[sink]->finish();
+        if (recorder.active[sink] && FrameSinks[sink]->reader_waits != nullptr)
+            FrameSinks[sink]->reader_waits(frame);
+    }
+}
+
+bool record_finish() {
+    bool written = true;
+    for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
+        if (recorder.active[sink] && !FrameSinks[sink]->finish()) written = false;
     }
     recorder = Recorder{};
+    return written;
 }

@@ -38,9 +38,10 @@ static int end_run(const char* message, int banner_attribute, int exit_code) {
     if (message != nullptr) standard_output(message);
     set_text_attr(banner_attribute);
     console_print(ExitBanner);
-    record_finish();
+    // A recording or export that could not be written fails the run.
+    const bool recorded = record_finish();
     report_diagnostic();
-    return exit_code;
+    return recorded ? exit_code : ExitUsage;
 }
 
 int end_no_file() { return end_run("\n\n\r\aError: No file(s) found\n", 0x30, ExitNoFile); }

@@ -29,15 +29,22 @@ constexpr char UsageText[] =
     "      --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
-    "      --html=FILE     write the show as one page that plays it in a browser\n"
-    "      --font-width=N  the page's font: 8 or 9 pixels wide (default 8)\n"
+    "\n"
+    "Export, with no terminal and no waiting (one of these, not with --record):\n"
+    "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
+    "      --gif=FILE      the whole show as a looping animated GIF\n"
+    "      --cast=FILE     the whole show as an asciicast v2 file\n"
+    "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
+    "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
+    "  e.g. korvex --png=out 'samples/*'   korvex --gif=show.gif --hold=2 'samples/*'\n"
     "\n"
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
     "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
     "\n"
-    "Exit status: 0 normal end, 1 Esc, 2 usage error or no terminal,\n"
-    "4 no matching file.\n";
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
+    "that could not be written, 4 no matching file.\n";
 
 constexpr auto& VersionText = KorvexVersionText;
 
@@ -46,6 +53,8 @@ struct CommandLine {
     bool help, version;
     bool seed_given;
     std::uint16_t seed;
+    int outputs;  // how many of --png, --gif, --cast and --record were given
+    bool hold_given, font_width_given;
     int first_pattern;  // index in argv of the first pattern
     int pattern_count;
     char** patterns;
@@ -63,6 +72,37 @@ static int usage_error(const char* problem, const char* argument) {
     std::fprintf(stderr, "korvex: %s %s%s%s\nTry 'korvex --help' for more information.\n", problem, quote,
                  quoted.c_str(), quote);
     return ExitUsage;
+}
+
+// The export an option asks for, if it is one.
+static ExportKind export_option(const char* argument) {
+    if (starts_with(argument, "--png=")) return ExportKind::png;
+    if (starts_with(argument, "--gif=")) return ExportKind::gif;
+    if (starts_with(argument, "--cast=")) return ExportKind::cast;
+    return ExportKind::none;
+}
+
+constexpr double MaxHoldSeconds = 3600;
+
+static int usage_error(const char* problem) {
+    std::fprintf(stderr, "korvex: %s\nTry 'korvex --help' for more information.\n", problem);
+    return ExitUsage;
+}
+
+// The outputs and the options that go with them, once the line is read.
+static int check_outputs(const CommandLine& line) {
+    if (line.help || line.version) return 0;
+    if (line.outputs > 1)
+        return usage_error("--png, --gif, --cast, --html and --record cannot be given together");
+    const ExportKind kind = host_options.export_kind;
+    if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
+        return usage_error("--hold goes with --gif or --cast");
+    if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
+        html_show.file == nullptr)
+        return usage_error("--font-width goes with --png, --gif or --html");
+    if (kind != ExportKind::none && line.pattern_count == 0)
+        return usage_error("an export needs at least one PATTERN");
+    return 0;
 }
 
 // Fills the command line record; gives 0, or the exit code of a usage error.
@@ -105,17 +145,35 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
                 return usage_error("the colours must be auto, truecolor, 256 or 16:", argument);
         } else if (starts_with(argument, "--html=") && argument[7] != '\0') {
             html_show.file = argument + 7;
-        } else if (starts_with(argument, "--font-width=")) {
-            if (std::strcmp(argument + 13, "8") != 0 && std::strcmp(argument + 13, "9") != 0)
-                return usage_error("the font width must be 8 or 9:", argument);
-            html_show.font_width = argument[13] - '0';
+            ++line.outputs;
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
+            ++line.outputs;
+        } else if (const ExportKind kind = export_option(argument); kind != ExportKind::none) {
+            const char* path = std::strchr(argument, '=') + 1;
+            if (*path == '\0') return usage_error("the option needs a file or directory name:", argument);
+            host_options.export_kind = kind;
+            host_options.export_path = path;
+            ++line.outputs;
+        } else if (starts_with(argument, "--hold=")) {
+            char* end = nullptr;
+            const double seconds = std::strtod(argument + 7, &end);
+            if (argument[7] == '\0' || *end != '\0' || !(seconds >= 0 && seconds <= MaxHoldSeconds)) {
+                return usage_error("the hold must be a number of seconds from 0 to 3600:", argument);
+            }
+            host_options.hold_ms = static_cast<std::int64_t>(seconds * 1000 + 0.5);
+            line.hold_given = true;
+        } else if (std::strcmp(argument, "--font-width=8") == 0 ||
+                   std::strcmp(argument, "--font-width=9") == 0) {
+            host_options.font_width = argument[13] - '0';
+            line.font_width_given = true;
+        } else if (starts_with(argument, "--font-width=")) {
+            return usage_error("the font width must be 8 or 9:", argument);
         } else {
             return usage_error("unknown option", argument);
         }
     }
-    return 0;
+    return check_outputs(line);
 }
 
 // Every record of the run as it is when the program starts.
@@ -127,7 +185,7 @@ static void reset_run() {
     document_count = 0;
     current_document = 0;
     previous_effect = 0;
-    host_options = HostOptions{ColourMode::automatic, nullptr};
+    host_options = DefaultHostOptions;
     html_show = HtmlShow{nullptr, 8, false, 0};
 }
 
@@ -135,8 +193,7 @@ static void reset_run() {
 // into one page; nothing is shown here.
 static int write_page(const CommandLine& line) {
     if (line.pattern_count == 0) return usage_error("--html needs a pattern:", html_show.file);
-    if (host_options.record_file != nullptr)
-        return usage_error("--html and --record exclude each other:", html_show.file);
+    html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
     for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);

@@ -1,17 +1,14 @@
-// The program: KORVEX on the terminal device.
-#include <fcntl.h>
-#include <unistd.h>
-
+// The program: KORVEX on the terminal device. The export options are
+// carried out by korvex-export, run in its place.
 #include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "run/program_routes.hpp"
 #include "run/run.hpp"
 
 int main(int argc, char** argv) {
-    // A standard stream that the caller closed is opened on /dev/null, so
-    // that no file the program opens later can take its number and receive
-    // the program's messages.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
-            return ExitUsage;
+    if (!reopen_closed_standard_streams()) return ExitUsage;
+    if (const int route = find_program_route(argc, argv); route >= 0) {
+        return run_helper_program(ProgramRoutes[route].program, ProgramRoutes[route].option, argv);
     }
     return korvex_main(argc, argv);
 }

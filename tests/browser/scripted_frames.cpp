@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     const std::uint32_t end = frame_hash(screen_memory.cells, console.blink_enabled, console.cursor_visible,
                                          console.cursor_column, console.cursor_row);
-    if (end != last) std::printf("%lld %u\n", static_cast<long long>(script.now_ns), end);
+    if (end != last) std::printf("%lld %u\n", static_cast<long long>(script.clock.now_ns), end);
     std::printf("exit %d\n", exit_code);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/virtual_clock.hpp"
 
 struct ScriptedKey {
     std::int64_t at_ns;  // virtual time at which the keystroke arrives
@@ -32,8 +33,7 @@ struct ConsoleWrite {
 
 struct Script {
     std::deque<ScriptedKey> keys;
-    std::int64_t now_ns;              // the virtual clock
-    std::int64_t time_of_day_ns;      // the time of day at virtual time 0
+    VirtualClock clock;               // moved only by waits and polls
     std::int64_t give_up_at_ns;       // virtual time past which idling with no key left fails
     std::vector<ScreenFrame> frames;  // every distinct screen shown, in order
     std::vector<ScriptedWait> waits;

@@ -17,7 +17,7 @@ Script script;
 
 void script_reset(std::int64_t time_of_day_ms) {
     script = Script{};
-    script.time_of_day_ns = time_of_day_ms * 1'000'000;
+    script.clock.time_of_day_ns = time_of_day_ms * 1'000'000;
     script.give_up_at_ns = 3600LL * 1'000'000'000;
 }
 
@@ -39,23 +39,17 @@ std::string script_row_text(const ScreenFrame& frame, int row) {
     return text;
 }
 
-std::int64_t device_now_ns() { return script.now_ns; }
+std::int64_t device_now_ns() { return script.clock.now_ns; }
 
-static std::int64_t time_of_day_ns(std::int64_t now_ns) {
-    return (script.time_of_day_ns + now_ns) % NanosecondsPerDay;
-}
+std::uint32_t device_ticks() { return virtual_ticks(script.clock); }
 
-std::uint32_t device_ticks() { return ticks_at(time_of_day_ns(script.now_ns)); }
-
-std::int64_t device_next_tick_ns() {
-    return script.now_ns + nanoseconds_to_next_tick(time_of_day_ns(script.now_ns));
-}
+std::int64_t device_next_tick_ns() { return virtual_next_tick_ns(script.clock); }
 
 // The scripted screen does not blink: every frame is in the shown phase.
 void device_show() {
     ++script.shows;
     script.entered = true;
-    const ScreenFrame frame = capture_frame(script.now_ns, false);
+    const ScreenFrame frame = capture_frame(script.clock.now_ns, false);
     record_frame(frame);
     if (!script.frames.empty() && same_frame(script.frames.back(), frame)) return;
     script.frames.push_back(frame);
@@ -63,24 +57,23 @@ void device_show() {
 
 void device_note_wait(std::uint16_t milliseconds) {
     script.waits.push_back(
-        {milliseconds, script.frames.empty() ? 0 : script.frames.size() - 1, script.now_ns});
+        {milliseconds, script.frames.empty() ? 0 : script.frames.size() - 1, script.clock.now_ns});
 }
 
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     ++script.polls;
-    if (!script.keys.empty() && script.keys.front().at_ns <= deadline_ns) {
-        if (script.keys.front().at_ns > script.now_ns) script.now_ns = script.keys.front().at_ns;
+    const std::int64_t key_at_ns = script.keys.empty() ? -1 : script.keys.front().at_ns;
+    if (deadline_ns == std::numeric_limits<std::int64_t>::max() && key_at_ns < 0) {
+        throw ScriptExhausted("the script ran out while the program waits for a key");
+    }
+    if (virtual_wait_key(script.clock, deadline_ns, key_at_ns)) {
         ScriptedKey next = std::move(script.keys.front());
         script.keys.pop_front();
         if (next.before) next.before();
         *key = next.key;
         return true;
     }
-    if (deadline_ns == std::numeric_limits<std::int64_t>::max()) {
-        throw ScriptExhausted("the script ran out while the program waits for a key");
-    }
-    if (deadline_ns > script.now_ns) script.now_ns = deadline_ns;
-    if (script.keys.empty() && script.now_ns > script.give_up_at_ns) {
+    if (script.keys.empty() && script.clock.now_ns > script.give_up_at_ns) {
         throw ScriptExhausted("the script ran out and the program idles past the idle limit");
     }
     return false;

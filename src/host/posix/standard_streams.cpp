@@ -1,6 +1,7 @@
 // Standard output and input as the program uses them: texts written at
 // once, in order, and one word read as "%s" reads it. The terminal itself
 // turns a line feed into carriage return and line feed.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,6 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include "host/host.hpp"
+
+bool reopen_closed_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            return false;
+    }
+    return true;
+}
 
 void standard_output(const char* text) {
     std::size_t length = std::strlen(text);

@@ -1,0 +1,41 @@
+// One screen as a PNG file: the picture composed from the glyph atlas, encoded
+// by libgd as a 16-colour palette image, written by a temporary name.
+#include <gd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "export/export.hpp"
+#include "export/export_files.hpp"
+
+// zlib's level 1: about a third of the default's time for a few per cent more bytes.
+static constexpr int PngCompressionLevel = 1;
+
+int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width) {
+    if (font_width != 8 && font_width != 9) return EINVAL;
+    if (!build_glyph_atlas()) return ENOMEM;
+    // The picture is large (288 KB): on the heap, not the stack.
+    const auto picture = std::make_unique<ScreenPicture>();
+    render_screen_picture(glyph_atlas, cells, blink_mode, font_width, *picture);
+    gdImagePtr image = new_picture_image(picture->width, PictureHeight);
+    if (image == nullptr) return ENOMEM;
+    fill_picture_image(image, *picture);
+    int size = 0;
+    void* png = gdImagePngPtrEx(image, &size, PngCompressionLevel);
+    gdImageDestroy(image);
+    if (png == nullptr) return ENOMEM;
+
+    std::string temp_path;
+    int fd = -1;
+    int error_number = create_temp_beside(path, temp_path, fd);
+    if (error_number == 0) {
+        error_number = write_all(fd, png, static_cast<std::size_t>(size));
+        if (error_number == 0) {
+            error_number = commit_temp(fd, temp_path, path);
+        } else {
+            discard_temp(fd, temp_path);
+        }
+    }
+    gdFree(png);
+    return error_number;
+}

@@ -1,0 +1,32 @@
+// Rendering recorded frames into asciicast lines through the terminal
+// renderer, each frame against the one before.
+#include "record/asciicast_frames.hpp"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "host/host.hpp"
+#include "pc/pc_clock.hpp"
+#include "pc/screen.hpp"
+#include "record/asciicast.hpp"
+
+void asciicast_frames_start(AsciicastFrames& frames, std::int64_t start_ns, std::string& out) {
+    const char* term = std::getenv("TERM");
+    frames.colours =
+        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
+    frames.start_ns = start_ns;
+    frames.has_last = false;
+    frames.pen = UnknownPen;
+    append_asciicast_header(out, static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+void asciicast_frames_add(AsciicastFrames& frames, const ScreenFrame& frame, std::string& out) {
+    std::string bytes;
+    const RenderTarget target = {frames.colours, 0, 0, ScreenColumns};
+    render_frame(frames.has_last ? &frames.last : nullptr, frame, target, frames.pen, bytes);
+    frames.last = frame;
+    frames.has_last = true;
+    if (bytes.empty()) return;
+    append_asciicast_output(out, static_cast<double>(frame.at_ns - frames.start_ns) / NanosecondsPerSecond,
+                            bytes);
+}

@@ -1,0 +1,81 @@
+// The PNG sink of --png=DIR: the screen as the viewer first waits for the
+// reader on the k-th document, as DIR/kk-NAME.png, NAME the screen image's
+// file name without its extension. DIR is made, parents too, if missing.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "export/export.hpp"
+#include "host/host.hpp"
+#include "record/export_sinks.hpp"
+#include "run/run.hpp"
+
+struct PngExport {
+    std::string directory;
+    int pictures;      // written so far: the next is number pictures + 1
+    int error_number;  // the first failure; nothing more is written after it
+};
+// Written by: the sink's routines below.
+static PngExport png_export;
+
+// Makes the directory and any missing parent; 0 or an errno value.
+static int make_directory(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        struct stat status;
+        if (stat(part.c_str(), &status) != 0) {
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+        } else if (!S_ISDIR(status.st_mode)) {
+            return ENOTDIR;
+        }
+        if (slash == std::string::npos) return 0;
+    }
+}
+
+// The document's name as found, without directory or extension.
+static std::string document_name(const char* path) {
+    std::string name = path;
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+static void fail(const std::string& path, int error_number) {
+    png_export.error_number = error_number;
+    note_export_failure(path, error_number);
+}
+
+static bool png_start(std::int64_t) {
+    if (host_options.export_kind != ExportKind::png) return false;
+    png_export = PngExport{host_options.export_path, 0, 0};
+    while (png_export.directory.size() > 1 && png_export.directory.back() == '/')
+        png_export.directory.pop_back();
+    if (const int error_number = make_directory(png_export.directory))
+        fail(png_export.directory, error_number);
+    if (png_export.error_number == 0 && !build_glyph_atlas()) fail(png_export.directory, ENOMEM);
+    return true;
+}
+
+static void png_frame(const ScreenFrame&) {}
+
+static void png_reader_waits(const ScreenFrame& frame) {
+    if (png_export.error_number != 0) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", png_export.pictures + 1);
+    const std::string path =
+        png_export.directory + "/" + number + document_name(DocumentList[current_document]) + ".png";
+    if (const int error_number =
+            write_screen_png(path, frame.cells.data(), frame.blink_mode, host_options.font_width)) {
+        fail(path, error_number);
+        return;
+    }
+    ++png_export.pictures;
+}
+
+static bool png_finish() { return png_export.error_number == 0; }
+
+const FrameSink PngSink = {"png", png_start, png_frame, png_finish, png_reader_waits};

@@ -1,0 +1,20 @@
+// The export program, korvex-export: the same show on the offscreen device,
+// written as PNG pictures, an animated GIF or an asciicast. korvex runs it
+// for --png, --gif and --cast.
+#include <cstdio>
+
+#include "host/exit_codes.hpp"
+#include "host/host.hpp"
+#include "run/program_routes.hpp"
+#include "run/run.hpp"
+
+int main(int argc, char** argv) {
+    if (!reopen_closed_standard_streams()) return ExitUsage;
+    if (find_program_route(argc, argv) < 0) {
+        std::fputs(
+            "korvex-export: give --png=DIR, --gif=FILE or --cast=FILE (korvex runs this program for them)\n",
+            stderr);
+        return ExitUsage;
+    }
+    return korvex_main(argc, argv);
+}

@@ -1,0 +1,222 @@
+// korvex-export and korvex's hand-over to it, as whole programs in their own
+// processes: the offscreen device's clock and hold as --cast records them,
+// --png's names, the failures and the usage errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/dos.hpp"
+#include "test_support.hpp"
+#include "transitions/transitions.hpp"
+
+namespace {
+
+const std::string Export = KORVEX_EXPORT_PROGRAM;
+const std::string Korvex = KORVEX_PROGRAM;
+const std::string SampleDir = std::string(KORVEX_SOURCE_DIR) + "/samples";
+
+// The effects that a show's first transitions take with this seed: the
+// viewer's own draw, never the effect before.
+std::vector<int> effects_for_seed(std::uint16_t seed, int count) {
+    seed_random(seed);
+    std::vector<int> effects;
+    int previous = 0;
+    while (static_cast<int>(effects.size()) < count) {
+        const int effect = static_cast<int>((static_cast<std::int32_t>(random15()) * 11) >> 15);
+        if (effect == previous) continue;
+        effects.push_back(effect);
+        previous = effect;
+    }
+    return effects;
+}
+
+double waiting_seconds(int effect) {
+    return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+// The times of an asciicast's output events.
+std::vector<double> cast_times(const std::string& path) {
+    std::istringstream lines(file_text(path));
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::vector<double> times;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("[", 0), 0U) << line;
+        times.push_back(std::strtod(line.c_str() + 1, nullptr));
+    }
+    return times;
+}
+
+bool has_time(const std::vector<double>& times, double t) {
+    for (double time : times)
+        if (std::fabs(time - t) < 1e-6) return true;
+    return false;
+}
+
+std::vector<std::string> names_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Two documents, the hold half a second: each transition lasts what its
+// waits add up to, the window comes at its end, the screen stands for the
+// hold, and the next transition starts then; nothing happens meanwhile.
+TEST(ExportProgram, CastFollowsTheVirtualClock) {
+    TempDir dir;
+    const std::string cast = dir.path + "/show.cast";
+    const RunResult run = run_program(
+        Korvex, {"--cast=" + cast, "--seed=7", "--hold=0.5", SampleDir + "/1TITLE", SampleDir + "/2PALETTE"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "no banner: an export has no console";
+    const std::vector<int> effects = effects_for_seed(7, 2);
+    const double first_end = waiting_seconds(effects[0]);
+    const double second_start = first_end + 0.5;
+    const double second_end = second_start + waiting_seconds(effects[1]);
+    const std::vector<double> times = cast_times(cast);
+    ASSERT_FALSE(times.empty());
+    EXPECT_DOUBLE_EQ(times.front(), 0);
+    EXPECT_TRUE(has_time(times, first_end)) << "the first window at " << first_end;
+    EXPECT_TRUE(has_time(times, second_start)) << "the second transition at " << second_start;
+    EXPECT_NEAR(times.back(), second_end, 1e-6) << "the second window last";
+    for (double time : times) EXPECT_FALSE(time > first_end + 1e-6 && time < second_start - 1e-6) << time;
+    // What asciinema reads: every line JSON, the header version 2.
+    const std::string check =
+        "python3 -c 'import json,sys; l=[json.loads(x) for x in open(sys.argv[1])]; "
+        "sys.exit(l[0][\"version\"] != 2)' '" +
+        cast + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << "every line JSON";
+}
+
+TEST(ExportProgram, PngNamesFollowTheShowsOrder) {
+    TempDir dir;
+    const std::string out = dir.path + "/new/pictures";  // made, parents too
+    const RunResult run = run_program(Korvex, {"--png=" + out, SampleDir + "/3*", SampleDir + "/1*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(names_in(out), (std::vector<std::string>{"01-3NIGHT.png", "02-1TITLE.png"}));
+}
+
+// An unreadable document stops the export where it stops the show, with the
+// show's diagnostic and exit code; what was written before it stays.
+TEST(ExportProgram, UnreadableDocumentStopsTheExport) {
+    TempDir dir;
+    const std::string show = dir.path + "/show";
+    std::filesystem::create_directory(show);
+    for (const char* name : {"1TITLE", "2PALETTE"}) {
+        std::filesystem::copy_file(SampleDir + "/" + name + ".DEB", show + "/" + name + ".DEB");
+    }
+    std::filesystem::copy_file(SampleDir + "/1TITLE.DET", show + "/1TITLE.DET");
+    const RunResult run = run_program(Export, {"--png=" + dir.path + "/out", show + "/*"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.err.find("korvex: " + show + "/2PALETTE.DET: "), std::string::npos) << run.err;
+    EXPECT_EQ(names_in(dir.path + "/out"), (std::vector<std::string>{"01-1TITLE.png"}));
+}
+
+struct FailureCase {
+    const char* what;
+    std::string option;  // with @ for the test's directory
+    std::string path;    // the path the message names
+    std::string reason;
+};
+
+// Files that cannot be written: a message naming the path and the reason,
+// exit code 2, and nothing left behind in the directory.
+TEST(ExportProgram, FailuresNameThePathAndLeaveNothing) {
+    TempDir dir;
+    dir.write("a_file", "x");
+    const std::vector<FailureCase> cases = {
+        {"--png under a file", "--png=@/a_file/out", "@/a_file/out", "Not a directory"},
+        {"--png where a file is", "--png=@/a_file", "@/a_file", "Not a directory"},
+        {"--png into /proc", "--png=/proc", "/proc/01-1TITLE.png", ""},
+        {"--gif in a missing directory", "--gif=@/missing/show.gif", "@/missing/show.gif",
+         "No such file or directory"},
+        {"--gif onto a directory", "--gif=@", "@", "Is a directory"},
+        {"--cast in a missing directory", "--cast=@/missing/show.cast", "@/missing/show.cast",
+         "No such file or directory"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto at_dir = [&](std::string text) {
+            if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, dir.path);
+            return text;
+        };
+        const RunResult run = run_program(Korvex, {at_dir(c.option), SampleDir + "/1TITLE"});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_NE(run.err.find("korvex: cannot write " + at_dir(c.path) + ": " + c.reason), std::string::npos)
+            << run.err;
+        EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"a_file"}));
+    }
+}
+
+TEST(ExportProgram, ExistingFilesAreReplaced) {
+    TempDir dir;
+    const std::string gif = dir.write("show.gif", "old");
+    const RunResult run = run_program(Korvex, {"--gif=" + gif, "--hold=0", SampleDir + "/1TITLE"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(file_text(gif).substr(0, 6), "GIF89a");
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"show.gif"}));
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+TEST(ExportProgram, UsageErrors) {
+    TempDir dir;
+    const std::string p = SampleDir + "/1TITLE";
+    const std::string a = dir.path + "/a", b = dir.path + "/b";
+    const std::vector<UsageCase> cases = {
+        {{"--png=" + a, "--gif=" + b, p}, "cannot be given together"},
+        {{"--gif=" + a, "--cast=" + b, p}, "cannot be given together"},
+        {{"--png=" + a, "--record=" + b, p}, "cannot be given together"},
+        {{"--record=" + b, "--cast=" + a, p}, "cannot be given together"},
+        {{"--hold=2", p}, "--hold goes with --gif or --cast"},
+        {{"--png=" + a, "--hold=2", p}, "--hold goes with --gif or --cast"},
+        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png or --gif"},
+        {{"--gif=" + a, "--hold=-1", p}, "the hold must be"},
+        {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
+        {{"--gif=" + a}, "an export needs at least one PATTERN"},
+        {{"--png=", p}, "needs a file or directory name"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " ... " + c.message);
+        const RunResult run = run_program(Korvex, c.arguments);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(names_in(dir.path).empty()) << "nothing written";
+    }
+    const RunResult bare = run_program(Export, {p});
+    EXPECT_EQ(bare.exit_code, 2) << "korvex-export does nothing but export";
+}
+
+// A korvex without its helper says what is missing and how to get it.
+TEST(ExportProgram, MissingHelperIsExplained) {
+    TempDir dir;
+    const std::string lone = dir.path + "/korvex";
+    std::filesystem::copy_file(Korvex, lone);
+    std::filesystem::permissions(lone, std::filesystem::perms::owner_all);
+    const RunResult run = run_program(lone, {"--gif=" + dir.path + "/show.gif", SampleDir + "/1TITLE"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("--gif= needs the helper program korvex-export"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("install the korvex package"), std::string::npos) << run.err;
+    const RunResult after_dashes = run_program(lone, {"--", "--png=x"});
+    EXPECT_EQ(after_dashes.exit_code, 4) << "after -- it is a pattern, for the show itself";
+}
+
+}  // namespace

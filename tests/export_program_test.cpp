@@ -188,7 +188,7 @@ TEST(ExportProgram, UsageErrors) {
         {{"--record=" + b, "--cast=" + a, p}, "cannot be given together"},
         {{"--hold=2", p}, "--hold goes with --gif or --cast"},
         {{"--png=" + a, "--hold=2", p}, "--hold goes with --gif or --cast"},
-        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png or --gif"},
+        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png, --gif or --html"},
         {{"--gif=" + a, "--hold=-1", p}, "the hold must be"},
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},

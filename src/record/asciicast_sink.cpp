@@ -1,7 +1,10 @@
 // The asciicast sink: frames rendered as an 80 x 25 terminal would be sent
 // them, in the colour mode the terminal device would choose, one output
-// event for each frame that changes what such a terminal shows.
+// event for each frame that changes what such a terminal shows. A file that
+// fails (a full disk, a pipe whose reader left) stops the recording, not
+// the show.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +15,7 @@
 
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/renderer.hpp"
+#include "devices/terminal/terminal_type.hpp"
 #include "host/host.hpp"
 #include "pc/pc_clock.hpp"
 #include "pc/screen.hpp"
@@ -29,18 +33,51 @@ struct AsciicastRecording {
 // Written by: the sink's routines below.
 static AsciicastRecording recording = {-1, 0, ColourMode::ansi16, false, {}, UnknownPen};
 
-static void write_all(const std::string& bytes) { (void)!write(recording.fd, bytes.data(), bytes.size()); }
+// The recording stops at its first failure, said once at the end of the run.
+static void stop_recording(const char* what) {
+    note_record_failure("the recording to %s stopped: %s", quoted_name(host_options.record_file).c_str(),
+                        what);
+    close(recording.fd);
+    recording.fd = -1;
+}
+
+// Writes all the bytes, or stops the recording. SIGPIPE is blocked around
+// the writes, so a reader that has gone away is EPIPE here rather than the
+// end of the program, and the SIGPIPE the write raised is taken off before
+// it is unblocked.
+static void write_all(const std::string& bytes) {
+    sigset_t pipe_signal, previous;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, &previous);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(recording.fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int failure = written < 0 ? errno : ENOSPC;
+            if (failure == EPIPE) {
+                const timespec now = {0, 0};
+                (void)sigtimedwait(&pipe_signal, nullptr, &now);
+            }
+            stop_recording(std::strerror(failure));
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 static bool asciicast_start(std::int64_t start_ns) {
     if (host_options.record_file == nullptr) return false;
     recording.fd = open(host_options.record_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (recording.fd < 0) {
-        note_diagnostic("cannot record to %s: %s", quoted_name(host_options.record_file).c_str(),
-                        std::strerror(errno));
+        note_record_failure("cannot record to %s: %s", quoted_name(host_options.record_file).c_str(),
+                            std::strerror(errno));
         host_options.record_file = nullptr;
         return false;
     }
-    const char* term = std::getenv("TERM");
+    const char* term = terminal_type();
     recording.colours =
         choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
     recording.start_ns = start_ns;
@@ -53,6 +90,7 @@ static bool asciicast_start(std::int64_t start_ns) {
 }
 
 static void asciicast_frame(const ScreenFrame& frame) {
+    if (recording.fd < 0) return;  // stopped by a failure
     std::string bytes;
     const RenderTarget target = {recording.colours, 0, 0, ScreenColumns};
     render_frame(recording.has_last ? &recording.last : nullptr, frame, target, recording.pen, bytes);
@@ -66,7 +104,10 @@ static void asciicast_frame(const ScreenFrame& frame) {
 }
 
 static void asciicast_finish() {
-    if (recording.fd >= 0) close(recording.fd);
+    if (recording.fd >= 0 && close(recording.fd) != 0) {
+        note_record_failure("the recording to %s is incomplete: %s",
+                            quoted_name(host_options.record_file).c_str(), std::strerror(errno));
+    }
     recording.fd = -1;
 }
 

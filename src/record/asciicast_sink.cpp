@@ -15,7 +15,6 @@
 
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/renderer.hpp"
-#include "devices/terminal/terminal_type.hpp"
 #include "host/host.hpp"
 #include "pc/pc_clock.hpp"
 #include "pc/screen.hpp"
@@ -77,9 +76,7 @@ static bool asciicast_start(std::int64_t start_ns) {
         host_options.record_file = nullptr;
         return false;
     }
-    const char* term = terminal_type();
-    recording.colours =
-        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
+    recording.colours = colour_mode_from_environment(host_options.colours);
     recording.start_ns = start_ns;
     recording.has_last = false;
     recording.pen = UnknownPen;

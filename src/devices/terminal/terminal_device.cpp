@@ -114,10 +114,8 @@ static bool open_terminal() {
     }
     tty_guard.modes_saved = true;
     tty_guard.tty = tty;
-    const char* term = terminal_type();
-    terminal.colours =
-        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
-    terminal.decoding = key_decoding_for(term);
+    terminal.colours = colour_mode_from_environment(host_options.colours);
+    terminal.decoding = key_decoding_for(terminal_type());
     return true;
 }
 
@@ -364,8 +362,7 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
         write_to_terminal(out.data(), out.size());
         return;
     }
-    terminal.colours = choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), terminal_type(),
-                                          terminfo_colours(terminal_type()));
+    terminal.colours = colour_mode_from_environment(host_options.colours);
     append_console_text(out, terminal.colours, text, length, attribute);
     const char* bytes = out.data();
     std::size_t left = out.size();

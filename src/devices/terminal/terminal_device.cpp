@@ -21,6 +21,7 @@
 #include "devices/terminal/console_text.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/renderer.hpp"
+#include "devices/terminal/terminal_query.hpp"
 #include "devices/terminal/terminal_type.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
@@ -132,11 +133,20 @@ static void take_terminal() {
     set_raw_modes();
     tty_guard.screen_taken = 1;
     if (terminal.termkey == nullptr) {
+        // The terminal asked once, if it is ours: it may say 24-bit colour.
+        std::string typed_ahead;
+        if (terminal_in_foreground())
+            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours, typed_ahead);
         // libtermkey sends the keypad mode string (smkx) when it starts.
         const bool supplied = supply_terminal_type();
         terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
         restore_terminal_type(supplied);
-        if (terminal.termkey != nullptr) termkey_set_waittime(terminal.termkey, EscapeWaitMs);
+        if (terminal.termkey != nullptr) {
+            termkey_set_waittime(terminal.termkey, EscapeWaitMs);
+            const std::size_t kept =
+                filter_terminal_input(terminal.input_filter, typed_ahead.data(), typed_ahead.size());
+            termkey_push_bytes(terminal.termkey, typed_ahead.data(), kept);
+        }
     } else {
         termkey_start(terminal.termkey);
     }

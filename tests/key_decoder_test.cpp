@@ -86,10 +86,7 @@ const SentKey SentKeys[] = {
     {"xterm-256color", "Ctrl-H", "\x08", 0x2308},
     {"xterm-256color", "1", "1", 0x0231},
     {"xterm-256color", "Shift-1", "!", 0x0221},
-    {"xterm-256color", "Alt-1",
-     "\x1b"
-     "1",
-     0x7800},
+    {"xterm-256color", "Alt-Shift-1", "\x1b!", 0x7800},
     {"xterm-256color", "8", "8", EightKey},
     {"xterm-256color", "Shift-8", "*", StarKey},
     {"xterm-256color", "-", "-", MinusKey},
@@ -242,6 +239,79 @@ const SentKey SentKeys[] = {
     {"tmux-256color", "keypad *", "\x1bOj", KeypadStarKey},
     {"tmux-256color", "keypad -", "\x1bOm", KeypadMinusKey},
     {"tmux-256color", "keypad +", "\x1bOk", KeypadPlusKey},
+
+    // Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that keep F1 and F10
+    // for themselves: an Esc before the digit (xterm's metaSendsEscape, rxvt,
+    // the Linux console, tmux, kitty's legacy keys), xterm's modifyOtherKeys
+    // form CSI 27;3;n~ and kitty's keyboard protocol CSI n;3u.
+    {"xterm-256color", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    {"xterm-256color", "Alt-2",
+     "\x1b"
+     "2",
+     F2Key},
+    {"xterm-256color", "Alt-7",
+     "\x1b"
+     "7",
+     F7Key},
+    {"xterm-256color", "Alt-9",
+     "\x1b"
+     "9",
+     F9Key},
+    {"xterm-256color", "Alt-0",
+     "\x1b"
+     "0",
+     F10Key},
+    {"xterm-256color", "Alt-1 (modifyOtherKeys)", "\x1b[27;3;49~", F1Key},
+    {"xterm-256color", "Alt-0 (modifyOtherKeys)", "\x1b[27;3;48~", F10Key},
+    {"xterm-256color", "Ctrl-Alt-1 (modifyOtherKeys)", "\x1b[27;7;49~", 0x7800},
+    {"rxvt-unicode-256color", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    {"rxvt-unicode-256color", "Alt-0",
+     "\x1b"
+     "0",
+     F10Key},
+    {"linux", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    {"linux", "Alt-6",
+     "\x1b"
+     "6",
+     0x4000},
+    {"linux", "Alt-0",
+     "\x1b"
+     "0",
+     F10Key},
+    {"xterm-kitty", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    {"xterm-kitty", "Alt-1 (keyboard protocol)", "\x1b[49;3u", F1Key},
+    {"xterm-kitty", "Alt-0 (keyboard protocol)", "\x1b[48;3u", F10Key},
+    {"xterm-kitty", "Alt-Shift-1 (keyboard protocol)", "\x1b[49;4u", 0x7800},
+    {"tmux-256color", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    {"tmux-256color", "Alt-8",
+     "\x1b"
+     "8",
+     F8Key},
+    {"tmux-256color", "Alt-0",
+     "\x1b"
+     "0",
+     F10Key},
+    {"screen", "Alt-1",
+     "\x1b"
+     "1",
+     F1Key},
+    // A digit alone, or an Esc then a digit too late, stays a digit.
+    {"tmux-256color", "1", "1", 0x0231},
 };
 
 // Every KeyCode that the bytes give, one per keystroke that yields one.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/terminal/colours.hpp"
+#include "devices/terminal/terminal_query.hpp"
 #include "host/host.hpp"
 #include "test_support.hpp"
 
@@ -23,30 +24,85 @@ TEST(TerminalColours, NearestXtermColoursOfThePalette) {
     EXPECT_EQ(nearest_xterm256({0x80, 0x80, 0x80}), 244);
 }
 
-TEST(TerminalColours, ModeFromTheEnvironment) {
+TEST(TerminalColours, ModeFromWhatTheTerminalCanDo) {
+    using enum ColourMode;
+    using enum TerminalAnswer;
+    constexpr TerminfoFacts NoEntry = {false, -1, false};
+    constexpr TerminfoFacts NoColours = {true, -1, false};  // vt100, dumb
+    constexpr TerminfoFacts Eight = {true, 8, false};       // xterm, linux, screen
+    constexpr TerminfoFacts Many = {true, 256, false};      // xterm-256color, screen-256color
+    constexpr TerminfoFacts Rgb = {true, 16777216, true};   // xterm-direct
+    constexpr TerminfoFacts Tc = {true, 256, true};         // xterm-kitty
     struct Case {
         ColourMode requested;
-        const char *colorterm, *term;
-        int terminfo_colours;
+        const char* term;
+        TerminfoFacts terminfo;
+        const char* colorterm;
+        TerminalAnswer answer;
         ColourMode chosen;
     };
     const Case cases[] = {
-        {ColourMode::automatic, "truecolor", "xterm", 8, ColourMode::truecolor},
-        {ColourMode::automatic, "24bit", "xterm", 8, ColourMode::truecolor},
-        {ColourMode::automatic, nullptr, "xterm-direct", 16777216, ColourMode::truecolor},
-        {ColourMode::automatic, nullptr, "xterm-256color", 256, ColourMode::xterm256},
-        {ColourMode::automatic, "", "screen-256color", -1, ColourMode::xterm256},
-        {ColourMode::automatic, nullptr, "foot", 256, ColourMode::xterm256},
-        {ColourMode::automatic, nullptr, "linux", 8, ColourMode::ansi16},
-        {ColourMode::automatic, nullptr, nullptr, -1, ColourMode::ansi16},
-        // --colors= decides whatever the environment says.
-        {ColourMode::ansi16, "truecolor", "xterm-256color", 256, ColourMode::ansi16},
-        {ColourMode::truecolor, nullptr, "linux", 8, ColourMode::truecolor},
-        {ColourMode::xterm256, nullptr, "linux", 8, ColourMode::xterm256},
+        // The entry of a 256-colour terminal is silent on 24-bit: COLORTERM decides.
+        {automatic, "xterm-256color", Many, "truecolor", none, truecolor},
+        {automatic, "xterm-256color", Many, "24bit", none, truecolor},
+        {automatic, "xterm-256color", Many, nullptr, none, xterm256},
+        {automatic, "xterm-256color", Many, "yes", none, xterm256},
+        {automatic, "tmux-256color", Many, "truecolor", none, truecolor},
+        // RGB or Tc in the entry, or 2^24 colours.
+        {automatic, "xterm-direct", Rgb, nullptr, none, truecolor},
+        {automatic, "xterm-kitty", Tc, nullptr, none, truecolor},
+        {automatic, "xterm-direct", NoEntry, nullptr, none, truecolor},
+        // GNU screen passes no 24-bit colour: COLORTERM from outside is not believed.
+        {automatic, "screen", Eight, "truecolor", none, ansi16},
+        {automatic, "screen-256color", Many, "truecolor", none, xterm256},
+        {automatic, "screen.xterm-256color", Many, "truecolor", none, xterm256},
+        {automatic, "screen-256color", NoEntry, "truecolor", none, xterm256},
+        {automatic, "screen.xterm-direct", Rgb, nullptr, none, truecolor},  // told so by its entry
+        // Entries of fewer colours, or none, are believed over COLORTERM.
+        {automatic, "vt100", NoColours, "truecolor", none, ansi16},
+        {automatic, "linux", Eight, "truecolor", none, ansi16},
+        {automatic, "dumb", NoColours, "truecolor", none, ansi16},
+        {automatic, "xterm", Eight, "truecolor", none, ansi16},
+        // An unknown type: COLORTERM, else its name, else 16.
+        {automatic, "no-such-terminal", NoEntry, "truecolor", none, truecolor},
+        {automatic, "no-such-terminal", NoEntry, nullptr, none, ansi16},
+        {automatic, "odd-256color", NoEntry, nullptr, none, xterm256},
+        // The terminal's own answer goes first.
+        {automatic, "xterm-256color", Many, nullptr, direct_colour, truecolor},
+        {automatic, "screen", Eight, nullptr, direct_colour, truecolor},
+        {automatic, "xterm-256color", Many, "truecolor", no_direct_colour, xterm256},
+        {automatic, "no-such-terminal", NoEntry, "truecolor", no_direct_colour, ansi16},
+        // --colors= decides whatever the terminal says.
+        {ansi16, "xterm-direct", Rgb, "truecolor", direct_colour, ansi16},
+        {truecolor, "linux", Eight, nullptr, no_direct_colour, truecolor},
+        {xterm256, "dumb", NoColours, nullptr, none, xterm256},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(choose_colour_mode(c.requested, c.colorterm, c.term, c.terminfo_colours), c.chosen)
-            << (c.term ? c.term : "(no TERM)") << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
+        EXPECT_EQ(decide_colour_mode(c.requested, {c.term, c.terminfo, c.colorterm, c.answer}), c.chosen)
+            << c.term << " colours " << c.terminfo.colours
+            << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)") << " answer "
+            << static_cast<int>(c.answer);
+    }
+}
+
+TEST(TerminalColours, DirectColourFromTheSystemsTerminfo) {
+    struct Case {
+        const char* term;
+        TerminfoFacts facts;
+    };
+    const Case cases[] = {
+        {"xterm-direct", {true, 16777216, true}},  // RGB
+        {"xterm-kitty", {true, 256, true}},        // Tc
+        {"xterm-256color", {true, 256, false}},
+        {"screen", {true, 8, false}},
+        {"vt100", {true, -1, false}},
+        {"no-such-terminal-type", {false, -1, false}},
+    };
+    for (const Case& c : cases) {
+        const TerminfoFacts facts = terminfo_facts(c.term);
+        EXPECT_EQ(facts.found, c.facts.found) << c.term;
+        EXPECT_EQ(facts.colours, c.facts.colours) << c.term;
+        EXPECT_EQ(facts.direct_colour, c.facts.direct_colour) << c.term;
     }
 }
 
@@ -169,5 +225,32 @@ TEST(TerminalColours, EverySixteenColourModeColourHasItsAnsiNumber) {
         append_colour_sgr(background, ColourMode::ansi16, 0, c.vga, 0, -1);
         EXPECT_EQ(foreground, "\x1b[" + std::to_string(c.foreground_sgr) + "m");
         EXPECT_EQ(background, "\x1b[" + std::to_string(c.background_sgr) + "m");
+    }
+}
+
+TEST(TerminalColours, WhatTheTerminalsRepliesSay) {
+    struct Case {
+        const char* terminal;
+        std::string replies;
+        TerminalAnswer answer;
+        std::string keys;  // what is left to decode as keys
+    };
+    const std::string da1 = "\x1b[?62;22c";
+    const Case cases[] = {
+        {"xterm, direct colour", "\x1bP1+r524742=382F382F38\x1b\\\x1bP0+r5463\x1b\\" + da1,
+         TerminalAnswer::direct_colour, ""},
+        {"tmux's Tc", "\x1bP0+r524742\x1b\\\x1bP1+r5463\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
+        {"the SGR kept", "\x1bP1$r0;38:2::1:2:3m\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
+        {"the SGR kept, semicolons", "\x1bP1$r0;38;2;1;2;3m\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
+        {"the SGR without its colour", "\x1bP0+r524742\x1b\\\x1bP1$r0m\x1b\\" + da1,
+         TerminalAnswer::no_direct_colour, ""},
+        {"DA1 only (tmux, VTE)", da1, TerminalAnswer::none, ""},
+        {"nothing at all", "", TerminalAnswer::none, ""},
+        {"keys typed around the replies", "a\x1b[?1;2c\x1bOB", TerminalAnswer::none, "a\x1bOB"},
+        {"an unended DCS string", "\x1bP1+r5247", TerminalAnswer::none, "\x1bP1+r5247"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(direct_colour_answer(c.replies), c.answer) << c.terminal;
+        EXPECT_EQ(bytes_besides_answers(c.replies), c.keys) << c.terminal;
     }
 }

@@ -52,6 +52,9 @@ void report_diagnostic();
 // Why a listing could not be printed, kept for one line of its own at the
 // end of the run (the first failure of the run).
 void note_print_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Why the recording could not be made, or stopped, kept for one line of its
+// own at the end of the run (the first failure: the recording stops there).
+void note_record_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A file name as every diagnostic shows it: as it is when it is printable
 // UTF-8 text, else in the shell's $'...' form with its control bytes and
 // stray bytes escaped ($'a\033]0;x\a\377'). errno is kept.

@@ -2,7 +2,6 @@
 // renderer, each frame against the one before.
 #include "record/asciicast_frames.hpp"
 
-#include <cstdlib>
 #include <ctime>
 
 #include "host/host.hpp"
@@ -11,9 +10,7 @@
 #include "record/asciicast.hpp"
 
 void asciicast_frames_start(AsciicastFrames& frames, std::int64_t start_ns, std::string& out) {
-    const char* term = std::getenv("TERM");
-    frames.colours =
-        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
+    frames.colours = colour_mode_from_environment(host_options.colours);
     frames.start_ns = start_ns;
     frames.has_last = false;
     frames.pen = UnknownPen;

@@ -42,6 +42,7 @@ constexpr char UsageText[] =
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
     "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
+    "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
     "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
     "that could not be written, 4 no matching file.\n";

@@ -1,11 +1,10 @@
-// The VGA palette's nearest xterm and ANSI colours, the colour mode
-// choice and the SGR sequences. The renderer decides when colours change;
+// The VGA palette's nearest xterm and ANSI colours and the SGR sequences
+// (the colour mode is decided in colour_decision.cpp). The renderer decides when colours change;
 // this file only says how a change is written.
 #include "devices/terminal/colours.hpp"
 #include "host/host.hpp"
 
 #include <cstdio>
-#include <cstring>
 
 const std::uint8_t AnsiColourOfVga[16] = {
     0,   // black
@@ -70,23 +69,6 @@ int nearest_xterm256(Rgb colour) {
         }
     }
     return search_nearest_xterm256(colour);
-}
-
-static bool contains(const char* text, const char* part) {
-    return text != nullptr && std::strstr(text, part) != nullptr;
-}
-
-ColourMode choose_colour_mode(ColourMode requested, const char* colorterm, const char* term,
-                              int terminfo_colours) {
-    if (requested != ColourMode::automatic) return requested;
-    if (colorterm != nullptr &&
-        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-        return ColourMode::truecolor;
-    }
-    // Terminal types for direct colour say so in their name (xterm-direct).
-    if (contains(term, "-direct")) return ColourMode::truecolor;
-    if (terminfo_colours >= 256 || contains(term, "256color")) return ColourMode::xterm256;
-    return ColourMode::ansi16;
 }
 
 static void append_number(std::string& out, int number) {

@@ -16,14 +16,52 @@ int nearest_xterm256(Rgb colour);
 // the attribute has blue in bit 0 and red in bit 2, ANSI the other way round.
 extern const std::uint8_t AnsiColourOfVga[16];
 
+// What a compiled terminfo entry says of the terminal's colours.
+struct TerminfoFacts {
+    bool found;          // there is an entry for the type
+    int colours;         // the `colors` number, -1 when there is no entry or no number
+    bool direct_colour;  // RGB or Tc (tmux's name) among its extended capabilities
+};
+
+// What the terminal said when asked whether it takes 24-bit colour.
+enum class TerminalAnswer {
+    none,              // not asked, or no answer within the time allowed
+    direct_colour,     // RGB or Tc affirmed, or an SGR 38:2 colour kept as set
+    no_direct_colour,  // the SGR setting came back without its 24-bit colour
+};
+
+// Everything the colour mode is decided from.
+struct ColourFacts {
+    const char* term;  // TERM as terminal_type gives it
+    TerminfoFacts terminfo;
+    const char* colorterm;  // COLORTERM, or nullptr
+    TerminalAnswer answer;
+};
+
 // The colour mode to use: the requested one, or with `automatic` the best
-// that COLORTERM, TERM and the terminfo colour count (-1 unknown) promise.
-ColourMode choose_colour_mode(ColourMode requested, const char* colorterm, const char* term,
-                              int terminfo_colours);
+// the terminal can show, decided in this order:
+// - the terminal's own answer, where it gave one;
+// - the terminfo entry in force: RGB or Tc, or 2^24 colours, is 24-bit;
+// - GNU screen (TERM screen*) passes no 24-bit colour, whatever COLORTERM
+//   says: its entry's 256 colours, or 16;
+// - an entry of fewer than 256 colours (vt100, linux, xterm, dumb) is
+//   believed over COLORTERM: 16;
+// - then COLORTERM truecolor or 24bit: 24-bit;
+// - then 256 where the entry has them (or the name says 256color), else
+//   16. The PC's colours need some colour: a terminal with none at all
+//   still gets the 16 ANSI colours, the least any colour terminal takes.
+ColourMode decide_colour_mode(ColourMode requested, const ColourFacts& facts);
+
+// The decision from the environment alone (TERM, its terminfo entry,
+// COLORTERM), for output with no terminal to ask: the recording, text
+// before the full screen.
+ColourMode colour_mode_from_environment(ColourMode requested);
 
 // The terminfo `colors` number of the terminal type, read from its compiled
 // terminfo entry; -1 when there is no entry or it has no such number.
 int terminfo_colours(const char* term);
+// All the entry says of colours; {false, -1, false} when there is none.
+TerminfoFacts terminfo_facts(const char* term);
 
 // Appends one SGR sequence selecting the colours (indices 0-15) that differ
 // from the current ones (-1: not known); nothing when both are current.

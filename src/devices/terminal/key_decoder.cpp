@@ -97,6 +97,29 @@ constexpr PcKeyCodes FunctionKeys[12] = {
     {e(0x8600), e(0x8800), e(0x8A00), e(0x8C00)},  // F12
 };
 
+// Alt with a digit of the main keyboard: a second way to F1-F10, one that
+// terminals leave alone (xfce4-terminal and GNOME Terminal keep F1 for their
+// help and F10 for their menu). On the PC these Alt keys have no function in
+// the viewer, so nothing is lost; Alt with Shift or Ctrl stays the PC's own.
+struct AltDigitKey {
+    char32_t digit;
+    int function_key;  // F1-F10, by number
+};
+
+constexpr AltDigitKey AltDigitKeys[] = {
+    {U'1', 1},   // Alt-1: F1, help
+    {U'2', 2},   // Alt-2: F2
+    {U'3', 3},   // Alt-3: F3
+    {U'4', 4},   // Alt-4: F4
+    {U'5', 5},   // Alt-5: F5
+    {U'6', 6},   // Alt-6: F6
+    {U'7', 7},   // Alt-7: F7
+    {U'8', 8},   // Alt-8: F8
+    {U'9', 9},   // Alt-9: F9
+    {U'0', 10},  // Alt-0: F10, blinking
+};
+static_assert(std::size(AltDigitKeys) == 10);
+
 // Keys that libtermkey names, by their symbol.
 struct SymbolKey {
     TermKeySym symbol;
@@ -239,7 +262,15 @@ static void fold_function_number(const KeyDecoding& decoding, int* number, int* 
     }
 }
 
-static int character_key_code(const TermKeyKey& key) {
+static int function_key_code(int number, int modifiers, const KeyDecoding& decoding);
+
+static int character_key_code(const TermKeyKey& key, const KeyDecoding& decoding) {
+    if (key.modifiers == TERMKEY_KEYMOD_ALT) {
+        for (const AltDigitKey& row : AltDigitKeys) {
+            if (key.code.codepoint == static_cast<long>(row.digit))
+                return function_key_code(row.function_key, 0, decoding);
+        }
+    }
     for (const CharacterKey& row : CharacterKeys) {
         if (key.code.codepoint == static_cast<long>(row.character)) {
             return code_for_modifiers(row.codes, key.modifiers, false);
@@ -308,7 +339,7 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
     std::memcpy(&sym, &key.code.sym, sizeof sym);
     switch (type) {
     case TERMKEY_TYPE_UNICODE:
-        return character_key_code(key);
+        return character_key_code(key, decoding);
     case TERMKEY_TYPE_FUNCTION:
         return function_key_code(key.code.number, key.modifiers, decoding);
     case TERMKEY_TYPE_KEYSYM:

@@ -21,6 +21,8 @@
 #include "devices/terminal/console_text.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/renderer.hpp"
+#include "devices/terminal/terminal_query.hpp"
+#include "devices/terminal/terminal_type.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
@@ -113,10 +115,8 @@ static bool open_terminal() {
     }
     tty_guard.modes_saved = true;
     tty_guard.tty = tty;
-    const char* term = std::getenv("TERM");
-    terminal.colours =
-        choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
-    terminal.decoding = key_decoding_for(term);
+    terminal.colours = colour_mode_from_environment(host_options.colours);
+    terminal.decoding = key_decoding_for(terminal_type());
     return true;
 }
 
@@ -133,9 +133,20 @@ static void take_terminal() {
     set_raw_modes();
     tty_guard.screen_taken = 1;
     if (terminal.termkey == nullptr) {
+        // The terminal asked once, if it is ours: it may say 24-bit colour.
+        std::string typed_ahead;
+        if (terminal_in_foreground())
+            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours, typed_ahead);
         // libtermkey sends the keypad mode string (smkx) when it starts.
+        const bool supplied = supply_terminal_type();
         terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-        if (terminal.termkey != nullptr) termkey_set_waittime(terminal.termkey, EscapeWaitMs);
+        restore_terminal_type(supplied);
+        if (terminal.termkey != nullptr) {
+            termkey_set_waittime(terminal.termkey, EscapeWaitMs);
+            const std::size_t kept =
+                filter_terminal_input(terminal.input_filter, typed_ahead.data(), typed_ahead.size());
+            termkey_push_bytes(terminal.termkey, typed_ahead.data(), kept);
+        }
     } else {
         termkey_start(terminal.termkey);
     }
@@ -174,9 +185,11 @@ static void enter_full_screen() {
     take_terminal();
 }
 
-// A stop and continue, or a resize, since the last look: repaint all.
+// A stop and continue, or a resize, since the last look: repaint all. A
+// program continued in the background (`bg`) leaves the terminal to the
+// shell until it is in the foreground again.
 static void follow_signals() {
-    if (tty_guard.take_back_pending) {
+    if (tty_guard.take_back_pending && terminal_in_foreground()) {
         tty_guard.take_back_pending = 0;
         if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
         take_terminal();
@@ -225,6 +238,7 @@ void device_show() {
         enter_full_screen();
     }
     follow_signals();
+    if (tty_guard.take_back_pending) return;  // not ours until `fg`
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
     if (last_frame_is_current(frame)) return;
@@ -274,12 +288,27 @@ static int buffered_key(bool force, bool* partial) {
     }
 }
 
+// Continued but in the background: sleeps until a signal (the SIGCONT of
+// `fg`), a tenth of a second or the deadline; false once the deadline is past.
+static bool wait_for_foreground(std::int64_t deadline_ns) {
+    const std::int64_t now_ns = device_now_ns();
+    if (now_ns >= deadline_ns) return false;
+    const std::int64_t wait_ns = deadline_ns - now_ns < 100'000'000 ? deadline_ns - now_ns : 100'000'000;
+    const timespec timeout = {0, static_cast<long>(wait_ns)};
+    (void)ppoll(nullptr, 0, &timeout, nullptr);
+    return true;
+}
+
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     if (terminal.state != ScreenState::full_screen) device_show();
     if (terminal.termkey == nullptr) return false;
     std::int64_t partial_since_ns = -1;  // when a lone Esc began to wait for more
     for (;;) {
         follow_signals();
+        if (tty_guard.take_back_pending) {
+            if (!wait_for_foreground(deadline_ns)) return false;
+            continue;
+        }
         const std::int64_t now_ns = device_now_ns();
         const bool force = partial_since_ns >= 0 && now_ns - partial_since_ns >= EscapeWaitMs * 1'000'000LL;
         bool partial = false;
@@ -343,8 +372,7 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
         write_to_terminal(out.data(), out.size());
         return;
     }
-    terminal.colours = choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), std::getenv("TERM"),
-                                          terminfo_colours(std::getenv("TERM")));
+    terminal.colours = colour_mode_from_environment(host_options.colours);
     append_console_text(out, terminal.colours, text, length, attribute);
     const char* bytes = out.data();
     std::size_t left = out.size();

@@ -1,6 +1,8 @@
-// The colour count of a terminal type, read from its compiled terminfo
-// entry (the ncurses format: a header, the names, the booleans, then the
-// numbers, of which `colors` is the fourteenth), looked up where ncurses looks.
+// What a terminal type's compiled terminfo entry says of its colours (the
+// ncurses format: a header, the names, the booleans, the numbers, of which
+// `colors` is the fourteenth, the strings, then the extended capabilities,
+// where RGB and Tc say 24-bit colour), looked up where ncurses looks.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,7 @@ constexpr int WideMagic = 01036;        // numbers of 32 bits
 
 static int little_endian_16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
-// The number from an entry's bytes, or -1.
+// The `colors` number from an entry's bytes, or -1.
 static int colours_from_entry(const unsigned char* entry, std::size_t size) {
     if (size < 12) return -1;
     const int magic = little_endian_16(entry);
@@ -35,30 +37,88 @@ static int colours_from_entry(const unsigned char* entry, std::size_t size) {
     return static_cast<int>(value > 0x7FFFFFFF ? 0x7FFFFFFF : value);
 }
 
-static int colours_from_file(const std::string& path) {
+// Whether the entry's extended capabilities hold RGB or Tc, set (a boolean
+// true, or a number above 0). The extended part follows the strings: five
+// counts, the booleans, the numbers, the string offsets and name offsets,
+// then a table of the strings' values followed by all the names, booleans'
+// first, so the names are the table's last NUL-ended strings.
+static bool direct_colour_in_entry(const unsigned char* entry, std::size_t size) {
+    if (size < 12) return false;
+    const int magic = little_endian_16(entry);
+    if (magic != LegacyMagic && magic != WideMagic) return false;
+    const std::size_t number_width = magic == WideMagic ? 4 : 2;
+    std::size_t offset = 12 + static_cast<std::size_t>(little_endian_16(entry + 2)) +
+                         static_cast<std::size_t>(little_endian_16(entry + 4));
+    offset += offset % 2;
+    offset += static_cast<std::size_t>(little_endian_16(entry + 6)) * number_width;
+    offset += static_cast<std::size_t>(little_endian_16(entry + 8)) * 2;
+    offset += static_cast<std::size_t>(little_endian_16(entry + 10));
+    offset += offset % 2;  // the extended part starts on an even byte
+    if (offset + 10 > size) return false;
+    const std::size_t booleans = static_cast<std::size_t>(little_endian_16(entry + offset));
+    const std::size_t numbers = static_cast<std::size_t>(little_endian_16(entry + offset + 2));
+    const std::size_t strings = static_cast<std::size_t>(little_endian_16(entry + offset + 4));
+    const std::size_t table_size = static_cast<std::size_t>(little_endian_16(entry + offset + 8));
+    if (booleans > 4096 || numbers > 4096 || strings > 4096) return false;
+    const std::size_t boolean_values = offset + 10;
+    std::size_t number_values = boolean_values + booleans;
+    number_values += number_values % 2;
+    const std::size_t table =
+        number_values + numbers * number_width + (strings + booleans + numbers + strings) * 2;
+    if (table + table_size > size) return false;
+    // The table's NUL-ended strings, from the end: the names, last first.
+    const std::size_t names = booleans + numbers + strings;
+    std::size_t end = table + table_size;
+    if (end > table && entry[end - 1] == '\0') --end;
+    for (std::size_t name = names; name-- > 0;) {
+        std::size_t start = end;
+        while (start > table && entry[start - 1] != '\0') --start;
+        const std::string capability(reinterpret_cast<const char*>(entry + start), end - start);
+        if (capability == "RGB" || capability == "Tc") {
+            if (name < booleans) return entry[boolean_values + name] == 1;
+            if (name < booleans + numbers) {
+                const unsigned char* value = entry + number_values + (name - booleans) * number_width;
+                const long number = number_width == 2
+                                        ? static_cast<std::int16_t>(little_endian_16(value))
+                                        : static_cast<std::int32_t>(
+                                              static_cast<std::uint32_t>(little_endian_16(value)) |
+                                              static_cast<std::uint32_t>(little_endian_16(value + 2)) << 16);
+                return number > 0;
+            }
+            return true;  // a string: its value names the colour layout
+        }
+        if (start == table) break;
+        end = start - 1;
+    }
+    return false;
+}
+
+static TerminfoFacts facts_from_file(const std::string& path, bool* found) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return -2;
-    unsigned char entry[32768];
+    *found = file != nullptr;
+    if (file == nullptr) return {false, -1, false};
+    static unsigned char entry[32768];
     const std::size_t size = std::fread(entry, 1, sizeof entry, file);
     std::fclose(file);
-    return colours_from_entry(entry, size);
+    return {true, colours_from_entry(entry, size), direct_colour_in_entry(entry, size)};
 }
 
 // Looks in one terminfo directory, under the letter and the hex subdirectory.
-static int colours_in_directory(const std::string& directory, const char* term) {
-    if (directory.empty()) return -2;
+static TerminfoFacts facts_in_directory(const std::string& directory, const char* term, bool* found) {
+    *found = false;
+    if (directory.empty()) return {false, -1, false};
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
     const std::string subdirectories[2] = {std::string(1, term[0]), hex};
     for (const std::string& subdirectory : subdirectories) {
-        const int colours = colours_from_file(directory + "/" + subdirectory + "/" + term);
-        if (colours != -2) return colours;
+        const TerminfoFacts facts = facts_from_file(directory + "/" + subdirectory + "/" + term, found);
+        if (*found) return facts;
     }
-    return -2;
+    return {false, -1, false};
 }
 
-int terminfo_colours(const char* term) {
-    if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return -1;
+TerminfoFacts terminfo_facts(const char* term) {
+    if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return {false, -1, false};
     std::string directories;
     if (const char* terminfo = std::getenv("TERMINFO")) directories += std::string(terminfo) + ":";
     if (const char* home = std::getenv("HOME")) directories += std::string(home) + "/.terminfo:";
@@ -68,9 +128,12 @@ int terminfo_colours(const char* term) {
     while (start <= directories.size()) {
         std::size_t end = directories.find(':', start);
         if (end == std::string::npos) end = directories.size();
-        const int colours = colours_in_directory(directories.substr(start, end - start), term);
-        if (colours != -2) return colours;
+        bool found = false;
+        const TerminfoFacts facts = facts_in_directory(directories.substr(start, end - start), term, &found);
+        if (found) return facts;
         start = end + 1;
     }
-    return -1;
+    return {false, -1, false};
 }
+
+int terminfo_colours(const char* term) { return terminfo_facts(term).colours; }

@@ -1,6 +1,7 @@
 // Restoring the terminal on every way out: interrupt, termination, hang-up
 // and quit end the program after restoring; a stop gives the terminal back
-// and a continue asks the device to take it again; a crash restores and dies.
+// and a continue asks the device to take it again; every other fatal signal
+// (a crash, an outside kill) restores and dies of that signal.
 #include "devices/terminal/tty_guard.hpp"
 
 #include "host/exit_codes.hpp"
@@ -43,11 +44,20 @@ void set_found_modes() {
 }
 
 // Only async-signal-safe calls from here on.
+
+// Runs with SIGTTOU blocked, so that a program no longer in the foreground
+// (the shell took the terminal back after a Ctrl-Z) is not stopped by its
+// own tcsetattr or write, as a blocked SIGTTOU is never sent for them.
 static void give_terminal_back() {
     if (!tty_guard.screen_taken) return;
     tty_guard.screen_taken = 0;
+    sigset_t tty_output, previous;
+    sigemptyset(&tty_output);
+    sigaddset(&tty_output, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &tty_output, &previous);
     write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
     set_found_modes();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 static void end_on_signal(int signal_number) {
@@ -55,23 +65,42 @@ static void end_on_signal(int signal_number) {
     _exit(ExitOnSignal + signal_number);
 }
 
+static void handle(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+static volatile sig_atomic_t continues;  // SIGCONTs seen, counted by continue_on_signal
+
+// Ctrl-Z: the terminal given back, then a stop as the default action would
+// make it, unless a continue has already come (`fg` typed quickly, or the
+// shell that took the terminal sent one): stopping after it would stop for
+// good, with no one left to continue the program. The stop is raised while
+// SIGTSTP is blocked (it is, in its own handler) and taken only when the
+// handler returns; a continue after the raise discards it, so every order
+// of stop and continue ends running.
 static void stop_on_signal(int) {
     const int saved_errno = errno;
+    const sig_atomic_t continues_before = continues;
     tty_guard.stopped_taken = tty_guard.screen_taken;
     give_terminal_back();
-    // Stop as the default action would, then go on here when continued.
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t stop_set;
-    sigemptyset(&stop_set);
-    sigaddset(&stop_set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
+    handle(SIGTSTP, SIG_DFL, 0);
     raise(SIGTSTP);
-    sigprocmask(SIG_BLOCK, &stop_set, nullptr);
-    signal(SIGTSTP, stop_on_signal);
+    if (continues != continues_before) {
+        // Continued already: the pending stop is discarded by ignoring it.
+        handle(SIGTSTP, SIG_IGN, 0);
+        handle(SIGTSTP, stop_on_signal, SA_RESTART);
+    }
     errno = saved_errno;
 }
 
 static void continue_on_signal(int) {
+    continues = continues + 1;
+    // After a stop the handler is the default one: put ours back.
+    handle(SIGTSTP, stop_on_signal, SA_RESTART);
     if (tty_guard.stopped_taken) tty_guard.take_back_pending = 1;
     tty_guard.stopped_taken = 0;
 }
@@ -86,24 +115,59 @@ static void die_on_signal(int signal_number) {
 
 static void restore_at_exit() { give_terminal_back(); }
 
-static void handle(int signal_number, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-}
+// Signals whose default action ends the program, and how it ends here once
+// the terminal is restored. Those ended by exit give 128 + the number; the
+// others are raised again, so a core dump or a parent's wait sees them.
+enum class Ending { exit_code, raise_again };
+struct FatalSignal {
+    int number;
+    Ending ending;
+};
+// clang-format off
+constexpr FatalSignal FatalSignals[] = {
+    {SIGINT,    Ending::exit_code},    // Ctrl-C
+    {SIGTERM,   Ending::exit_code},    // kill
+    {SIGHUP,    Ending::exit_code},    // the terminal hung up
+    {SIGQUIT,   Ending::exit_code},    // Ctrl-backslash
+    {SIGPIPE,   Ending::raise_again},  // from outside: the recording's writes never raise it
+    {SIGABRT,   Ending::raise_again},  // abort(), a library's failed assertion
+    {SIGSEGV,   Ending::raise_again},  // a crash
+    {SIGBUS,    Ending::raise_again},  // a crash: a mapped file gone short
+    {SIGFPE,    Ending::raise_again},  // a crash: a division by zero
+    {SIGILL,    Ending::raise_again},  // a crash: an illegal instruction
+    {SIGSYS,    Ending::raise_again},  // a system call a filter refuses
+    {SIGTRAP,   Ending::raise_again},  // a breakpoint with no debugger
+    {SIGXCPU,   Ending::raise_again},  // the CPU time limit
+    {SIGXFSZ,   Ending::raise_again},  // the file size limit
+    {SIGUSR1,   Ending::raise_again},  // from outside, unused here
+    {SIGUSR2,   Ending::raise_again},  // from outside, unused here
+    {SIGALRM,   Ending::raise_again},  // from outside, unused here
+    {SIGVTALRM, Ending::raise_again},  // from outside, unused here
+    {SIGPROF,   Ending::raise_again},  // from outside, unused here
+    {SIGIO,     Ending::raise_again},  // from outside, unused here
+    {SIGPWR,    Ending::raise_again},  // from outside, unused here
+    {SIGSTKFLT, Ending::raise_again},  // from outside, unused here
+};
+// clang-format on
 
 void install_terminal_signals() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signal_number, end_on_signal, 0);
+    for (const FatalSignal& fatal : FatalSignals) {
+        if (fatal.ending == Ending::exit_code)
+            handle(fatal.number, end_on_signal, 0);
+        else
+            handle(fatal.number, die_on_signal, SA_RESETHAND | SA_NODEFER);
+    }
+    // The real-time signals end the program by default too.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+        handle(number, die_on_signal, SA_RESETHAND | SA_NODEFER);
+    }
     handle(SIGTSTP, stop_on_signal, SA_RESTART);
     handle(SIGCONT, continue_on_signal, SA_RESTART);
     handle(SIGWINCH, note_resize, SA_RESTART);
-    for (int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
-        handle(signal_number, die_on_signal, SA_RESETHAND | SA_NODEFER);
-    }
     std::atexit(restore_at_exit);
 }
+
+bool terminal_in_foreground() { return tty_guard.tty >= 0 && tcgetpgrp(tty_guard.tty) == getpgrp(); }

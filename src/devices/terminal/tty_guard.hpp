@@ -37,3 +37,7 @@ void set_found_modes();
 
 // Installs the handlers that restore the terminal on every way out.
 void install_terminal_signals();
+
+// Whether the program's process group has the terminal (the shell gives it
+// on `fg`): only then may the device take it again after a stop.
+bool terminal_in_foreground();

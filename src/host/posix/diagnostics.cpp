@@ -1,16 +1,28 @@
-// Host diagnostics: the line that says why a show ended early, and the one
-// that says a listing could not be printed, kept until the terminal is
-// restored and then written to standard error.
+// Host diagnostics: the line that says why a show ended early, the one
+// that says a listing could not be printed and the one that says the
+// recording failed, kept until the terminal is restored and then written
+// to standard error.
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include "host/host.hpp"
+#include "host/posix/posix_host.hpp"
 
 static char diagnostic[4 * PathLimit + 256];  // room for a name written in escapes
 
 static char print_failure[4 * PathLimit + 256];  // why the first failed listing failed
+
+static char record_failure[4 * PathLimit + 256];  // why the recording could not be made or stopped
+
+void note_record_failure(const char* format, ...) {
+    if (record_failure[0] != '\0') return;  // a recording fails once: it stops there
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(record_failure, sizeof record_failure, format, arguments);
+    va_end(arguments);
+}
 
 void note_print_failure(const char* format, ...) {
     if (print_failure[0] != '\0') return;  // the first failure tells the most
@@ -30,13 +42,14 @@ void note_diagnostic(const char* format, ...) {
 void report_diagnostic() {
     if (print_failure[0] != '\0')
         std::fprintf(stderr, "korvex: the listing could not be printed: %s\n", print_failure);
+    if (record_failure[0] != '\0') std::fprintf(stderr, "korvex: %s\n", record_failure);
     if (diagnostic[0] != '\0') std::fprintf(stderr, "korvex: %s\n", diagnostic);
     std::fflush(stderr);
-    diagnostic[0] = '\0';
-    print_failure[0] = '\0';
+    diagnostic_reset();
 }
 
 void diagnostic_reset() {
     diagnostic[0] = '\0';
     print_failure[0] = '\0';
+    record_failure[0] = '\0';
 }

@@ -86,5 +86,4 @@ static bool asciicast_finish() {
     return true;
 }
 
-
 const FrameSink AsciicastSink = {"asciicast", asciicast_start, asciicast_frame, asciicast_finish, nullptr};

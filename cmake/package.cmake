@@ -27,9 +27,15 @@ eleven animated transitions; the reader scrolls by line or page or
 automatically, changes the text colour, switches between blinking and
 bright backgrounds and moves between the documents.
 .
+Beyond the terminal, a show leaves as pixel-exact PNG pictures, an
+animated GIF, an asciicast recording, or one HTML page that plays it in any
+web browser (the same program compiled to WebAssembly). korvex-convert
+makes presentations from ANSI art (.ANS, .BIN, .XB) and UTF-8 text, and
+turns screen images back into art.
+.
 This is a DOS presentation program rebuilt for Linux terminals. The
-package holds the programs, their manual pages, bash completion and a sample
-show in /usr/share/korvex/samples.")
+package holds the programs, their manual pages, bash completion, the
+browser player and a sample show in /usr/share/korvex/samples.")
 include(CPack)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/package ${PROJECT_BINARY_DIR}/tests/package)

@@ -229,6 +229,7 @@ TEST(Picture, BlinkBitIsVisiblePhaseOnlyInBlinkMode) {
 }
 
 // The ninth column repeats the eighth only for the line-drawing characters.
+// The browser player draws its ninth column by this rule from the 8-wide glyphs.
 TEST(Picture, NinthColumnOnlyForLineDrawing) {
     ASSERT_TRUE(build_glyph_atlas());
     for (int c = 0; c < 256; ++c) {
@@ -317,34 +318,6 @@ TEST(ScreenPng, FullDiskLeavesNothing) {
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(error_number, EFBIG);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
-}
-
-// The atlas as a C++ table holds the atlas, glyph for glyph.
-TEST(GlyphAtlasSource, HoldsTheAtlas) {
-    TempDir dir;
-    const std::string path = dir.path + "/atlas.cpp";
-    ASSERT_EQ(write_glyph_atlas_source(path, "TestAtlas"), 0);
-    ASSERT_TRUE(build_glyph_atlas());
-    std::istringstream text(file_bytes(path));
-    std::string line;
-    int glyphs = 0;
-    bool declared = false;
-    while (std::getline(text, line)) {
-        declared = declared || line == "const GlyphAtlas TestAtlas = {true, {";
-        unsigned rows[GlyphHeight];
-        unsigned character = 0;
-        const int read = std::sscanf(
-            line.c_str(), " {%x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x, %x},  // %xh",
-            &rows[0], &rows[1], &rows[2], &rows[3], &rows[4], &rows[5], &rows[6], &rows[7], &rows[8],
-            &rows[9], &rows[10], &rows[11], &rows[12], &rows[13], &rows[14], &rows[15], &character);
-        if (read != GlyphHeight + 1) continue;
-        const int w = glyphs / 256;
-        ASSERT_EQ(character, static_cast<unsigned>(glyphs % 256));
-        for (int y = 0; y < GlyphHeight; ++y) EXPECT_EQ(rows[y], glyph_atlas.rows[w][character][y]);
-        ++glyphs;
-    }
-    EXPECT_TRUE(declared);
-    EXPECT_EQ(glyphs, 512);
 }
 
 }  // namespace

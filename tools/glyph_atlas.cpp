@@ -1,47 +1,23 @@
-// The project's one source of glyphs: writes the glyph atlas, the 256 code
-// page 437 glyphs of the VGA 8x16 font exactly as libansilove draws them,
-// 4096 bytes (glyph g, row r at byte g * 16 + r; bit 7 is the leftmost
-// pixel). The ninth column of a 9-pixel-wide cell is not stored: VGA repeats
-// column 8 for C0h-DFh and leaves it blank otherwise, checked here against
-// libansilove. Whatever draws cells as pixels reads this atlas.
-#include <ansilove.h>
-#include <gd.h>
-
+// glyph_atlas OUTPUT: the browser player's glyphs, taken from the export's
+// atlas (drawn by libansilove) and written as 4096 bytes: glyph g, row r at
+// byte g * 16 + r, bit 7 the leftmost pixel. The player draws the ninth column
+// of a 9-wide cell by the VGA rule, which the export's tests check libansilove keeps.
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <string>
 
-constexpr int Columns = 80;
+#include "export/export.hpp"
+#include "export/export_files.hpp"
+
 constexpr int GlyphCount = 256;
-constexpr int GlyphRows = 16;
-constexpr int Rows = (GlyphCount + Columns - 1) / Columns;
 
-// Draws the 256 glyphs in white on black as an 80-column .BIN, cell width `bits`.
-static gdImagePtr draw_glyphs(std::uint8_t bits) {
-    static std::vector<std::uint8_t> cells;
-    cells.assign(Columns * Rows * 2, 0);
-    for (int g = 0; g < Columns * Rows; ++g) {
-        cells[static_cast<std::size_t>(g) * 2] = static_cast<std::uint8_t>(g < GlyphCount ? g : ' ');
-        cells[static_cast<std::size_t>(g) * 2 + 1] = 0x0F;
+// One row of the 8-wide atlas (bit x: column x) with bit 7 the leftmost column.
+static std::uint8_t leftmost_high(std::uint16_t row) {
+    std::uint8_t bits = 0;
+    for (int x = 0; x < 8; ++x) {
+        if ((row >> x) & 1U) bits = static_cast<std::uint8_t>(bits | (0x80U >> x));
     }
-    ansilove_ctx ctx{};
-    ansilove_options options{};
-    if (ansilove_init(&ctx, &options) != 0) return nullptr;
-    ctx.buffer = cells.data();
-    ctx.length = cells.size();
-    options.columns = Columns;
-    options.bits = bits;
-    if (ansilove_binary(&ctx, &options) != 0) return nullptr;
-    gdImagePtr image = gdImageCreateFromPngPtr(ctx.png.length, ctx.png.buffer);
-    gdFree(ctx.png.buffer);
-    return image;
-}
-
-static bool lit(gdImagePtr image, int glyph, int x, int row, int width) {
-    const int px = (glyph % Columns) * width + x, py = (glyph / Columns) * GlyphRows + row;
-    const int colour = gdImageGetPixel(image, px, py);
-    const int red = gdImageTrueColor(image) ? gdTrueColorGetRed(colour) : gdImageRed(image, colour);
-    return red > 0x80;
+    return bits;
 }
 
 int main(int argc, char** argv) {
@@ -49,35 +25,30 @@ int main(int argc, char** argv) {
         std::fputs("usage: glyph_atlas OUTPUT\n", stderr);
         return 2;
     }
-    gdImagePtr eight = draw_glyphs(8), nine = draw_glyphs(9);
-    if (eight == nullptr || nine == nullptr) {
+    if (!build_glyph_atlas()) {
         std::fputs("glyph_atlas: libansilove could not draw the glyphs\n", stderr);
         return 1;
     }
-    std::uint8_t atlas[GlyphCount * GlyphRows];
+    std::uint8_t atlas[GlyphCount * GlyphHeight];
     for (int g = 0; g < GlyphCount; ++g) {
-        for (int row = 0; row < GlyphRows; ++row) {
-            std::uint8_t bits = 0;
-            for (int x = 0; x < 8; ++x) {
-                if (lit(eight, g, x, row, 8)) bits = static_cast<std::uint8_t>(bits | (0x80 >> x));
-                if (lit(eight, g, x, row, 8) != lit(nine, g, x, row, 9)) {
-                    std::fprintf(stderr, "glyph_atlas: glyph %02X differs between widths 8 and 9\n", g);
-                    return 1;
-                }
-            }
-            const bool ninth = g >= 0xC0 && g <= 0xDF && (bits & 1) != 0;
-            if (lit(nine, g, 8, row, 9) != ninth) {
-                std::fprintf(stderr, "glyph_atlas: glyph %02X's ninth column is not VGA's\n", g);
-                return 1;
-            }
-            atlas[g * GlyphRows + row] = bits;
+        for (int row = 0; row < GlyphHeight; ++row) {
+            atlas[g * GlyphHeight + row] = leftmost_high(glyph_atlas.rows[0][g][row]);
         }
     }
-    gdImageDestroy(eight);
-    gdImageDestroy(nine);
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(atlas, 1, sizeof atlas, out) != sizeof atlas || std::fclose(out) != 0) {
-        std::perror(argv[1]);
+    // By a temporary name, as every export file: never half an atlas under its name.
+    std::string temp_path;
+    int fd = -1;
+    int error_number = create_temp_beside(argv[1], temp_path, fd);
+    if (error_number == 0) {
+        error_number = write_all(fd, atlas, sizeof atlas);
+        if (error_number == 0) {
+            error_number = commit_temp(fd, temp_path, argv[1]);
+        } else {
+            discard_temp(fd, temp_path);
+        }
+    }
+    if (error_number != 0) {
+        std::fprintf(stderr, "glyph_atlas: %s\n", export_failure_text(argv[1], error_number).c_str());
         return 1;
     }
     return 0;

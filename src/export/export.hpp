@@ -1,7 +1,7 @@
-// Screens to image files: the glyph atlas drawn once by libansilove, one screen
-// as a PNG, a show as a streamed animated GIF, and the atlas as a C++ table for
-// builds without libansilove. Every writer writes to a temporary name beside
-// its file and renames it on success; failures are errno values (0: written).
+// Screens to image files: the glyph atlas drawn once by libansilove (also the
+// browser player's glyphs, through tools/glyph_atlas), one screen as a PNG, a
+// show as a streamed animated GIF. Every writer writes to a temporary name
+// beside its file and renames it on success; failures are errno values (0: written).
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,6 @@ std::string export_failure_text(const std::string& path, int error_number);
 
 // One screen as a PNG file (640x400, or 720x400 with font width 9), 16 colours.
 int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width);
-
-// The glyph atlas as a C++ source file defining `const GlyphAtlas <name>`.
-int write_glyph_atlas_source(const std::string& path, const std::string& name);
 
 // An animated GIF being written. Frame k shows the screen as it stands at
 // 10*k ms; equal consecutive frames are one GIF frame with their delays added;

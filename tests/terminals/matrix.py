@@ -32,7 +32,7 @@ SEED = "7"
 
 # The full walk (the first colour mode): every key above, the resize steps and
 # all eight documents; the other modes walk the documents only.
-FULL_WALK = ["start", "blink", "F1", "Down", "Down", "F10", "F6", "larger", "smaller", "back",
+FULL_WALK = ["start", "F1", "Down", "Down", "F6", "F10", "blink", "larger", "smaller", "back",
              "Next", "F6", "F6", "F6", "F6", "F6", "F6"]
 SHORT_WALK = ["start", "F6", "F6", "F6", "F6", "F6", "F6", "F6"]
 
@@ -112,6 +112,10 @@ class Session:
         return sc.screenshot(self.display)
 
     def close(self):
+        socket = os.path.join(self.home, "tmux.socket")
+        if os.path.exists(socket):
+            with open(socket) as name:
+                subprocess.run(["tmux", "-L", name.read(), "kill-server"], capture_output=True, timeout=10)
         for process in (self.terminal, self.xvfb):
             try:
                 os.killpg(process.pid, 15)
@@ -173,7 +177,8 @@ def walk(session, mode, steps, helper, show, work, outcome):
                 time.sleep(4)
                 image = session.screenshot()
                 sc.write_png(os.path.join(session.shots, "start.png"), image)
-                grid = sc.locate_grid(image, session.geometry(), screen) if mode == "truecolor" else None
+                colours = [palette.expected(i) for i in range(16)] if mode != "16" else None
+                grid = sc.locate_grid(image, session.geometry(), screen, colours) if colours else None
                 if grid is None:
                     raise RuntimeError("the 80 x 25 grid was not found in the window")
                 outcome["grid"] = grid
@@ -188,7 +193,7 @@ def walk(session, mode, steps, helper, show, work, outcome):
             sc.write_png(os.path.join(session.shots, "%02d-%s.png" % (len(outcome["steps"]), step)), image)
         elif step == "blink":
             counts = []
-            blinking = sorted(result["blink_cells"])
+            blinking = sc.blinking_cells(screen)
             for _ in range(10):
                 counts.append(sc.blink_phases(session.screenshot(), grid, screen, palette, blinking))
                 time.sleep(0.09)
@@ -217,7 +222,7 @@ def walk(session, mode, steps, helper, show, work, outcome):
 
 
 def merge(total, part):
-    for key in ("cells", "colour", "block_cells", "block_gaps", "line_cells", "line_gaps"):
+    for key in ("cells", "colour", "shades_flat", "block_cells", "block_gaps", "line_cells", "line_gaps"):
         total[key] += part[key]
     total["examples"] += part["examples"][:6 - len(total["examples"])]
     total["block_examples"] += part["block_examples"][:4 - len(total["block_examples"])]
@@ -315,15 +320,23 @@ def main():
             glob.glob(os.path.join(realworld, "*.DE?")):
         shutil.copy(path, show)
     shots = os.path.join(repository, "build", "terminals")
-    shutil.rmtree(shots, ignore_errors=True)
+    results = os.path.join(shots, "results.json")
+    # Naming terminals runs those again, keeping the others' last results.
+    earlier = report.load(results) if only and os.path.exists(results) else []
+    for entry in TERMINALS:
+        if not only or entry[0] in only:
+            shutil.rmtree(os.path.join(shots, entry[0].replace(" ", "-")), ignore_errors=True)
+    os.makedirs(shots, exist_ok=True)
     entries = [entry for entry in TERMINALS if not only or entry[0] in only]
     with ThreadPoolExecutor(max_workers=3) as pool:
         outcomes = list(pool.map(lambda entry: run_terminal(entry, korvex, helper, show, shots), entries))
     shutil.rmtree(work, ignore_errors=True)
-    results = os.path.join(shots, "results.json")
-    report.save(results, outcomes)
-    if not only:
-        report.write(os.path.join(repository, "docs", "TERMINALS.md"), report.load(results))
+    fresh = {outcome["name"]: report.plain(outcome) for outcome in outcomes}
+    names = [entry[0] for entry in TERMINALS]
+    merged = {outcome["name"]: outcome for outcome in earlier}
+    merged.update(fresh)
+    report.save(results, [merged[name] for name in names if name in merged])
+    report.write(os.path.join(repository, "docs", "TERMINALS.md"), report.load(results))
     print("screenshots in", shots)
     return 0 if all(report.passes(outcome) for outcome in outcomes) else 1
 

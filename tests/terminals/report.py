@@ -25,7 +25,7 @@ def plain(outcome):
 
 def save(path, outcomes):
     with open(path, "w") as out:
-        json.dump([plain(o) for o in outcomes], out, indent=1)
+        json.dump(outcomes, out, indent=1)
 
 
 def load(path):
@@ -97,6 +97,9 @@ def write(path, outcomes):
             if result:
                 details += ["colour: " + e for e in result["examples"][:3]]
                 details += ["edge: " + e for e in result["block_examples"][:2]]
+                if result.get("shades_flat"):
+                    details.append("%d shade cells drawn as one flat colour between foreground and background"
+                                   % result["shades_flat"])
                 if result["shades"]:
                     details.append("ink share of ░ ▒ ▓ (0.25, 0.50, 0.75 wanted): " + ", ".join(
                         "%s %.2f" % (byte, share) for byte, share in sorted(result["shades"].items())))

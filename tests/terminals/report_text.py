@@ -33,12 +33,15 @@ multiplexers with `COLORTERM=truecolor` inherited from outside, as on a desktop)
 LIMITS = """\
 ## The terminals' own limits, and what fixes them
 
+Known from an earlier survey of the same terminals (the matrix above measures only the
+bitmap VGA font; with it, a row's failures are the terminal's and the check's, not the
+font's). Where a fix is given and the matrix does not run it, it is not measured here.
+
 | terminal | limit | fix |
 |---|---|---|
 | xterm, st | with an outline font (DejaVu Sans Mono, the default monospace) block rows leave a one-pixel seam: the font's ascent plus descent is less than the cell | a font drawn on the pixel grid at its own size: Px IBM VGA8 at 16 px (`-fa 'Px IBM VGA8:pixelsize=16'`, st `-f 'Px IBM VGA8:pixelsize=16'`), or Terminus (`fonts-terminus-otb`) |
-| st | Debian's st is built with a two-pixel border (`borderpx`) and resizes in whole cells only | none at run time (a rebuilt st with `borderpx = 0`) |
 | kitty | draws the box and block glyphs itself, not from the font; ▒ comes out as light as ░ | none that keeps kitty's own box drawing; the font's glyphs are never used for U+2500–U+259F |
-| mlterm | approximates 24-bit colours (the nearest of its palette) unless built for true colour | `--colors=256`, whose cube colours it shows exactly |
+| mlterm | approximates 24-bit colours | `--colors=256` |
 | alacritty, kitty | their 16-colour palettes are far from VGA (kitty's and alacritty's own schemes) | use 24-bit (the default); for 16 colours set the palette: kitty `color0 … color15`, alacritty `colors.normal` / `colors.bright` to the VGA values in REFERENCE.md |
 | kitty, alacritty | need OpenGL: under Xvfb only with Mesa's software renderer (`LIBGL_ALWAYS_SOFTWARE=1`) | — |
 | tmux | its status line takes the 25th row of an 80 × 25 window, leaving 80 × 24 and the size notice | `set -g status off`, or a 26-row window; for 24-bit colour tmux needs `set -ga terminal-overrides ',xterm*:RGB'` |
@@ -51,7 +54,8 @@ FONTS = """\
 
 KORVEX writes each of the 256 bytes as its code page 437 glyph in Unicode, so the font must
 have all of them (☺ ♥ ▲ ░ ▒ ▓ █ ▄ ▌ ═ ╬ ≈ ⌂ …) and, for pictures made of blocks and lines,
-draw them to the cell's edges. Debian has these:
+draw them to the cell's edges. Debian has these (coverage of the 253 glyphs with ink checked
+with fc-list; the edges by the matrix for Px IBM VGA8):
 
 | package | font | cell | all 256 | full cell, no seams |
 |---|---|---|---|---|
@@ -73,5 +77,4 @@ or a whole multiple (32 px), never in between:
 | mlterm | `DEFAULT = Px IBM VGA8` in `~/.mlterm/aafont`, `mlterm --type=xft -w 16` |
 | xfce4-terminal | Preferences → Appearance → font *Px IBM VGA8 12*, or `FontName=Px IBM VGA8 12` in terminalrc |
 | tmux, screen | the font of the terminal they run in |
-| Linux console | `setfont` with a 256-glyph console font, e.g. `/usr/share/consolefonts/Lat15-VGA16.psf.gz`, or Terminus (`console-setup`) |
 """

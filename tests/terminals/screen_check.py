@@ -108,14 +108,15 @@ def screenshot(display):
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
-    if fields[2] != 2 or bits_per_pixel != 32:
-        raise RuntimeError("xwd gave a format other than 32-bit ZPixmap")
+    if fields[2] != 2 or bits_per_pixel not in (24, 32):
+        raise RuntimeError("xwd gave a format other than 24- or 32-bit ZPixmap")
+    step = bits_per_pixel // 8
     start = header_size + 12 * ncolors
     pixels = np.frombuffer(data, dtype=np.uint8, count=height * bytes_per_line, offset=start)
-    pixels = pixels.reshape(height, bytes_per_line)[:, :width * 4].reshape(height, width, 4)
-    if fields[7] == 0:  # least significant byte first: B, G, R, unused
+    pixels = pixels.reshape(height, bytes_per_line)[:, :width * step].reshape(height, width, step)
+    if fields[7] == 0:  # least significant byte first: B, G, R (, unused)
         return pixels[:, :, 2::-1].copy()
-    return pixels[:, :, 1:4].copy()
+    return pixels[:, :, step - 3:step].copy()
 
 
 def write_png(path, image):
@@ -171,13 +172,14 @@ def corner_pixels(cell):
             ((0, 0), (0, -1), (-1, 0), (-1, -1))]
 
 
-def locate_grid(image, window, screen):
+def locate_grid(image, window, screen, colours=VGA):
     """Finds the grid inside the window (x, y, w, h) by matching every cell's
-    background corner against the expected 24-bit colours; None when nothing fits."""
+    background corner against the expected 24-bit colours, give or take a little;
+    None when nothing fits."""
     blink_mode, cells = screen
     # The window's own border (xterm's is a pixel) is searched too.
     wx, wy, ww, wh = window[0] - 2, window[1] - 2, window[2] + 4, window[3] + 4
-    backgrounds = np.array([VGA[cell_colours(blink_mode, cells[2 * n + 1])[1]] for n in range(2000)])
+    backgrounds = np.array([colours[cell_colours(blink_mode, cells[2 * n + 1])[1]] for n in range(2000)])
     usable = np.array([cells[2 * n] not in BLOCKS and cells[2 * n] not in SHADES and
                        cells[2 * n] not in INVERSE for n in range(2000)])
     columns = np.tile(np.arange(80), 25)
@@ -191,7 +193,8 @@ def locate_grid(image, window, screen):
                 ys = wy + dy + rows * height
                 for dx in range(0, min(ww - 80 * width, 24) + 1):
                     xs = wx + dx + columns * width
-                    hits = np.all(image[ys, xs] == backgrounds, axis=1) & usable
+                    # Near enough, so that a terminal that approximates 24-bit colour is found.
+                    hits = np.all(np.abs(image[ys, xs].astype(int) - backgrounds) <= 24, axis=1) & usable
                     score = int(hits.sum())
                     if score > best[0]:
                         best = (score, Grid(wx + dx, wy + dy, width, height))
@@ -260,6 +263,11 @@ def compare(image, grid, screen, palette, result):
         result["cells"] += 1
         ok = True
         corners = corner_pixels(cell)
+        if byte in SHADES and fg != bg and not blinks and blended(cell, fg, bg, SHADES[byte]):
+            # Drawn as one flat colour between the two (alacritty, VTE): the share is right.
+            result["shades"].setdefault(byte, []).append(SHADES[byte])
+            result["shades_flat"] += 1
+            continue
         if byte in BLOCKS or byte in SHADES or byte in INVERSE:
             # Some part of the cell is background unless it is all ink.
             bg_ok = byte == 0xDB or has_colour(cell, bg, tolerance) or fg == bg
@@ -282,6 +290,13 @@ def compare(image, grid, screen, palette, result):
     return failed
 
 
+def blended(cell, fg, bg, share):
+    """Whether the cell is a flat mix of the two colours in the shade's share."""
+    mix = [b + (f - b) * share for f, b in zip(fg, bg)]
+    mean = cell.reshape(-1, 3).mean(axis=0)
+    return bool(np.all(np.abs(mean - np.array(mix)) <= 24)) and float(cell.reshape(-1, 3).std(axis=0).max()) < 8
+
+
 def note(result, what, column, row, byte, wanted, got):
     if len(result["examples"]) < 6:
         result["examples"].append("%s of %r at column %d row %d: wanted %s, got %s" % (
@@ -300,6 +315,16 @@ def check_edges(cell, byte, fg, bg, tolerance, result, column, row):
     if byte in BLOCKS:
         top, bottom, left, right = BLOCKS[byte]
         part = ink[round(top * height):round(bottom * height), round(left * width):round(right * width)]
+        # The VGA font splits ▀ ▄ after row 7 of 16, not 8: the row or column at the
+        # split may be either half's.
+        if top > 0:
+            part = part[1:]
+        elif bottom < 1:
+            part = part[:-1]
+        elif left > 0:
+            part = part[:, 1:]
+        elif right < 1:
+            part = part[:, :-1]
         result["block_cells"] += 1
         if not part.all():
             result["block_gaps"] += 1
@@ -328,7 +353,7 @@ def check_edges(cell, byte, fg, bg, tolerance, result, column, row):
 
 def new_result():
     return {"cells": 0, "colour": 0, "examples": [], "block_cells": 0, "block_gaps": 0, "line_cells": 0,
-            "line_gaps": 0, "block_examples": [], "shades": {}, "blink_cells": set()}
+            "line_gaps": 0, "block_examples": [], "shades_flat": 0, "shades": {}, "blink_cells": set()}
 
 
 def blink_phases(image, grid, screen, palette, cells):
@@ -341,3 +366,10 @@ def blink_phases(image, grid, screen, palette, cells):
         if fg is not None and has_colour(grid.cell(image, n % 80, n // 80), fg, palette.tolerance()):
             shown += 1
     return shown
+
+
+def blinking_cells(screen):
+    """The cells that blink on this screen and show ink when they do."""
+    blink_mode, data = screen
+    return [n for n in range(2000) if blink_mode and data[2 * n + 1] & 0x80 and data[2 * n] not in BLANKS
+            and (data[2 * n + 1] & 0x0F) != (data[2 * n + 1] >> 4) & 0x07]

@@ -10,8 +10,8 @@ PIXELS = 16
 POINTS = 12  # 16 pixels at 96 dots an inch
 
 
-def xterm(command, home):
-    return ["xterm", "-geometry", "80x25+0+0", "-b", "0", "-fa", "%s:pixelsize=%d" % (FONT, PIXELS),
+def xterm(command, home, term="xterm"):
+    return ["xterm", "-tn", term, "-geometry", "80x25+0+0", "-b", "0", "-fa", "%s:pixelsize=%d" % (FONT, PIXELS),
             "-xrm", "XTerm*allowBoldFonts: false", "-T", "korvex-matrix", "-e"] + command
 
 
@@ -67,14 +67,19 @@ def tmux_in_xterm(command, home):
         # The status line would take the 25th row: off, as TERMINALS.md advises.
         out.write("set -g status off\nset -g escape-time 10\nset -g default-terminal tmux-256color\n"
                   "set -ga terminal-overrides ',xterm*:RGB'\n")
-    return xterm(["tmux", "-L", "korvex-matrix", "-f", config, "new-session"] + command, home)
+    # Its own server, which outlives the xterm: the matrix ends it by this socket.
+    socket = "korvex-matrix-" + os.path.basename(home)
+    with open(os.path.join(home, "tmux.socket"), "w") as out:
+        out.write(socket)
+    return xterm(["tmux", "-L", socket, "-f", config, "new-session"] + command, home)
 
 
 def screen_in_xterm(command, home):
     config = os.path.join(home, "screenrc")
     with open(config, "w") as out:
         out.write("startup_message off\nhardstatus ignore\nterm screen-256color\n")
-    return xterm(["screen", "-c", config] + command, home)
+    # Under TERM=xterm (8 colours) screen brings every colour down to 16.
+    return xterm(["screen", "-c", config] + command, home, "xterm-256color")
 
 
 # name, Debian package, starter, colour modes it is run in, extra environment,

@@ -46,7 +46,8 @@ font's). Where a fix is given and the matrix does not run it, it is not measured
 | kitty, alacritty | need OpenGL: under Xvfb only with Mesa's software renderer (`LIBGL_ALWAYS_SOFTWARE=1`) | — |
 | tmux | its status line takes the 25th row of an 80 × 25 window, leaving 80 × 24 and the size notice | `set -g status off`, or a 26-row window; for 24-bit colour tmux needs `set -ga terminal-overrides ',xterm*:RGB'` |
 | GNU screen 4.9 | passes no 24-bit colour at all | `--colors=256` inside screen |
-| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog, F10 the menu when the menu bar is shown | turn those shortcuts off in the terminal's preferences |
+| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog (the matrix's 24-bit walk shows it: every step after F1 fails, the keys go to the dialog), F10 the menu when the menu bar is shown | turn those shortcuts off in the terminal's preferences |
+| all that draw ▀ ▄ from the font | Px IBM VGA8, like the VGA ROM, splits ▀ and ▄ after row 7 of 16, not 8: the PC's own look, accepted by the edge check | — |
 """
 
 FONTS = """\

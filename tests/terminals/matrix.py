@@ -116,6 +116,10 @@ class Session:
         if os.path.exists(socket):
             with open(socket) as name:
                 subprocess.run(["tmux", "-L", name.read(), "kill-server"], capture_output=True, timeout=10)
+        session = os.path.join(self.home, "screen.session")
+        if os.path.exists(session):
+            with open(session) as name:
+                subprocess.run(["screen", "-S", name.read(), "-X", "quit"], capture_output=True, timeout=10)
         for process in (self.terminal, self.xvfb):
             try:
                 os.killpg(process.pid, 15)

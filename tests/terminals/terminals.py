@@ -78,8 +78,12 @@ def screen_in_xterm(command, home):
     config = os.path.join(home, "screenrc")
     with open(config, "w") as out:
         out.write("startup_message off\nhardstatus ignore\nterm screen-256color\n")
+    # Its own session, which outlives the xterm: the matrix ends it by this name.
+    session = "korvex-matrix-" + os.path.basename(home)
+    with open(os.path.join(home, "screen.session"), "w") as out:
+        out.write(session)
     # Under TERM=xterm (8 colours) screen brings every colour down to 16.
-    return xterm(["screen", "-c", config] + command, home, "xterm-256color")
+    return xterm(["screen", "-S", session, "-c", config] + command, home, "xterm-256color")
 
 
 # name, Debian package, starter, colour modes it is run in, extra environment,

@@ -1,0 +1,81 @@
+# The fixed prose of docs/TERMINALS.md: what the matrix checks, each
+# terminal's own limits and the settings that fix them, and the fonts.
+INTRO = """\
+# KORVEX in real terminals
+
+`make test-terminals` runs KORVEX in each terminal below on its own Xvfb display, at 80 × 25
+with the font *Px IBM VGA8* at 16 pixels (Debian's `fonts-pc`), on the sample show and five
+real-world screens (eight documents). Keys go in with xdotool; each screenshot is checked cell
+by cell against the screen that the scripted device shows after the same keys (the helper
+`korvex_expected_screen`). It installs what it needs (the Makefile's `TERMINAL_PACKAGES`),
+is not part of `make test`, writes this file and leaves its screenshots in `build/terminals/`.
+
+What is checked, per cell:
+
+- **colours**: the background where the glyph has no ink (a corner of the cell), the
+  foreground where ink is expected. 24-bit: exactly the VGA colour. 256: exactly the xterm
+  colour KORVEX chooses. 16: the terminal's own palette, which is learned from the screens
+  (each VGA colour must always come out as one colour of the terminal's);
+- **edges**: █ ▀ ▄ ▌ ▐ fill their part of the cell to its edges, every line glyph (─ ║ ╔ …)
+  reaches the edges it runs to; ░ ▒ ▓ are measured (share of the cell that is ink);
+- **blink**: the blinking cells show and hide in turn (ten screenshots about 0.1 s apart);
+- **keys**: F1 (help box), Down, F10 (blinking ⇄ bright backgrounds), PgDn and F6 (next
+  document) give the screens the scripted device gives;
+- **resize**: 100 × 30 shows the screen centred and exact, 70 × 20 hides it behind the
+  size notice, 80 × 25 again is exact.
+
+The first colour mode of each terminal walks all of that; the others walk the eight
+documents. `auto` runs `--colors=auto` and says which mode's picture came out (inside the
+multiplexers with `COLORTERM=truecolor` inherited from outside, as on a desktop).
+"""
+
+# Each terminal's own limits, and what fixes them.
+LIMITS = """\
+## The terminals' own limits, and what fixes them
+
+Known from an earlier survey of the same terminals (the matrix above measures only the
+bitmap VGA font; with it, a row's failures are the terminal's and the check's, not the
+font's). Where a fix is given and the matrix does not run it, it is not measured here.
+
+| terminal | limit | fix |
+|---|---|---|
+| xterm, st | with an outline font (DejaVu Sans Mono, the default monospace) block rows leave a one-pixel seam: the font's ascent plus descent is less than the cell | a font drawn on the pixel grid at its own size: Px IBM VGA8 at 16 px (`-fa 'Px IBM VGA8:pixelsize=16'`, st `-f 'Px IBM VGA8:pixelsize=16'`), or Terminus (`fonts-terminus-otb`) |
+| kitty | draws the box and block glyphs itself, not from the font; ▒ comes out as light as ░ | none that keeps kitty's own box drawing; the font's glyphs are never used for U+2500–U+259F |
+| mlterm | approximates 24-bit colours | `--colors=256` |
+| alacritty, kitty | their 16-colour palettes are far from VGA (kitty's and alacritty's own schemes) | use 24-bit (the default); for 16 colours set the palette: kitty `color0 … color15`, alacritty `colors.normal` / `colors.bright` to the VGA values in REFERENCE.md |
+| kitty, alacritty | need OpenGL: under Xvfb only with Mesa's software renderer (`LIBGL_ALWAYS_SOFTWARE=1`) | — |
+| tmux | its status line takes the 25th row of an 80 × 25 window, leaving 80 × 24 and the size notice | `set -g status off`, or a 26-row window; for 24-bit colour tmux needs `set -ga terminal-overrides ',xterm*:RGB'` |
+| GNU screen 4.9 | passes no 24-bit colour at all | `--colors=256` inside screen |
+| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog (the matrix's 24-bit walk shows it: every step after F1 fails, the keys go to the dialog), F10 the menu when the menu bar is shown | turn those shortcuts off in the terminal's preferences |
+| all that draw ▀ ▄ from the font | Px IBM VGA8, like the VGA ROM, splits ▀ and ▄ after row 7 of 16, not 8: the PC's own look, accepted by the edge check | — |
+"""
+
+FONTS = """\
+## Fonts
+
+KORVEX writes each of the 256 bytes as its code page 437 glyph in Unicode, so the font must
+have all of them (☺ ♥ ▲ ░ ▒ ▓ █ ▄ ▌ ═ ╬ ≈ ⌂ …) and, for pictures made of blocks and lines,
+draw them to the cell's edges. Debian has these (coverage of the 253 glyphs with ink checked
+with fc-list; the edges by the matrix for Px IBM VGA8):
+
+| package | font | cell | all 256 | full cell, no seams |
+|---|---|---|---|---|
+| `fonts-pc` | Px IBM VGA8 (also VGA9, EGA8, CGA) | 8 × 16 at 16 px | yes | yes: the VGA ROM's own pixels, TrueType on the pixel grid |
+| `fonts-terminus-otb`, `xfonts-terminus` | Terminus | 8 × 16 (also 12 … 32) | yes | yes (bitmap) |
+| `fonts-unifont`, `xfonts-unifont` | Unifont | 8 × 16 | yes | yes at 16 px; blurred at other sizes |
+| `fonts-dejavu-core` | DejaVu Sans Mono | depends on size | yes | no: outline, seams between block rows in xterm and st |
+
+Px IBM VGA8 gives the picture as the PC drew it. Set it at 16 pixels (12 points at 96 dpi),
+or a whole multiple (32 px), never in between:
+
+| terminal | how |
+|---|---|
+| xterm | `xterm -fa 'Px IBM VGA8:pixelsize=16'` or `XTerm*faceName: Px IBM VGA8` and `XTerm*faceSize: 12` |
+| urxvt | `urxvt -fn 'xft:Px IBM VGA8:pixelsize=16' -letsp 0 -lsp 0` |
+| st | `st -f 'Px IBM VGA8:pixelsize=16'` |
+| kitty | `font_family Px IBM VGA8` and `font_size 12` in kitty.conf |
+| alacritty | `font: {normal: {family: "Px IBM VGA8"}, size: 12}` in alacritty.yml |
+| mlterm | `DEFAULT = Px IBM VGA8` in `~/.mlterm/aafont`, `mlterm --type=xft -w 16` |
+| xfce4-terminal | Preferences → Appearance → font *Px IBM VGA8 12*, or `FontName=Px IBM VGA8 12` in terminalrc |
+| tmux, screen | the font of the terminal they run in |
+"""

@@ -107,9 +107,11 @@ lintian: deb
 
 # The real-terminal matrix: KORVEX in each terminal under Xvfb, screenshots
 # checked cell by cell; writes docs/TERMINALS.md, screenshots in build/terminals.
+# TERMINALS='xterm tmux-in-xterm' runs only those, keeping the others' results.
+TERMINALS ?=
 test-terminals: build deps-terminals
 	/usr/bin/python3 tests/terminals/matrix.py build/release/korvex \
-	  build/release/tests/terminals/korvex_expected_screen . ../shared/realworld
+	  build/release/tests/terminals/korvex_expected_screen . ../shared/realworld $(TERMINALS)
 
 bench: build
 	./build/release/bench/korvex_bench

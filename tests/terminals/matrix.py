@@ -16,7 +16,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import report  # noqa: E402
 import screen_check as sc  # noqa: E402
-from terminals import TERMINALS  # noqa: E402
+from terminals import APPROXIMATE_TOLERANCE, TERMINALS, has_limit  # noqa: E402
 
 # The keys the matrix sends: xdotool's name and the BIOS code a PC gives.
 KEYS = {
@@ -44,8 +44,8 @@ def run(command, **kwargs):
 class Session:
     """One terminal on its own X display, running KORVEX."""
 
-    def __init__(self, name, starter, extra_env, korvex_command, home, shots):
-        self.name, self.shots, self.home = name, shots, home
+    def __init__(self, name, starter, extra_env, korvex_command, home, shots, second_keys):
+        self.name, self.shots, self.home, self.second_keys = name, shots, home, second_keys
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                       "-dpi", "96", "-nolisten", "tcp", "-noreset"],
@@ -101,9 +101,10 @@ class Session:
         return (values.get("X", 0), values.get("Y", 0), values.get("WIDTH", 0), values.get("HEIGHT", 0))
 
     def key(self, name):
+        """Sends a key, or its second way where the terminal keeps the key itself."""
         x, y, width, height = self.geometry()
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
-        self.xdotool("key", name)
+        self.xdotool("key", self.second_keys.get(name, name))
 
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, str(width), str(height))
@@ -161,7 +162,8 @@ def settle(session, grid, screen, palette, result_probe, timeout=8):
 
 
 def walk(session, mode, steps, helper, show, work, outcome):
-    palette = sc.Palette(mode)
+    approximate = mode == "truecolor" and has_limit(session.name, "approximate-24-bit")
+    palette = sc.Palette(mode, APPROXIMATE_TOLERANCE if approximate else None)
     keys = []
     screen = expected_screen(helper, show, keys, work)
     grid = outcome.get("grid")
@@ -191,9 +193,16 @@ def walk(session, mode, steps, helper, show, work, outcome):
                 sc.learn_palette(image, grid, screen, palette)
             probe = sc.new_result()
             failed = sc.compare(image, grid, screen, palette, probe)
+            if approximate:
+                # The terminal's own limit: how many cells are near but not exact.
+                exact = sc.new_result()
+                sc.compare(image, grid, screen, sc.Palette(mode), exact)
+                probe["inexact"] = exact["colour"]
             merge(result, probe)
             passed = probe["colour"] == 0
             detail = "%d of %d cells differ" % (failed, probe["cells"]) if failed else ""
+            if step in session.second_keys:
+                detail = "sent as %s" % session.second_keys[step] + ("; " + detail if detail else "")
             sc.write_png(os.path.join(session.shots, "%02d-%s.png" % (len(outcome["steps"]), step)), image)
         elif step == "blink":
             counts = []
@@ -226,7 +235,7 @@ def walk(session, mode, steps, helper, show, work, outcome):
 
 
 def merge(total, part):
-    for key in ("cells", "colour", "shades_flat", "block_cells", "block_gaps", "line_cells", "line_gaps"):
+    for key in ("cells", "colour", "shades_flat", "inexact", "block_cells", "block_gaps", "line_cells", "line_gaps"):
         total[key] += part[key]
     total["examples"] += part["examples"][:6 - len(total["examples"])]
     total["block_examples"] += part["block_examples"][:4 - len(total["block_examples"])]
@@ -236,8 +245,9 @@ def merge(total, part):
 
 
 def run_terminal(entry, korvex, helper, show, shots_root):
-    name, package, starter, modes, extra_env = entry
-    outcome = {"name": name, "package": package, "modes": {}, "error": None}
+    name, package, starter, modes, extra_env, second_keys = entry
+    outcome = {"name": name, "package": package, "modes": {}, "error": None,
+               "second_keys": second_keys}
     if shutil.which(starter([], tempfile.gettempdir())[0]) is None:
         outcome["error"] = "not installed"
         return outcome
@@ -250,7 +260,7 @@ def run_terminal(entry, korvex, helper, show, shots_root):
         mode_outcome = {"grid": grid}
         session = None
         try:
-            session = Session(name, starter, extra_env, command, work, shots)
+            session = Session(name, starter, extra_env, command, work, shots, second_keys)
             if mode == "auto":
                 mode_outcome = auto_mode(session, modes, helper, show, work, grid)
             else:
@@ -277,8 +287,11 @@ def auto_mode(session, modes, helper, show, work, grid):
     time.sleep(4)
     image = session.screenshot()
     sc.write_png(os.path.join(session.shots, "auto.png"), image)
-    for mode in ("truecolor", "256"):
-        if sc.compare(image, grid, screen, sc.Palette(mode), sc.new_result()) == 0:
+    tries = [("truecolor", sc.Palette("truecolor")), ("256", sc.Palette("256"))]
+    if has_limit(session.name, "approximate-24-bit"):
+        tries.append(("truecolor", sc.Palette("truecolor", APPROXIMATE_TOLERANCE)))
+    for mode, palette in tries:
+        if sc.compare(image, grid, screen, palette, sc.new_result()) == 0:
             return {"picked": mode, "passed": True}
     palette = sc.Palette("16")
     sc.learn_palette(image, grid, screen, palette)
@@ -315,7 +328,9 @@ def summary(mode_outcome):
 
 def main():
     korvex, helper, repository, realworld = (os.path.abspath(word) for word in sys.argv[1:5])
-    only = sys.argv[5:]
+    # Terminals named with spaces or hyphens ("tmux-in-xterm").
+    only = [word.replace("-", " ") for word in sys.argv[5:]]
+    wanted = [entry for entry in TERMINALS if not only or entry[0].replace("-", " ") in only]
     work = tempfile.mkdtemp(prefix="korvex-matrix-show-")
     show = os.path.join(work, "show")
     os.makedirs(show)
@@ -327,11 +342,10 @@ def main():
     results = os.path.join(shots, "results.json")
     # Naming terminals runs those again, keeping the others' last results.
     earlier = report.load(results) if only and os.path.exists(results) else []
-    for entry in TERMINALS:
-        if not only or entry[0] in only:
-            shutil.rmtree(os.path.join(shots, entry[0].replace(" ", "-")), ignore_errors=True)
+    for entry in wanted:
+        shutil.rmtree(os.path.join(shots, entry[0].replace(" ", "-")), ignore_errors=True)
     os.makedirs(shots, exist_ok=True)
-    entries = [entry for entry in TERMINALS if not only or entry[0] in only]
+    entries = wanted
     with ThreadPoolExecutor(max_workers=3) as pool:
         outcomes = list(pool.map(lambda entry: run_terminal(entry, korvex, helper, show, shots), entries))
     shutil.rmtree(work, ignore_errors=True)
@@ -342,7 +356,8 @@ def main():
     report.save(results, [merged[name] for name in names if name in merged])
     report.write(os.path.join(repository, "docs", "TERMINALS.md"), report.load(results))
     print("screenshots in", shots)
-    return 0 if all(report.passes(outcome) for outcome in outcomes) else 1
+    # Only faults fail the matrix: a terminal's known limits are reported, never failed.
+    return 0 if all(report.passes(report.plain(outcome)) for outcome in outcomes) else 1
 
 
 if __name__ == "__main__":

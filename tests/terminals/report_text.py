@@ -20,33 +20,43 @@ What is checked, per cell:
   reaches the edges it runs to; ░ ▒ ▓ are measured (share of the cell that is ink);
 - **blink**: the blinking cells show and hide in turn (ten screenshots about 0.1 s apart);
 - **keys**: F1 (help box), Down, F10 (blinking ⇄ bright backgrounds), PgDn and F6 (next
-  document) give the screens the scripted device gives;
+  document) give the screens the scripted device gives. Where a terminal keeps a function key
+  for itself (xfce4-terminal: F1 opens its help dialog, F10 its menu) the matrix sends the
+  second way the README gives instead, Alt-1 for F1 and Alt-0 for F10, as a reader would;
 - **resize**: 100 × 30 shows the screen centred and exact, 70 × 20 hides it behind the
   size notice, 80 × 25 again is exact.
 
 The first colour mode of each terminal walks all of that; the others walk the eight
-documents. `auto` runs `--colors=auto` and says which mode's picture came out (inside the
-multiplexers with `COLORTERM=truecolor` inherited from outside, as on a desktop).
+documents. `auto` runs `--colors=auto` and says which mode's picture came out; it passes
+when the picture is right in that mode. Inside the multiplexers it runs with
+`COLORTERM=truecolor` inherited from outside, as on a desktop: inside GNU screen that must
+not bring 24-bit colour (screen would show none).
+
+A terminal's own known limits (the table below) are measured and named in the matrix as
+*limit*, never failed; every other check must pass, and `make test-terminals` exits non-zero
+when one does not. `make test-terminals TERMINALS='xterm tmux-in-xterm'` runs only the
+terminals named (hyphens for spaces) and keeps the others' last results.
 """
 
 # Each terminal's own limits, and what fixes them.
 LIMITS = """\
 ## The terminals' own limits, and what fixes them
 
-Known from an earlier survey of the same terminals (the matrix above measures only the
-bitmap VGA font; with it, a row's failures are the terminal's and the check's, not the
-font's). Where a fix is given and the matrix does not run it, it is not measured here.
+The matrix measures the bitmap VGA font only; the limits it cannot see with it (outline
+fonts' seams) come from an earlier survey of the same terminals. Where a fix is given and
+the matrix does not run it, it is not measured here.
 
 | terminal | limit | fix |
 |---|---|---|
-| xterm, st | with an outline font (DejaVu Sans Mono, the default monospace) block rows leave a one-pixel seam: the font's ascent plus descent is less than the cell | a font drawn on the pixel grid at its own size: Px IBM VGA8 at 16 px (`-fa 'Px IBM VGA8:pixelsize=16'`, st `-f 'Px IBM VGA8:pixelsize=16'`), or Terminus (`fonts-terminus-otb`) |
-| kitty | draws the box and block glyphs itself, not from the font; ▒ comes out as light as ░ | none that keeps kitty's own box drawing; the font's glyphs are never used for U+2500–U+259F |
-| mlterm | approximates 24-bit colours | `--colors=256` |
-| alacritty, kitty | their 16-colour palettes are far from VGA (kitty's and alacritty's own schemes) | use 24-bit (the default); for 16 colours set the palette: kitty `color0 … color15`, alacritty `colors.normal` / `colors.bright` to the VGA values in REFERENCE.md |
+| xterm, st | with an outline font (DejaVu Sans Mono, the default monospace) block rows leave a one-pixel seam: the font's ascent plus descent is less than the cell; not measured here (the matrix uses the bitmap VGA font, which has none) | a font drawn on the pixel grid at its own size: Px IBM VGA8 at 16 px (`-fa 'Px IBM VGA8:pixelsize=16'`, st `-f 'Px IBM VGA8:pixelsize=16'`), or Terminus (`fonts-terminus-otb`) |
+| kitty | draws the box and block glyphs itself, not from the font; ▒ comes out as light as ░ (*shades light*) | none that keeps kitty's own box drawing; the font's glyphs are never used for U+2500–U+259F |
+| mlterm | approximates 24-bit colours (*24-bit approximated*: checked within 16 a channel, the inexact cells counted) | `--colors=256` |
+| alacritty, kitty | their 16-colour palettes are far from VGA (*palette far from VGA*) | use 24-bit (the default); for 16 colours set the palette: kitty `color0 … color15`, alacritty `colors.normal` / `colors.bright`, to 000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA and 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF |
+| alacritty, xfce4-terminal (VTE) | draw ░ ▒ ▓ as one flat blend of the two colours, not a dot pattern (*shades blended flat*: the blend's share is checked) | — |
 | kitty, alacritty | need OpenGL: under Xvfb only with Mesa's software renderer (`LIBGL_ALWAYS_SOFTWARE=1`) | — |
 | tmux | its status line takes the 25th row of an 80 × 25 window, leaving 80 × 24 and the size notice | `set -g status off`, or a 26-row window; for 24-bit colour tmux needs `set -ga terminal-overrides ',xterm*:RGB'` |
-| GNU screen 4.9 | passes no 24-bit colour at all | `--colors=256` inside screen |
-| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog (the matrix's 24-bit walk shows it: every step after F1 fails, the keys go to the dialog), F10 the menu when the menu bar is shown | turn those shortcuts off in the terminal's preferences |
+| GNU screen 4.9 | passes no 24-bit colour at all | `--colors=auto` leaves it out inside screen (unless screen's terminfo entry says otherwise), even with `COLORTERM=truecolor` inherited |
+| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog (later keys go to it), F10 the menu | Alt-1 … Alt-0 are F1 … F10 in KORVEX (the matrix uses them there); or turn those shortcuts off in the terminal's preferences |
 | all that draw ▀ ▄ from the font | Px IBM VGA8, like the VGA ROM, splits ▀ and ▄ after row 7 of 16, not 8: the PC's own look, accepted by the edge check | — |
 """
 

@@ -214,8 +214,9 @@ class Palette:
     """The colours a mode should show: fixed (24-bit, 256) or learned from the
     screenshots (16: the terminal's own palette)."""
 
-    def __init__(self, mode):
+    def __init__(self, mode, tolerance=None):
         self.mode = mode
+        self.fixed_tolerance = tolerance  # a terminal's own looser one (approximated 24-bit)
         self.seen = {}  # 16 colours: VGA index -> {rgb: count}
 
     def expected(self, index):
@@ -227,6 +228,8 @@ class Palette:
         return max(counts, key=counts.get) if counts else None
 
     def tolerance(self):
+        if self.fixed_tolerance is not None:
+            return self.fixed_tolerance
         return 0 if self.mode == "truecolor" else 8
 
     def learn(self, index, rgb):
@@ -353,7 +356,7 @@ def check_edges(cell, byte, fg, bg, tolerance, result, column, row):
 
 def new_result():
     return {"cells": 0, "colour": 0, "examples": [], "block_cells": 0, "block_gaps": 0, "line_cells": 0,
-            "line_gaps": 0, "block_examples": [], "shades_flat": 0, "shades": {}, "blink_cells": set()}
+            "line_gaps": 0, "block_examples": [], "shades_flat": 0, "inexact": 0, "shades": {}, "blink_cells": set()}
 
 
 def blink_phases(image, grid, screen, palette, cells):

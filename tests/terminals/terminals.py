@@ -86,18 +86,49 @@ def screen_in_xterm(command, home):
     return xterm(["screen", "-S", session, "-c", config] + command, home, "xterm-256color")
 
 
+# The second way to a function key that a terminal takes for itself (the
+# viewer reads Alt-1 ... Alt-0 as F1 ... F10), as the README tells its reader.
+XFCE4_KEYS = {
+    "F1": "alt+1",  # F1 opens xfce4-terminal's help dialog
+    "F10": "alt+0",  # F10 opens its menu
+}
+
 # name, Debian package, starter, colour modes it is run in, extra environment,
-# and the terminal under the multiplexer.
+# and the keys sent in place of the ones the terminal keeps.
 TERMINALS = [
-    ("xterm", "xterm", xterm, ["truecolor", "256", "16"], {}),
-    ("urxvt", "rxvt-unicode", urxvt, ["truecolor", "256", "16"], {}),
-    ("st", "stterm", st, ["truecolor", "256", "16"], {}),
-    ("kitty", "kitty", kitty, ["truecolor", "256", "16"], {"LIBGL_ALWAYS_SOFTWARE": "1"}),
+    ("xterm", "xterm", xterm, ["truecolor", "256", "16"], {}, {}),
+    ("urxvt", "rxvt-unicode", urxvt, ["truecolor", "256", "16"], {}, {}),
+    ("st", "stterm", st, ["truecolor", "256", "16"], {}, {}),
+    ("kitty", "kitty", kitty, ["truecolor", "256", "16"], {"LIBGL_ALWAYS_SOFTWARE": "1"}, {}),
     ("alacritty", "alacritty", alacritty, ["truecolor", "256", "16"],
-     {"LIBGL_ALWAYS_SOFTWARE": "1", "WINIT_X11_SCALE_FACTOR": "1"}),
-    ("mlterm", "mlterm", mlterm, ["truecolor", "256", "16"], {}),
-    ("xfce4-terminal", "xfce4-terminal", xfce4_terminal, ["truecolor", "256", "16"], {"NO_AT_BRIDGE": "1"}),
-    ("tmux in xterm", "tmux", tmux_in_xterm, ["truecolor", "256", "16"], {}),
+     {"LIBGL_ALWAYS_SOFTWARE": "1", "WINIT_X11_SCALE_FACTOR": "1"}, {}),
+    ("mlterm", "mlterm", mlterm, ["truecolor", "256", "16"], {}, {}),
+    ("xfce4-terminal", "xfce4-terminal", xfce4_terminal, ["truecolor", "256", "16"], {"NO_AT_BRIDGE": "1"},
+     XFCE4_KEYS),
+    ("tmux in xterm", "tmux", tmux_in_xterm, ["truecolor", "256", "16"], {}, {}),
     # GNU screen 4.9 passes no 24-bit colour: 256 and 16 only.
-    ("screen in xterm", "screen", screen_in_xterm, ["256", "16"], {}),
+    ("screen in xterm", "screen", screen_in_xterm, ["256", "16"], {}, {}),
 ]
+
+# The terminals' own limits, measured and reported as such, never failed:
+# (terminal, limit). The limits:
+#   approximate-24-bit: 24-bit colours drawn near, not exactly (checked within
+#                       APPROXIMATE_TOLERANCE, the exact misses counted)
+#   light-shades:       the shades drawn lighter than their share (▒ as ░)
+#   palette-far:        the 16-colour palette far from VGA's
+#   flat-shades:        the shades drawn as one flat blend of the two colours
+KNOWN_LIMITS = [
+    ("mlterm", "approximate-24-bit"),  # mlterm approximates 24-bit colour
+    ("kitty", "light-shades"),  # kitty draws ▒ as light as ░ (its own box drawing)
+    ("kitty", "palette-far"),  # kitty's own 16-colour scheme
+    ("alacritty", "palette-far"),  # alacritty's own 16-colour scheme
+    ("alacritty", "flat-shades"),  # alacritty blends the shades flat
+    ("xfce4-terminal", "flat-shades"),  # so does VTE
+]
+
+# How near an approximated 24-bit colour must be, per channel.
+APPROXIMATE_TOLERANCE = 16
+
+
+def has_limit(name, limit):
+    return (name, limit) in KNOWN_LIMITS

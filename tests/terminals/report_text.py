@@ -65,14 +65,15 @@ FONTS = """\
 
 KORVEX writes each of the 256 bytes as its code page 437 glyph in Unicode, so the font must
 have all of them (☺ ♥ ▲ ░ ▒ ▓ █ ▄ ▌ ═ ╬ ≈ ⌂ …) and, for pictures made of blocks and lines,
-draw them to the cell's edges. Debian has these (coverage of the 253 glyphs with ink checked
-with fc-list; the edges by the matrix for Px IBM VGA8):
+draw them to the cell's edges. Debian has these (each has all 253 glyphs with ink, checked with
+`fc-list ':charset=…'`; full cell and no seams measured by the matrix for Px IBM VGA8 in every
+terminal above, for the others from their bitmaps at their own size):
 
 | package | font | cell | all 256 | full cell, no seams |
 |---|---|---|---|---|
 | `fonts-pc` | Px IBM VGA8 (also VGA9, EGA8, CGA) | 8 × 16 at 16 px | yes | yes: the VGA ROM's own pixels, TrueType on the pixel grid |
-| `fonts-terminus-otb`, `xfonts-terminus` | Terminus | 8 × 16 (also 12 … 32) | yes | yes (bitmap) |
-| `fonts-unifont`, `xfonts-unifont` | Unifont | 8 × 16 | yes | yes at 16 px; blurred at other sizes |
+| `fonts-terminus-otb`, `xfonts-terminus` | Terminus | 8 × 16 (also 12 … 32) | yes | yes (bitmap; not run by the matrix) |
+| `fonts-unifont`, `xfonts-unifont` | Unifont | 8 × 16 | yes | yes at 16 px; blurred at other sizes (not run by the matrix) |
 | `fonts-dejavu-core` | DejaVu Sans Mono | depends on size | yes | no: outline, seams between block rows in xterm and st |
 
 Px IBM VGA8 gives the picture as the PC drew it. Set it at 16 pixels (12 points at 96 dpi),
@@ -88,4 +89,7 @@ or a whole multiple (32 px), never in between:
 | mlterm | `DEFAULT = Px IBM VGA8` in `~/.mlterm/aafont`, `mlterm --type=xft -w 16` |
 | xfce4-terminal | Preferences → Appearance → font *Px IBM VGA8 12*, or `FontName=Px IBM VGA8 12` in terminalrc |
 | tmux, screen | the font of the terminal they run in |
+
+Terminus the same way: `xterm -fa 'Terminus:pixelsize=16'`, `st -f 'Terminus:pixelsize=16'`,
+`font_family Terminus` in kitty.conf, and so on (a bitmap font: only its own sizes).
 """

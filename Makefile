@@ -17,15 +17,21 @@ PACKAGES = g++ make cmake pkg-config libtermkey-dev googletest libgtest-dev libg
 # builds the player when they are there; `make test` installs them.
 BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver python3
 
+# What `make test-terminals` needs besides: an X server, the terminals, the
+# multiplexers, screenshots and the fonts (not part of `make test`).
+TERMINAL_PACKAGES = xvfb xdotool x11-apps x11-utils python3 python3-numpy xterm rxvt-unicode stterm \
+                    kitty alacritty mlterm xfce4-terminal tmux screen fonts-pc fonts-terminus-otb \
+                    fonts-unifont fonts-dejavu-core
+
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-browser build run test test-release test-sanitize test-format test-fuzz test-package deb lintian \
-        fuzz fuzz-build bench format samples clean install
+.PHONY: all deps deps-browser deps-terminals build run test test-release test-sanitize test-format test-fuzz test-package \
+        test-terminals deb lintian fuzz fuzz-build bench format samples clean install
 
 all: build
 
-deps deps-browser: WANTED = $(if $(filter deps-browser,$@),$(BROWSER_PACKAGES),$(PACKAGES))
-deps deps-browser:
+deps deps-browser deps-terminals: WANTED = $(if $(filter deps-browser,$@),$(BROWSER_PACKAGES),$(if $(filter deps-terminals,$@),$(TERMINAL_PACKAGES),$(PACKAGES)))
+deps deps-browser deps-terminals:
 	@missing=$$(for p in $(WANTED); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
@@ -98,6 +104,14 @@ deb: build
 
 lintian: deb
 	lintian --info build/release/korvex_*.deb
+
+# The real-terminal matrix: KORVEX in each terminal under Xvfb, screenshots
+# checked cell by cell; writes docs/TERMINALS.md, screenshots in build/terminals.
+# TERMINALS='xterm tmux-in-xterm' runs only those, keeping the others' results.
+TERMINALS ?=
+test-terminals: build deps-terminals
+	/usr/bin/python3 tests/terminals/matrix.py build/release/korvex \
+	  build/release/tests/terminals/korvex_expected_screen . ../shared/realworld $(TERMINALS)
 
 bench: build
 	./build/release/bench/korvex_bench

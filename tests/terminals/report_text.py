@@ -1,0 +1,95 @@
+# The fixed prose of docs/TERMINALS.md: what the matrix checks, each
+# terminal's own limits and the settings that fix them, and the fonts.
+INTRO = """\
+# KORVEX in real terminals
+
+`make test-terminals` runs KORVEX in each terminal below on its own Xvfb display, at 80 × 25
+with the font *Px IBM VGA8* at 16 pixels (Debian's `fonts-pc`), on the sample show and five
+real-world screens (eight documents). Keys go in with xdotool; each screenshot is checked cell
+by cell against the screen that the scripted device shows after the same keys (the helper
+`korvex_expected_screen`). It installs what it needs (the Makefile's `TERMINAL_PACKAGES`),
+is not part of `make test`, writes this file and leaves its screenshots in `build/terminals/`.
+
+What is checked, per cell:
+
+- **colours**: the background where the glyph has no ink (a corner of the cell), the
+  foreground where ink is expected. 24-bit: exactly the VGA colour. 256: exactly the xterm
+  colour KORVEX chooses. 16: the terminal's own palette, which is learned from the screens
+  (each VGA colour must always come out as one colour of the terminal's);
+- **edges**: █ ▀ ▄ ▌ ▐ fill their part of the cell to its edges, every line glyph (─ ║ ╔ …)
+  reaches the edges it runs to; ░ ▒ ▓ are measured (share of the cell that is ink);
+- **blink**: the blinking cells show and hide in turn (ten screenshots about 0.1 s apart);
+- **keys**: F1 (help box), Down, F10 (blinking ⇄ bright backgrounds), PgDn and F6 (next
+  document) give the screens the scripted device gives. Where a terminal keeps a function key
+  for itself (xfce4-terminal: F1 opens its help dialog, F10 its menu) the matrix sends the
+  second way the README gives instead, Alt-1 for F1 and Alt-0 for F10, as a reader would;
+- **resize**: 100 × 30 shows the screen centred and exact, 70 × 20 hides it behind the
+  size notice, 80 × 25 again is exact.
+
+The first colour mode of each terminal walks all of that; the others walk the eight
+documents. `auto` runs `--colors=auto` and says which mode's picture came out; it passes
+when the picture is right in that mode. Inside the multiplexers it runs with
+`COLORTERM=truecolor` inherited from outside, as on a desktop: inside GNU screen that must
+not bring 24-bit colour (screen would show none).
+
+A terminal's own known limits (the table below) are measured and named in the matrix as
+*limit*, never failed; every other check must pass, and `make test-terminals` exits non-zero
+when one does not. `make test-terminals TERMINALS='xterm tmux-in-xterm'` runs only the
+terminals named (hyphens for spaces) and keeps the others' last results.
+"""
+
+# Each terminal's own limits, and what fixes them.
+LIMITS = """\
+## The terminals' own limits, and what fixes them
+
+The matrix measures the bitmap VGA font only; the limits it cannot see with it (outline
+fonts' seams) come from an earlier survey of the same terminals. Where a fix is given and
+the matrix does not run it, it is not measured here.
+
+| terminal | limit | fix |
+|---|---|---|
+| xterm, st | with an outline font (DejaVu Sans Mono, the default monospace) block rows leave a one-pixel seam: the font's ascent plus descent is less than the cell; not measured here (the matrix uses the bitmap VGA font, which has none) | a font drawn on the pixel grid at its own size: Px IBM VGA8 at 16 px (`-fa 'Px IBM VGA8:pixelsize=16'`, st `-f 'Px IBM VGA8:pixelsize=16'`), or Terminus (`fonts-terminus-otb`) |
+| kitty | draws the box and block glyphs itself, not from the font; ▒ comes out as light as ░ (*shades light*) | none that keeps kitty's own box drawing; the font's glyphs are never used for U+2500–U+259F |
+| mlterm | approximates 24-bit colours (*24-bit approximated*: checked within 16 a channel, the inexact cells counted) | `--colors=256` |
+| alacritty, kitty | their 16-colour palettes are far from VGA (*palette far from VGA*) | use 24-bit (the default); for 16 colours set the palette: kitty `color0 … color15`, alacritty `colors.normal` / `colors.bright`, to 000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA and 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF |
+| alacritty, xfce4-terminal (VTE) | draw ░ ▒ ▓ as one flat blend of the two colours, not a dot pattern (*shades blended flat*: the blend's share is checked) | — |
+| kitty, alacritty | need OpenGL: under Xvfb only with Mesa's software renderer (`LIBGL_ALWAYS_SOFTWARE=1`) | — |
+| tmux | its status line takes the 25th row of an 80 × 25 window, leaving 80 × 24 and the size notice | `set -g status off`, or a 26-row window; for 24-bit colour tmux needs `set -ga terminal-overrides ',xterm*:RGB'` |
+| GNU screen 4.9 | passes no 24-bit colour at all | `--colors=auto` leaves it out inside screen (unless screen's terminfo entry says otherwise), even with `COLORTERM=truecolor` inherited |
+| xfce4-terminal (VTE), GNOME Terminal | F1 opens the help dialog (later keys go to it), F10 the menu | Alt-1 … Alt-0 are F1 … F10 in KORVEX (the matrix uses them there); or turn those shortcuts off in the terminal's preferences |
+| all that draw ▀ ▄ from the font | Px IBM VGA8, like the VGA ROM, splits ▀ and ▄ after row 7 of 16, not 8: the PC's own look, accepted by the edge check | — |
+"""
+
+FONTS = """\
+## Fonts
+
+KORVEX writes each of the 256 bytes as its code page 437 glyph in Unicode, so the font must
+have all of them (☺ ♥ ▲ ░ ▒ ▓ █ ▄ ▌ ═ ╬ ≈ ⌂ …) and, for pictures made of blocks and lines,
+draw them to the cell's edges. Debian has these (each has all 253 glyphs with ink, checked with
+`fc-list ':charset=…'`; full cell and no seams measured by the matrix for Px IBM VGA8 in every
+terminal above, for the others from their bitmaps at their own size):
+
+| package | font | cell | all 256 | full cell, no seams |
+|---|---|---|---|---|
+| `fonts-pc` | Px IBM VGA8 (also VGA9, EGA8, CGA) | 8 × 16 at 16 px | yes | yes: the VGA ROM's own pixels, TrueType on the pixel grid |
+| `fonts-terminus-otb`, `xfonts-terminus` | Terminus | 8 × 16 (also 12 … 32) | yes | yes (bitmap; not run by the matrix) |
+| `fonts-unifont`, `xfonts-unifont` | Unifont | 8 × 16 | yes | yes at 16 px; blurred at other sizes (not run by the matrix) |
+| `fonts-dejavu-core` | DejaVu Sans Mono | depends on size | yes | no: outline, seams between block rows in xterm and st |
+
+Px IBM VGA8 gives the picture as the PC drew it. Set it at 16 pixels (12 points at 96 dpi),
+or a whole multiple (32 px), never in between:
+
+| terminal | how |
+|---|---|
+| xterm | `xterm -fa 'Px IBM VGA8:pixelsize=16'` or `XTerm*faceName: Px IBM VGA8` and `XTerm*faceSize: 12` |
+| urxvt | `urxvt -fn 'xft:Px IBM VGA8:pixelsize=16' -letsp 0 -lsp 0` |
+| st | `st -f 'Px IBM VGA8:pixelsize=16'` |
+| kitty | `font_family Px IBM VGA8` and `font_size 12` in kitty.conf |
+| alacritty | `font: {normal: {family: "Px IBM VGA8"}, size: 12}` in alacritty.yml |
+| mlterm | `DEFAULT = Px IBM VGA8` in `~/.mlterm/aafont`, `mlterm --type=xft -w 16` |
+| xfce4-terminal | Preferences → Appearance → font *Px IBM VGA8 12*, or `FontName=Px IBM VGA8 12` in terminalrc |
+| tmux, screen | the font of the terminal they run in |
+
+Terminus the same way: `xterm -fa 'Terminus:pixelsize=16'`, `st -f 'Terminus:pixelsize=16'`,
+`font_family Terminus` in kitty.conf, and so on (a bitmap font: only its own sizes).
+"""

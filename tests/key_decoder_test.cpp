@@ -321,6 +321,17 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
         {"\x1b[1;123456789A", "\x1b[1;123456789A"},
         {"\x1b[1;1234567890Ax", "\x1b[1;123456789zx"},
         {"\x1b[123456789;123456789;5u", "\x1b[123456789;123456789;5u"},
+        // After a control string's ST a one-byte CSI starts a sequence, even
+        // where a UTF-8 character had begun in the string; outside a string
+        // 9Ch and 9Bh are that character's bytes.
+        {"\x9d\xf1\x9c\x9b\"P", "\x9d\xf1\x9c\x9bz"},
+        {"\x90\xf3\x9c\x9b$Ex", "\x90\xf3\x9c\x9bzx"},
+        {"\x1b]\xf1\x1b\\\x9b$E", "\x1b]\xf1\x1b\\\x9bz"},
+        {"\x1bP0\x9b"
+         "1\x9c\x9b;u",
+         "\x1bP0\x9b"
+         "1\x9c\x9b;z"},
+        {"\xf1\x9c\x9b$E", "\xf1\x9c\x9b$E"},
     };
     for (const Case& c : cases) {
         InputFilter filter{};

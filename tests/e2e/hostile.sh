@@ -110,7 +110,8 @@ export -f deck
 
 # The tmux key names, then bytes no terminal should send: CSI u with an
 # empty first number, overlong numbers, a cut SS3, a mouse report with no
-# mouse, an unterminated OSC, invalid UTF-8.
+# mouse, an unterminated OSC, invalid UTF-8, a one-byte CSI with an
+# intermediate after an OSC string.
 junk_sequences=(
     '1b 5b 3b 75'
     '1b 5b 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 41'
@@ -121,6 +122,7 @@ junk_sequences=(
     '1b 5b 31 3b 32 3b 33 3b 34 3b 35 3b 36 3b 37 3b 38 3b 39 3b 31 30 7e'
     '1b 1b 1b 5b'
     '9b 41'
+    '9d f1 9c 9b 22 50'
 )
 
 # Waits until the program shows its full screen (and, on a terminal large
@@ -144,7 +146,7 @@ wait_for_show() {
 escape_until_done() {
     for _ in $(seq 80); do
         [ -s "$dir/exit" ] && return 0
-        tmux_ send-keys Escape
+        kill -0 "$(cat "$dir/pid")" 2>/dev/null && tmux_ send-keys Escape
         sleep 0.25
     done
     fail "Esc did not end the run"
@@ -256,7 +258,9 @@ RUN
     after=$(tmux_ capture-pane -e -p | grep -F CASE-DONE)
     local reset=$'^(.*)\e\\[((0|39|49);?)*m(.*)$'
     while [[ $after =~ $reset ]]; do after=${BASH_REMATCH[1]}${BASH_REMATCH[4]}; done
-    [ "$after" = CASE-DONE ] || fail "colours were not reset: $(tmux_ capture-pane -e -p | grep -F CASE-DONE | cat -v)"
+    # An Esc sent just as the program ended is echoed by the terminal as ^[.
+    after=${after//^[/}
+    [ "$after" = CASE-DONE ] || fail "colours were not reset: $(tmux_ capture-pane -e -p | grep -F CASE-DONE | od -An -c)"
     tmux_ kill-server
     echo "$name: ok"
 }

@@ -332,6 +332,11 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
          "\x1bP0\x9b"
          "1\x9c\x9b;z"},
         {"\xf1\x9c\x9b$E", "\xf1\x9c\x9b$E"},
+        // Esc [ < is xterm's mouse key, after which libtermkey takes three
+        // bytes: an unknown sequence, the report dropped to its final byte.
+        {std::string("\x1b[<\0\0\0\x1b[$B", 10), "\x1b[z$B"},
+        {"\x1b[<0;10;20Mx", "\x1b[zx"},
+        {"\x1b[1<A", "\x1b[1<A"},
     };
     for (const Case& c : cases) {
         InputFilter filter{};

@@ -345,6 +345,17 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
         }
         switch (filter.state) {
         case in_csi:
+            // Esc [ < is xterm's mouse key in terminfo (kmous): libtermkey
+            // takes the next three bytes with it, whatever they are. It
+            // becomes an unknown sequence, and the rest of the report (an
+            // SGR mouse report's numbers up to its M) is dropped.
+            if (byte == '<' && ++filter.csi_bytes == 1) {
+                bytes[kept++] = 'z';
+                filter.escape_kept = false;
+                filter.state = dropping;
+                continue;
+            }
+            ++filter.csi_bytes;
             // libtermkey reads a number up to the next ';', skipping any
             // other byte, so only ';' starts a new count.
             if (byte == ';') {
@@ -408,6 +419,7 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             // which libtermkey takes too, also after an Esc.
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
                 filter.state = in_csi;
+                filter.csi_bytes = 0;
                 filter.digits = 0;
                 filter.numbers = 0;
                 filter.first_number_digits = 0;

@@ -84,6 +84,7 @@ cases=(
     # Input: a huge paste, malformed escape sequences.
     'paste-100000|-|80x25|deck|-|D/*|paste|1|-'
     'escape-junk|-|80x25|deck|-|D/*|junk|1|-'
+    'escape-junk-xterm|-|80x25|deck|TERM=xterm-256color|D/*|junk|1|-'
 )
 
 # A screen image: row 1 says HOSTILE IMAGE, the rest blank, white on blue.
@@ -111,7 +112,7 @@ export -f deck
 # The tmux key names, then bytes no terminal should send: CSI u with an
 # empty first number, overlong numbers, a cut SS3, a mouse report with no
 # mouse, an unterminated OSC, invalid UTF-8, a one-byte CSI with an
-# intermediate after an OSC string.
+# intermediate after an OSC string or after xterm's mouse key.
 junk_sequences=(
     '1b 5b 3b 75'
     '1b 5b 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 41'
@@ -123,6 +124,7 @@ junk_sequences=(
     '1b 1b 1b 5b'
     '9b 41'
     '9d f1 9c 9b 22 50'
+    '1b 5b 3c 00 00 00 1b 5b 24 42'
 )
 
 # Waits until the program shows its full screen (and, on a terminal large

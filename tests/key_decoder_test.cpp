@@ -337,6 +337,14 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
         {std::string("\x1b[<\0\0\0\x1b[$B", 10), "\x1b[z$B"},
         {"\x1b[<0;10;20Mx", "\x1b[zx"},
         {"\x1b[1<A", "\x1b[1<A"},
+        // CSI 27 ; modifiers ; character ~ without its character.
+        {"\x1b[27;5;97~\x1b[27;5;97;1~", "\x1b[27;5;97~\x1b[27;5;97;1~"},
+        {"\x1b[27~\x1b[27;5~\x1b[27;5;~", "\x1b[27z\x1b[27;5z\x1b[27;5;z"},
+        {"\x1b[27;5;;97~\x9b"
+         "27\x9b~",
+         "\x1b[27;5;;97z\x9b"
+         "27\x9bz"},
+        {"\x1b[26~\x1b[28~\x1b[127~", "\x1b[26~\x1b[28~\x1b[127~"},
     };
     for (const Case& c : cases) {
         InputFilter filter{};

@@ -360,10 +360,15 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             // other byte, so only ';' starts a new count.
             if (byte == ';') {
                 if (filter.numbers == 0) filter.first_number_digits = filter.digits;
+                if (filter.numbers == 2) filter.third_number_digits = filter.digits;
                 ++filter.numbers;
                 filter.digits = 0;
             }
-            if (byte >= '0' && byte <= '9') ++filter.digits;
+            if (byte >= '0' && byte <= '9') {
+                ++filter.digits;
+                if (filter.numbers == 0 && filter.digits <= MostDigitsOfAKeysNumber)
+                    filter.first_number = filter.first_number * 10 + (byte - '0');
+            }
             if (intermediate || filter.digits > MostDigitsOfAKeysNumber) {
                 bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
                 filter.escape_kept = false;
@@ -385,6 +390,17 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 // table, reading memory it never set.
                 const int first_digits = filter.numbers == 0 ? filter.digits : filter.first_number_digits;
                 if (byte == 'u' && first_digits == 0) {
+                    bytes[kept++] = 'z';
+                    filter.escape_kept = false;
+                    continue;
+                }
+                // CSI 27 ; modifiers ; character ~ is xterm's form of a key
+                // with modifiers; without the character libtermkey takes
+                // one from memory it never set.
+                const int third_digits = filter.numbers == 2  ? filter.digits
+                                         : filter.numbers > 2 ? filter.third_number_digits
+                                                              : 0;
+                if (byte == '~' && first_digits > 0 && filter.first_number == 27 && third_digits == 0) {
                     bytes[kept++] = 'z';
                     filter.escape_kept = false;
                     continue;
@@ -420,6 +436,8 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
                 filter.state = in_csi;
                 filter.csi_bytes = 0;
+                filter.first_number = 0;
+                filter.third_number_digits = 0;
                 filter.digits = 0;
                 filter.numbers = 0;
                 filter.first_number_digits = 0;

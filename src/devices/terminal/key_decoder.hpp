@@ -40,7 +40,8 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 // there into an unknown one, which gives no keystroke, and the rest of it is
 // dropped. A mouse report's CSI M, after which libtermkey takes three raw
 // bytes, becomes an unknown sequence too, as does Esc [ <, xterm's terminfo
-// mouse key, after which it takes three bytes as well, and CSI u without a first
+// mouse key, after which it takes three bytes as well, CSI 27 ... ~ without
+// its third number, and CSI u without a first
 // number, on which libtermkey reads memory it never set. A control string
 // (DCS or OSC, up to its ST) is followed as libtermkey follows it: its ST
 // ends any UTF-8 character, so a one-byte CSI after it starts a sequence.
@@ -51,6 +52,8 @@ struct InputFilter {
     int digits;               // digits so far of the CSI sequence's number being read
     int numbers;              // numbers of the CSI sequence already ended by ';'
     int first_number_digits;  // digits of its first number, once that has ended
+    int first_number;         // the first number's value, as far as its first nine digits
+    int third_number_digits;  // digits of its third number, once that has ended
     int continuation_bytes;   // still to come of the UTF-8 character being read
     bool in_string;           // inside a DCS or OSC control string, before its ST
     bool escape_kept;         // the last byte kept was an Esc

@@ -26,7 +26,7 @@ TERMINAL_PACKAGES = xvfb xdotool x11-apps x11-utils python3 python3-numpy xterm 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps deps-browser deps-terminals build run test test-release test-sanitize test-format test-fuzz test-package \
-        test-terminals deb lintian fuzz fuzz-build bench format samples clean install
+        test-terminals deb lintian fuzz fuzz-one fuzz-build bench format samples clean install
 
 all: build
 
@@ -43,8 +43,8 @@ build/release/Makefile: CMakeLists.txt
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 # The fuzzers: clang, instrumented, built from the same CMake libraries.
-build/fuzz/Makefile: CMakeLists.txt
-	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DKORVEX_FUZZ=ON $(CMAKE_FLAGS)
+build/fuzz/Makefile: CMakeLists.txt Makefile
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_FUZZ=ON $(CMAKE_FLAGS)
 
 build/sanitize/Makefile: CMakeLists.txt
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_BENCHMARKS=OFF $(CMAKE_FLAGS)
@@ -77,12 +77,20 @@ FUZZ_TARGETS = $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 fuzz-build: deps build/fuzz/Makefile
 	cmake --build build/fuzz -j $(JOBS) --target korvex_fuzzers
 
-# Each fuzzer once over every input of its corpus: they build and still pass.
+# Each fuzzer briefly, all at once: they build, their corpora replay, and a
+# few seconds of fuzzing happen; a finding fails the test.
+TEST_FUZZ_SECONDS ?= 5
 test-fuzz: fuzz-build
-	@set -e; for target in $(FUZZ_TARGETS); do \
-	  echo "== $$target: corpus replay"; \
-	  ./build/fuzz/fuzz/$${target}_fuzz -runs=0 fuzz/corpus/$$target; \
-	done
+	@mkdir -p build/fuzz/logs
+	@pids=; for target in $(FUZZ_TARGETS); do \
+	  $(MAKE) --no-print-directory fuzz-one FUZZ_TARGET=$$target FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) \
+	    >build/fuzz/logs/$$target.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	for target in $(FUZZ_TARGETS); do \
+	  printf '== %s: ' $$target; grep -h 'stat::number_of_executed_units' build/fuzz/logs/$$target.log || echo; \
+	done; \
+	if [ $$failed = 1 ]; then tail -n 40 build/fuzz/logs/*.log; exit 1; fi
 
 # The package installed with dpkg, used, and purged: it needs root or
 # passwordless sudo, and is skipped, saying so, without them.
@@ -118,16 +126,22 @@ bench: build
 
 # Each fuzzer for FUZZ_SECONDS: seeds from fuzz/corpus/<target>/ (kept
 # small), new inputs in build/corpus/<target>/, findings in fuzz/findings/.
+# fuzz/<target>.dict is its dictionary, fuzz/<target>.options its own
+# libFuzzer flags (-max_len); FUZZ_FLAGS are added to every target's.
 fuzz: fuzz-build
-	@mkdir -p fuzz/findings
 	@set -e; for target in $(FUZZ_TARGETS); do \
-	  mkdir -p build/corpus/$$target fuzz/corpus/$$target; \
-	  dictionary=; [ -f fuzz/$$target.dict ] && dictionary=-dict=fuzz/$$target.dict; \
-	  echo "== $$target: $(FUZZ_SECONDS) s"; \
-	  ./build/fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=fuzz/findings/$$target- $$dictionary $(FUZZ_FLAGS) \
-	    build/corpus/$$target fuzz/corpus/$$target; \
+	  $(MAKE) --no-print-directory fuzz-one FUZZ_TARGET=$$target; \
 	done
+
+# One fuzzer, FUZZ_TARGET, for FUZZ_SECONDS.
+fuzz-one:
+	@mkdir -p fuzz/findings build/corpus/$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
+	@dictionary=; [ -f fuzz/$(FUZZ_TARGET).dict ] && dictionary=-dict=fuzz/$(FUZZ_TARGET).dict; \
+	options=; [ -f fuzz/$(FUZZ_TARGET).options ] && options=$$(cat fuzz/$(FUZZ_TARGET).options); \
+	echo "== $(FUZZ_TARGET): $(FUZZ_SECONDS) s"; \
+	./build/fuzz/fuzz/$(FUZZ_TARGET)_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=fuzz/findings/$(FUZZ_TARGET)- $$dictionary $$options $(FUZZ_FLAGS) \
+	  build/corpus/$(FUZZ_TARGET) fuzz/corpus/$(FUZZ_TARGET)
 
 samples: build
 	./build/release/tools/make_samples samples

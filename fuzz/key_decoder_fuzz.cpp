@@ -1,6 +1,9 @@
 // Fuzz target: the input filter and the key decoder on any byte stream a
 // terminal might send, for the terminal types whose decodings differ. Every decoded key gives a
-// KeyCode or no keystroke at all, and decoding always ends.
+// KeyCode or no keystroke at all, and decoding always ends. One decoder a
+// terminal type is kept from input to input (reading its terminfo entry
+// costs more than the decoding); each input is decoded to the last byte, so
+// nothing of it is left for the next one.
 #include <termkey.h>
 
 #include <algorithm>
@@ -16,10 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     static const KeyDecoding Decodings[] = {key_decoding_for(Terminals[0]), key_decoding_for(Terminals[1]),
                                             key_decoding_for(Terminals[2]), key_decoding_for(Terminals[3])};
-    const char* term = Terminals[data[0] % 4];
     const KeyDecoding& decoding = Decodings[data[0] % 4];
-    TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-    if (termkey == nullptr) return 0;
+    static TermKey* const Decoders[] = {
+        termkey_new_abstract(Terminals[0], TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8),
+        termkey_new_abstract(Terminals[1], TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8),
+        termkey_new_abstract(Terminals[2], TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8),
+        termkey_new_abstract(Terminals[3], TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8)};
+    TermKey* termkey = Decoders[data[0] % 4];
+    if (termkey == nullptr) std::abort();
     // As the device does it: in reads of any length, each filtered first.
     InputFilter filter{};
     std::vector<char> bytes(data + 1, data + size);
@@ -37,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int code = key_code_of(termkey, key, decoding);
         if (code < NoKeystroke || code > 0xFFFF) std::abort();
     }
-    termkey_destroy(termkey);
+    // Everything pushed was decoded: the next input starts on an empty buffer.
+    if (termkey_get_buffer_remaining(termkey) != termkey_get_buffer_size(termkey)) std::abort();
     return 0;
 }

@@ -1,22 +1,80 @@
-// Fuzz target: load_screen_image on any file content. A load either fills
-// the whole image or fails; nothing is read or written beyond it.
+// Fuzz target: load_screen_image on any file content, then the first drawing
+// of what it loaded: one transition effect onto the screen memory on the
+// scripted device, and its frames rendered for the terminal. A load either
+// fills the whole image or fails; the effect leaves exactly the image on the
+// screen, nothing is written beyond the screen memory, and a frame rendered
+// over itself sends nothing.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "devices/scripted/script.hpp"
+#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
+#include "pc/console.hpp"
+#include "pc/frame.hpp"
+#include "pc/screen.hpp"
+#include "transitions/transitions.hpp"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The three ways colours are written; the header's bytes choose one.
+constexpr ColourMode Modes[] = {ColourMode::truecolor, ColourMode::xterm256, ColourMode::ansi16};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static char path[] = "/tmp/korvex-fuzz-image-XXXXXX";
     static const int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    check(fd >= 0);
+    check(ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
     static ScreenImage image;
     const int loaded = load_screen_image(path, image);
-    if (loaded != (size >= 4007 ? 1 : 0)) std::abort();
-    if (loaded == 1 && std::memcmp(image.data(), data + 7, image.size()) != 0) std::abort();
+    check(loaded == (size >= 4007 ? 1 : 0));
+    if (loaded == 0) return 0;
+    check(std::memcmp(image.data(), data + 7, image.size()) == 0);
+
+    // The 7 header bytes the loader skips choose the blink mode, the effect,
+    // the colours and where the screen lies on the terminal.
+    reset_pc();
+    script_reset();
+    VideoBuffer = screen_memory.cells;
+    std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
+    std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
+    set_blink_mode(data[0] & 1);
+    const int effect = data[1] % EffectCount;
+    run_effect(effect, image);
+    check(std::memcmp(screen_memory.cells, image.data(), image.size()) == 0);
+    for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);
+    for (std::uint8_t byte : screen_memory.guard_after) check(byte == 0x5A);
+
+    // The last frame painted on a terminal whose state is not known, then
+    // the change to it from one frame in the middle of the effect, in either
+    // blink phase; the same frame again sends nothing.
+    const RenderTarget target{Modes[data[2] % 3], data[3] % 40, data[4] % 12, 80 + data[3] % 40 * 2};
+    const bool hidden = (data[5] & 1) != 0;
+    ScreenFrame last = capture_frame(0, hidden);
+    TerminalPen pen = UnknownPen;
+    std::string out;
+    render_frame(nullptr, last, target, pen, out);
+    check(!out.empty());
+    if (!script.frames.empty()) {
+        ScreenFrame middle = script.frames[data[6] % script.frames.size()];
+        middle.blink_hidden = !hidden;
+        out.clear();
+        render_frame(&middle, last, target, pen, out);
+    }
+    out.clear();
+    render_frame(&last, last, target, pen, out);
+    check(out.empty());
     return 0;
 }

@@ -391,6 +391,30 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
         {"\x1b[1;123456789A", "\x1b[1;123456789A"},
         {"\x1b[1;1234567890Ax", "\x1b[1;123456789zx"},
         {"\x1b[123456789;123456789;5u", "\x1b[123456789;123456789;5u"},
+        // After a control string's ST a one-byte CSI starts a sequence, even
+        // where a UTF-8 character had begun in the string; outside a string
+        // 9Ch and 9Bh are that character's bytes.
+        {"\x9d\xf1\x9c\x9b\"P", "\x9d\xf1\x9c\x9bz"},
+        {"\x90\xf3\x9c\x9b$Ex", "\x90\xf3\x9c\x9bzx"},
+        {"\x1b]\xf1\x1b\\\x9b$E", "\x1b]\xf1\x1b\\\x9bz"},
+        {"\x1bP0\x9b"
+         "1\x9c\x9b;u",
+         "\x1bP0\x9b"
+         "1\x9c\x9b;z"},
+        {"\xf1\x9c\x9b$E", "\xf1\x9c\x9b$E"},
+        // Esc [ < is xterm's mouse key, after which libtermkey takes three
+        // bytes: an unknown sequence, the report dropped to its final byte.
+        {std::string("\x1b[<\0\0\0\x1b[$B", 10), "\x1b[z$B"},
+        {"\x1b[<0;10;20Mx", "\x1b[zx"},
+        {"\x1b[1<A", "\x1b[1<A"},
+        // CSI 27 ; modifiers ; character ~ without its character.
+        {"\x1b[27;5;97~\x1b[27;5;97;1~", "\x1b[27;5;97~\x1b[27;5;97;1~"},
+        {"\x1b[27~\x1b[27;5~\x1b[27;5;~", "\x1b[27z\x1b[27;5z\x1b[27;5;z"},
+        {"\x1b[27;5;;97~\x9b"
+         "27\x9b~",
+         "\x1b[27;5;;97z\x9b"
+         "27\x9bz"},
+        {"\x1b[26~\x1b[28~\x1b[127~", "\x1b[26~\x1b[28~\x1b[127~"},
     };
     for (const Case& c : cases) {
         InputFilter filter{};

@@ -366,18 +366,43 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
         // byte from 40h to 7Fh belongs to it.
         const bool final_byte = byte >= 0x40 && byte <= 0x7F;
         const bool intermediate = byte >= 0x20 && byte <= 0x2F;
+        // A control string ends at ST (9Ch, or Esc \ as libtermkey got it),
+        // whatever came before it in the string: the bytes after it are read
+        // afresh.
+        if (filter.in_string && (byte == 0x9C || (filter.escape_kept && byte == '\\'))) {
+            filter = InputFilter{};
+            bytes[kept++] = static_cast<char>(byte);
+            continue;
+        }
         switch (filter.state) {
         case in_csi:
+            // Esc [ < is xterm's mouse key in terminfo (kmous): libtermkey
+            // takes the next three bytes with it, whatever they are. It
+            // becomes an unknown sequence, and the rest of the report (an
+            // SGR mouse report's numbers up to its M) is dropped.
+            if (byte == '<' && ++filter.csi_bytes == 1) {
+                bytes[kept++] = 'z';
+                filter.escape_kept = false;
+                filter.state = dropping;
+                continue;
+            }
+            ++filter.csi_bytes;
             // libtermkey reads a number up to the next ';', skipping any
             // other byte, so only ';' starts a new count.
             if (byte == ';') {
                 if (filter.numbers == 0) filter.first_number_digits = filter.digits;
+                if (filter.numbers == 2) filter.third_number_digits = filter.digits;
                 ++filter.numbers;
                 filter.digits = 0;
             }
-            if (byte >= '0' && byte <= '9') ++filter.digits;
+            if (byte >= '0' && byte <= '9') {
+                ++filter.digits;
+                if (filter.numbers == 0 && filter.digits <= MostDigitsOfAKeysNumber)
+                    filter.first_number = filter.first_number * 10 + (byte - '0');
+            }
             if (intermediate || filter.digits > MostDigitsOfAKeysNumber) {
                 bytes[kept++] = 'z';  // a final byte no key uses: an unknown sequence
+                filter.escape_kept = false;
                 filter.state = dropping;
                 continue;
             }
@@ -388,6 +413,7 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 // KORVEX never asks for the mouse, so it becomes an unknown one.
                 if (byte == 'M') {
                     bytes[kept++] = 'z';
+                    filter.escape_kept = false;
                     continue;
                 }
                 // CSI u without a first number (CSI u, CSI ; 5 u) has
@@ -396,6 +422,18 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 const int first_digits = filter.numbers == 0 ? filter.digits : filter.first_number_digits;
                 if (byte == 'u' && first_digits == 0) {
                     bytes[kept++] = 'z';
+                    filter.escape_kept = false;
+                    continue;
+                }
+                // CSI 27 ; modifiers ; character ~ is xterm's form of a key
+                // with modifiers; without the character libtermkey takes
+                // one from memory it never set.
+                const int third_digits = filter.numbers == 2  ? filter.digits
+                                         : filter.numbers > 2 ? filter.third_number_digits
+                                                              : 0;
+                if (byte == '~' && first_digits > 0 && filter.first_number == 27 && third_digits == 0) {
+                    bytes[kept++] = 'z';
+                    filter.escape_kept = false;
                     continue;
                 }
             }
@@ -418,10 +456,19 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                                         : byte >= 0xF8 && byte <= 0xFB ? 4
                                         : byte >= 0xFC && byte <= 0xFD ? 5
                                                                        : 0;
+            // A control string starts with DCS or OSC, one byte (90h, 9Dh)
+            // or Esc P, Esc ]; its bytes are filtered all the same, in case
+            // libtermkey, given no ST in time, reads them as keys.
+            if (byte == 0x90 || byte == 0x9D ||
+                (filter.state == after_escape && (byte == 'P' || byte == ']')))
+                filter.in_string = true;
             // A CSI sequence starts with Esc [ or with the one-byte CSI, 9Bh,
             // which libtermkey takes too, also after an Esc.
             if (byte == 0x9B || (filter.state == after_escape && byte == '[')) {
                 filter.state = in_csi;
+                filter.csi_bytes = 0;
+                filter.first_number = 0;
+                filter.third_number_digits = 0;
                 filter.digits = 0;
                 filter.numbers = 0;
                 filter.first_number_digits = 0;
@@ -431,6 +478,7 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
             break;
         }
         bytes[kept++] = static_cast<char>(byte);
+        filter.escape_kept = byte == 0x1B;
     }
     return kept;
 }

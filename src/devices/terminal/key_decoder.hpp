@@ -39,15 +39,24 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 // reads outside its tables on some of them, so such a sequence is cut short
 // there into an unknown one, which gives no keystroke, and the rest of it is
 // dropped. A mouse report's CSI M, after which libtermkey takes three raw
-// bytes, becomes an unknown sequence too, and so does CSI u without a first
-// number, on which libtermkey reads memory it never set. The state carries a
-// sequence over from one read to the next.
+// bytes, becomes an unknown sequence too, as does Esc [ <, xterm's terminfo
+// mouse key, after which it takes three bytes as well, CSI 27 ... ~ without
+// its third number, and CSI u without a first
+// number, on which libtermkey reads memory it never set. A control string
+// (DCS or OSC, up to its ST) is followed as libtermkey follows it: its ST
+// ends any UTF-8 character, so a one-byte CSI after it starts a sequence.
+// The state carries a sequence over from one read to the next.
 struct InputFilter {
     int state;                // 0 ground, 1 after Esc, 2 in a CSI sequence, 3 dropping the rest of one
+    int csi_bytes;            // bytes of the CSI sequence so far, after its introducer
     int digits;               // digits so far of the CSI sequence's number being read
     int numbers;              // numbers of the CSI sequence already ended by ';'
     int first_number_digits;  // digits of its first number, once that has ended
+    int first_number;         // the first number's value, as far as its first nine digits
+    int third_number_digits;  // digits of its third number, once that has ended
     int continuation_bytes;   // still to come of the UTF-8 character being read
+    bool in_string;           // inside a DCS or OSC control string, before its ST
+    bool escape_kept;         // the last byte kept was an Esc
 };
 // Filters `length` bytes in place; gives how many remain.
 std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t length);

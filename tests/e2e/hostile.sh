@@ -1,0 +1,294 @@
+#!/bin/bash
+# Hostile inputs on a real terminal (tmux): odd files, lying texts, strange
+# patterns and names, a broken environment, tiny and huge terminals,
+# signals, pastes and malformed escape sequences. Each case of the table
+# runs in its own tmux server and checks the exit code, the message, and
+# that the terminal is left as found: the same stty modes, the alternate
+# screen left, the cursor shown, the keypad in normal mode, colours reset.
+# Usage: hostile.sh <korvex binary> <repository directory> [case...]
+set -u
+korvex=$(realpath "$1")
+only=("${@:3}")
+name=hostile
+source "$(dirname "$0")/lib/tmux.bash"
+
+for tool in tmux mkfifo truncate; do command -v $tool >/dev/null || fail "$tool is not installed"; done
+
+# The cases, one a line, in groups:
+#   case | pending | size | setup | environment | arguments | action | exit | message
+# pending: "-", or why the row is skipped for now (a fault being mended
+#   elsewhere; write "-" once it is; HOSTILE_PENDING=run runs them all the
+#   same). root: skipped when run as root.
+# setup: bash run in the case's directory before the run (`deck` makes
+#   D/SHOW.DEB and D/SHOW.DET).
+# environment: arguments of env(1) for the program.
+# arguments: the command line, as bash text.
+# action: esc (the picture, then Esc), none (it ends by itself),
+#   keys:K... (the picture, tmux keys one by one, then Esc), sig:NAME (the
+#   picture, then the signal), winch, paste, junk.
+# message: "-" (nothing on standard error), err:TEXT (a line of standard
+#   error holds TEXT), screen:TEXT (the terminal shows TEXT afterwards),
+#   rec:TEXT (the recording, to the file `rec`, shows TEXT at some time).
+# shellcheck disable=SC2016
+cases=(
+    # Screen images: short, empty, huge, not a file, unreadable.
+    'deb-short|-|80x25|deck; truncate -s 100 D/SHOW.DEB|-|D/*|none|0|err:D/SHOW.DEB: shorter than a screen image (4007 bytes)'
+    'deb-empty|-|80x25|deck; : >D/SHOW.DEB|-|D/*|none|0|err:D/SHOW.DEB: shorter than a screen image (4007 bytes)'
+    'deb-huge|-|80x25|deck; truncate -s 200M D/SHOW.DEB|-|D/*|esc|1|-'
+    'deb-fifo|-|80x25|mkdir D; mkfifo D/SHOW.DEB|-|D/*|none|4|screen:Error: No file(s) found'
+    'deb-directory|-|80x25|mkdir -p D/SHOW.DEB|-|D/*|none|4|screen:Error: No file(s) found'
+    'deb-unreadable|root|80x25|deck; chmod 000 D/SHOW.DEB|-|D/*|none|0|err:D/SHOW.DEB: Permission denied'
+    # Texts: headers that lie or break, long texts, odd bytes.
+    'det-fifo|-|80x25|deck; rm D/SHOW.DET; mkfifo D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: not a regular file'
+    'det-directory|-|80x25|deck; rm D/SHOW.DET; mkdir D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: not a regular file'
+    'det-missing|-|80x25|deck; rm D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: No such file or directory'
+    'det-six-numbers|-|80x25|deck; printf "5,40,3,10,31,0\r\nHOSTILE TEXT\r\n" >D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: the header line needs seven numbers'
+    'det-blanks|-|80x25|deck; printf "5 40 3 10 31 0 0\r\nHOSTILE TEXT\r\n" >D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: the header line needs seven numbers'
+    'det-number-too-big|-|80x25|deck; printf "5,99999,3,10,31,0,0\r\nHOSTILE TEXT\r\n" >D/SHOW.DET|-|D/*|none|0|err:D/SHOW.DET: header number 2 is outside -32768 to 32767'
+    'det-lying-header|-|80x25|deck; printf "5000,32767,3,-900,31,1,0\r\nHOSTILE TEXT\r\n" >D/SHOW.DET|-|D/*|keys:End PageUp Down|1|-'
+    'det-4500-rows|-|80x25|deck; { printf "5,40,3,10,31,0,0\r\nHOSTILE TEXT\r\n"; for i in {1..4500}; do printf "row %d\r\n" $i; done; } >D/SHOW.DET|-|D/*|keys:End F9|1|-'
+    'det-1mb-line|-|80x25|deck; { printf "5,40,3,10,31,0,0\r\nHOSTILE TEXT\r\n"; repeat x 1048576; printf "\r\n"; } >D/SHOW.DET|-|D/*|keys:End PageUp|1|-'
+    'det-nul-eof-cr|-|80x25|deck; printf "5,40,3,10,31,0,0\r\nHOSTILE TEXT\r\nA\0B\rC\r\x1aafter the end\r\n" >D/SHOW.DET|-|D/*|keys:Down|1|-'
+    'det-cr-only|-|80x25|deck; printf "5,40,3,10,31,0,0\rHOSTILE TEXT\rsecond\rthird\r" >D/SHOW.DET|-|D/*|esc|1|-'
+    # Patterns: huge, many, matching thousands of files; names that would drive the terminal.
+    'pattern-huge|-|80x25|deck|-|"$(repeat A 100000)"|none|4|screen:Error: No file(s) found'
+    'patterns-5000|-|80x25|deck|-|$(printf "P%d " {1..5000})|none|2|err:too many patterns'
+    'wildcards-3000-files|-|80x25|deck; touch D/Z{0001..3000}.DEB|-|"D/*" "D/Z1*" "D/?0*"|esc|1|-'
+    'name-escape-bell|-|80x25|deck; : >D/$'"'"'\e]0;owned\a'"'"'.DEB|-|D/*|none|0|err:$'"'"'D/\033]0;owned\a.DEB'"'"': shorter than a screen image (4007 bytes)'
+    'name-newline|-|80x25|mkdir D; : >D/$'"'"'a\nkorvex: forged'"'"'.DEB|-|D/*|none|0|err:$'"'"'D/a\nkorvex: forged.DEB'"'"': shorter than a screen image (4007 bytes)'
+    'name-invalid-utf8|-|80x25|mkdir D; : >D/$'"'"'\xff\xc3'"'"'.DEB|-|D/*|none|0|err:$'"'"'D/\377\303.DEB'"'"': shorter than a screen image (4007 bytes)'
+    # The environment: terminal types, shells, printers, full disks.
+    'term-dumb|-|80x25|deck|TERM=dumb|D/*|esc|1|-'
+    'term-unknown|-|80x25|deck|TERM=no-such-terminal-type|D/*|esc|1|-'
+    'term-unset|TERM unset aborts in a library, being mended|80x25|deck|-u TERM|D/*|esc|1|-'
+    'shell-missing|-|80x25|deck|-u COMSPEC -u SHELL|--seed=1 --record=rec D/*|keys:F2|1|rec:unsucessful'
+    'shell-directory|-|80x25|deck|COMSPEC=/tmp SHELL=/tmp|--seed=1 --record=rec D/*|keys:F2|1|rec:unsucessful'
+    'shell-fails|-|80x25|deck|COMSPEC=/bin/false|D/*|keys:F2|1|-'
+    'printer-directory|-|80x25|deck|KORVEX_PRINTER=/tmp|D/*|keys:F8|1|err:the listing could not be printed'
+    'printer-full|-|80x25|deck|KORVEX_PRINTER=/dev/full|D/*|keys:F8|1|err:the listing could not be printed'
+    'stdout-full|-|80x25|deck|-|D/* >/dev/full|esc|1|-'
+    'record-full|a failing recording is silent, being mended|80x25|deck|-|--record=/dev/full D/*|esc|1|err:/dev/full'
+    'record-reader-gone|the reader gone kills with SIGPIPE, being mended|80x25|deck; mkfifo rec; (head -c 1 rec >/dev/null &)|-|--record=rec D/*|esc|1|err:rec'
+    # Terminal sizes, smaller and larger than the screen.
+    'size-1x1|-|1x1|deck|-|D/*|esc|1|-'
+    'size-20x5|-|20x5|deck|-|D/*|esc|1|-'
+    'size-79x25|-|79x25|deck|-|D/*|esc|1|-'
+    'size-300x100|-|300x100|deck|-|D/*|esc|1|-'
+    # Signals.
+    'sigint|-|80x25|deck|-|D/*|sig:INT|130|-'
+    'sigterm|-|80x25|deck|-|D/*|sig:TERM|143|-'
+    'sighup|-|80x25|deck|-|D/*|sig:HUP|129|-'
+    'sigquit|-|80x25|deck|-|D/*|sig:QUIT|131|-'
+    'sigpipe|kill -PIPE leaves the terminal raw, being mended|80x25|deck|-|D/*|sig:PIPE|141|-'
+    'sigwinch-storm|-|80x25|deck|-|D/*|winch|1|-'
+    # Input: a huge paste, malformed escape sequences.
+    'paste-100000|-|80x25|deck|-|D/*|paste|1|-'
+    'escape-junk|-|80x25|deck|-|D/*|junk|1|-'
+    'escape-junk-xterm|-|80x25|deck|TERM=xterm-256color|D/*|junk|1|-'
+)
+
+# A screen image: row 1 says HOSTILE IMAGE, the rest blank, white on blue.
+make_image() {
+    local cells="" title="HOSTILE IMAGE " i
+    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1f'; done
+    for ((i = ${#title}; i < 2000; i++)); do cells+=$' \x1f'; done
+    printf 'KORVEX\x1a%s' "$cells" >"$1"
+}
+LC_ALL=C make_image "$work/image"
+[ "$(stat -c %s "$work/image")" = 4007 ] || fail "the test image is not 4007 bytes"
+export image=$work/image
+
+# Prints CHAR COUNT times.
+repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
+export -f repeat
+
+deck() {
+    mkdir -p D
+    cat "$image" >D/SHOW.DEB
+    printf '5,40,3,10,31,0,0\r\nHOSTILE TEXT\r\nsecond line\r\n' >D/SHOW.DET
+}
+export -f deck
+
+# Bytes no terminal should send: CSI u with an
+# empty first number, overlong numbers, a cut SS3, a mouse report with no
+# mouse, an unterminated OSC, invalid UTF-8, a one-byte CSI with an
+# intermediate after an OSC string or after xterm's mouse key, xterm's
+# form of a key with modifiers without its character.
+junk_sequences=(
+    '1b 5b 3b 75'
+    '1b 5b 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 41'
+    '1b 4f'
+    '1b 5b 3c 30 3b 30 3b 30 4d'
+    '1b 5d 30 3b 78 78 78'
+    'ff fe c3 28 e2 82'
+    '1b 5b 31 3b 32 3b 33 3b 34 3b 35 3b 36 3b 37 3b 38 3b 39 3b 31 30 7e'
+    '1b 1b 1b 5b'
+    '9b 41'
+    '9d f1 9c 9b 22 50'
+    '1b 5b 3c 00 00 00 1b 5b 24 42'
+    '1b 5b 32 37 3b 35 3b 3b 39 37 7e'
+)
+
+# Waits until the program shows its full screen (and, on a terminal large
+# enough, the picture and the text).
+wait_for_show() {
+    local size=$1
+    for _ in $(seq 200); do
+        [ "$(tmux_ display -p '#{alternate_on}')" = 1 ] && break
+        sleep 0.05
+    done
+    [ "$(tmux_ display -p "#{alternate_on}")" = 1 ] || fail "the full screen never came; exit $(cat "$dir/exit" 2>/dev/null), stderr: $(cat -v "$dir/err")"
+    if [ "${size%x*}" -ge 80 ] && [ "${size#*x}" -ge 25 ]; then
+        wait_for "HOSTILE IMAGE"
+    else
+        sleep 0.3
+    fi
+}
+
+# Sends Esc until the run has ended (a paste may still fill the keyboard
+# buffer for a while), at most 20 s.
+escape_until_done() {
+    for _ in $(seq 80); do
+        [ -s "$dir/exit" ] && return 0
+        kill -0 "$(cat "$dir/pid")" 2>/dev/null && tmux_ send-keys Escape
+        sleep 0.25
+    done
+    fail "Esc did not end the run"
+}
+
+run_action() {
+    local action=$1 size=$2
+    case $action in
+    none) ;;
+    esc)
+        wait_for_show "$size"
+        escape_until_done
+        ;;
+    keys:*)
+        wait_for_show "$size"
+        for key in ${action#keys:}; do
+            tmux_ send-keys "$key"
+            sleep 0.3
+        done
+        # After F2 the shell may still be starting; Esc reaches the viewer once it is back.
+        escape_until_done
+        ;;
+    sig:*)
+        wait_for_show "$size"
+        kill -"${action#sig:}" "$(cat "$dir/pid")"
+        ;;
+    winch)
+        wait_for_show "$size"
+        local pid
+        pid=$(cat "$dir/pid")
+        for _ in $(seq 500); do kill -WINCH "$pid"; done
+        tmux_ resize-window -x 100 -y 30
+        tmux_ resize-window -x 80 -y 25
+        wait_for "HOSTILE TEXT"
+        escape_until_done
+        ;;
+    paste)
+        wait_for_show "$size"
+        head -c 100000 /dev/zero | tr '\0' a >"$dir/paste"
+        tmux_ load-buffer "$dir/paste"
+        tmux_ paste-buffer
+        escape_until_done
+        ;;
+    junk)
+        wait_for_show "$size"
+        for bytes in "${junk_sequences[@]}"; do
+            # shellcheck disable=SC2086
+            tmux_ send-keys -H $bytes
+            sleep 0.05
+        done
+        wait_for "HOSTILE TEXT"
+        escape_until_done
+        ;;
+    *) fail "unknown action $action" ;;
+    esac
+}
+
+# One case in its own tmux server and directory.
+run_case() {
+    local number=$1 row=$2
+    IFS='|' read -r case pending size setup environment arguments action code message <<<"$row"
+    name="hostile[$case]"
+    dir=$work/case-$number
+    mkdir -p "$dir"
+    if [ "$pending" = root ]; then
+        if [ "$(id -u)" = 0 ]; then
+            echo "$name: SKIPPED: root reads every file, so an unreadable file cannot be made"
+            return 0
+        fi
+    elif [ "$pending" != - ] && [ "${HOSTILE_PENDING:-}" != run ]; then
+        echo "$name: SKIPPED (pending): $pending"
+        return 0
+    fi
+    (cd "$dir" && eval "$setup") || fail "the setup failed"
+    [ "$environment" = - ] && environment=
+    cat >"$dir/run.sh" <<RUN
+cd "$dir"
+stty -g >stty.before
+bash -c 'echo \$\$ >pid; exec env $environment "$korvex" $arguments 2>err'
+echo \$? >exit
+stty -g >stty.after
+printf 'CASE-DONE\n'
+sleep 600
+RUN
+    new_server "$number"
+    tmux_ new-session -d -x "${size%x*}" -y "${size#*x}" "bash $dir/run.sh"
+    run_action "$action" "$size"
+    wait_for_file "$dir/exit"
+    tmux_ resize-window -x 120 -y 40
+    wait_for CASE-DONE
+
+    [ "$(cat "$dir/exit")" = "$code" ] || fail "the exit code is $(cat "$dir/exit"), not $code; stderr: $(cat -v "$dir/err")"
+    case $message in
+    -) [ -s "$dir/err" ] && fail "standard error is not empty: $(cat -v "$dir/err")" ;;
+    err:*) grep -qF -- "${message#err:}" "$dir/err" || fail "standard error does not say '${message#err:}': $(cat -v "$dir/err")" ;;
+    rec:*) grep -qF -- "${message#rec:}" "$dir/rec" || fail "the recording never showed '${message#rec:}'" ;;
+    screen:*) tmux_ capture-pane -p -S -100 | grep -qF -- "${message#screen:}" || fail "the terminal never showed '${message#screen:}'" ;;
+    esac
+    # No raw control byte of a name may reach the terminal through a message.
+    LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$dir/err" && fail "standard error holds control bytes: $(cat -v "$dir/err")"
+
+    cmp -s "$dir/stty.before" "$dir/stty.after" || fail "the terminal modes changed: $(cat "$dir/stty.before") to $(cat "$dir/stty.after")"
+    local state
+    state=$(tmux_ display -p '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}')
+    [ "$state" = "0 1 0 0" ] || fail "the terminal is left with alternate screen, cursor, keypad, cursor keys = $state, not 0 1 0 0"
+    # The line printed after the run carries no colour or attribute of the
+    # program's: at most the default colours set again.
+    local after
+    after=$(tmux_ capture-pane -e -p | grep -F CASE-DONE)
+    local reset=$'^(.*)\e\\[((0|39|49);?)*m(.*)$'
+    while [[ $after =~ $reset ]]; do after=${BASH_REMATCH[1]}${BASH_REMATCH[4]}; done
+    # An Esc sent just as the program ended is echoed by the terminal as ^[.
+    after=${after//^[/}
+    [ "$after" = CASE-DONE ] || fail "colours were not reset: $(tmux_ capture-pane -e -p | grep -F CASE-DONE | od -An -c)"
+    tmux_ kill-server
+    echo "$name: ok"
+}
+
+# The cases at once, eight at a time; each reports ok, SKIPPED or FAIL.
+results=$work/results
+mkdir -p "$results"
+started=0
+for number in "${!cases[@]}"; do
+    row=${cases[$number]}
+    if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" ${row%%|*} "* ]]; then continue; fi
+    (run_case "$number" "$row") >"$results/$number" 2>&1 &
+    started=$((started + 1))
+    while [ "$(jobs -rp | wc -l)" -ge 8 ]; do sleep 0.1; done
+done
+wait
+# Every case's server, should a failing one have left its own.
+for number in "${!cases[@]}"; do sockets+=("korvex-test-$$-$number"); done
+
+failed=0
+for number in "${!cases[@]}"; do
+    [ -f "$results/$number" ] || continue
+    cat "$results/$number"
+    grep -q ': ok$\|: SKIPPED' "$results/$number" || failed=1
+done
+[ $failed = 0 ] || { echo "hostile: FAIL" >&2; exit 1; }
+echo "hostile: ok ($started cases)"

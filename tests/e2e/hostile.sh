@@ -60,15 +60,15 @@ cases=(
     # The environment: terminal types, shells, printers, full disks.
     'term-dumb|-|80x25|deck|TERM=dumb|D/*|esc|1|-'
     'term-unknown|-|80x25|deck|TERM=no-such-terminal-type|D/*|esc|1|-'
-    'term-unset|TERM unset aborts in a library, being mended|80x25|deck|-u TERM|D/*|esc|1|-'
+    'term-unset|-|80x25|deck|-u TERM|D/*|esc|1|-'
     'shell-missing|-|80x25|deck|-u COMSPEC -u SHELL|--seed=1 --record=rec D/*|keys:F2|1|rec:unsucessful'
     'shell-directory|-|80x25|deck|COMSPEC=/tmp SHELL=/tmp|--seed=1 --record=rec D/*|keys:F2|1|rec:unsucessful'
     'shell-fails|-|80x25|deck|COMSPEC=/bin/false|D/*|keys:F2|1|-'
     'printer-directory|-|80x25|deck|KORVEX_PRINTER=/tmp|D/*|keys:F8|1|err:the listing could not be printed'
     'printer-full|-|80x25|deck|KORVEX_PRINTER=/dev/full|D/*|keys:F8|1|err:the listing could not be printed'
     'stdout-full|-|80x25|deck|-|D/* >/dev/full|esc|1|-'
-    'record-full|a failing recording is silent, being mended|80x25|deck|-|--record=/dev/full D/*|esc|1|err:/dev/full'
-    'record-reader-gone|the reader gone kills with SIGPIPE, being mended|80x25|deck; mkfifo rec; (head -c 1 rec >/dev/null &)|-|--record=rec D/*|esc|1|err:rec'
+    'record-full|-|80x25|deck|-|--record=/dev/full D/*|esc|1|err:/dev/full'
+    'record-reader-gone|-|80x25|deck; mkfifo rec; (head -c 1 rec >/dev/null &)|-|--record=rec D/*|esc|1|err:rec'
     # Terminal sizes, smaller and larger than the screen.
     'size-1x1|-|1x1|deck|-|D/*|esc|1|-'
     'size-20x5|-|20x5|deck|-|D/*|esc|1|-'
@@ -79,7 +79,7 @@ cases=(
     'sigterm|-|80x25|deck|-|D/*|sig:TERM|143|-'
     'sighup|-|80x25|deck|-|D/*|sig:HUP|129|-'
     'sigquit|-|80x25|deck|-|D/*|sig:QUIT|131|-'
-    'sigpipe|kill -PIPE leaves the terminal raw, being mended|80x25|deck|-|D/*|sig:PIPE|141|-'
+    'sigpipe|-|80x25|deck|-|D/*|sig:PIPE|141|-'
     'sigwinch-storm|-|80x25|deck|-|D/*|winch|1|-'
     # Input: a huge paste, malformed escape sequences.
     'paste-100000|-|80x25|deck|-|D/*|paste|1|-'

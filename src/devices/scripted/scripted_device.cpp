@@ -51,6 +51,10 @@ std::int64_t device_next_tick_ns() {
     return script.now_ns + nanoseconds_to_next_tick(time_of_day_ns(script.now_ns));
 }
 
+std::int64_t device_tick_ns(std::uint32_t tick) {
+    return script.now_ns + nanoseconds_to_tick(time_of_day_ns(script.now_ns), tick);
+}
+
 // The scripted screen does not blink: every frame is in the shown phase.
 void device_show() {
     ++script.shows;

@@ -99,6 +99,11 @@ std::int64_t device_next_tick_ns() {
     return now_ns + nanoseconds_to_next_tick(time_of_day_ns());
 }
 
+std::int64_t device_tick_ns(std::uint32_t tick) {
+    const std::int64_t now_ns = device_now_ns();
+    return now_ns + nanoseconds_to_tick(time_of_day_ns(), tick);
+}
+
 // Opens the controlling terminal once; false when there is none.
 static bool open_terminal() {
     if (tty_guard.tty >= 0) return true;

@@ -53,7 +53,7 @@ static bool asciicast_start(std::int64_t start_ns) {
 
 static void asciicast_frame(const ScreenFrame& frame) {
     std::string bytes;
-    const RenderTarget target = {recording.colours, 0, 0, ScreenColumns};
+    const RenderTarget target = {recording.colours, 0, 0, ScreenColumns, ScreenRows, false};
     render_frame(recording.has_last ? &recording.last : nullptr, frame, target, recording.pen, bytes);
     recording.last = frame;
     recording.has_last = true;

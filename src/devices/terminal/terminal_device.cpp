@@ -41,6 +41,7 @@ struct TerminalDevice {
     InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
     KeyDecoding decoding;
     ColourMode colours;
+    bool repeat;        // the terminal type has REP
     int columns, rows;  // the terminal's size
     bool has_last;      // `last` is what the terminal shows
     ScreenFrame last;
@@ -56,6 +57,7 @@ static TerminalDevice terminal = {
     .input_filter = {},
     .decoding = {},
     .colours = ColourMode::ansi16,
+    .repeat = false,
     .columns = 80,
     .rows = 25,
     .has_last = false,
@@ -122,6 +124,7 @@ static bool open_terminal() {
     terminal.colours =
         choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
     terminal.decoding = key_decoding_for(term);
+    terminal.repeat = terminfo_has_repeat(term);
     return true;
 }
 
@@ -238,8 +241,12 @@ void device_show() {
         show_size_notice();
         return;
     }
-    const RenderTarget target = {terminal.colours, (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - ScreenRows) / 2, terminal.columns};
+    const RenderTarget target = {terminal.colours,
+                                 (terminal.columns - ScreenColumns) / 2,
+                                 (terminal.rows - ScreenRows) / 2,
+                                 terminal.columns,
+                                 terminal.rows,
+                                 terminal.repeat};
     terminal.out.clear();
     render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen, terminal.out);
     terminal.last = frame;

@@ -19,6 +19,7 @@
 #include "devices/device.hpp"
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/console_text.hpp"
+#include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/renderer.hpp"
 #include "devices/terminal/tty_guard.hpp"
@@ -43,8 +44,11 @@ struct TerminalDevice {
     ColourMode colours;
     bool repeat;        // the terminal type has REP
     int columns, rows;  // the terminal's size
-    bool has_last;      // `last` is what the terminal shows
+    bool has_last;      // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
+    bool has_recorded;  // `recorded` is the last frame handed to the recorder
+    ScreenFrame recorded;
+    bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
     std::int64_t blink_epoch_ns;
@@ -62,6 +66,9 @@ static TerminalDevice terminal = {
     .rows = 25,
     .has_last = false,
     .last = {},
+    .has_recorded = false,
+    .recorded = {},
+    .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
     .blink_epoch_ns = 0,
@@ -120,6 +127,8 @@ static bool open_terminal() {
     }
     tty_guard.modes_saved = true;
     tty_guard.tty = tty;
+    // Frames go out without waiting: over a slow link the newest replaces those not yet sent.
+    set_output_without_waiting(tty);
     const char* term = std::getenv("TERM");
     terminal.colours =
         choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
@@ -158,6 +167,7 @@ static void take_terminal() {
 // Gives the terminal its own modes back; the alternate screen is left too
 // unless a shell is to run over the console's text.
 static void release_terminal(bool leave_alternate_screen) {
+    finish_frame_output(tty_guard.tty);
     if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
@@ -186,6 +196,7 @@ static void enter_full_screen() {
 static void follow_signals() {
     if (tty_guard.take_back_pending) {
         tty_guard.take_back_pending = 0;
+        drop_frame_output();  // the rest of a frame cut short by the stop: all is painted again
         if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
         take_terminal();
     }
@@ -219,6 +230,7 @@ static void show_size_notice() {
         visible = length;
     }
     const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
+    finish_frame_output(tty_guard.tty);
     terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
                    std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
                    "\x1b[?2026l";
@@ -235,8 +247,20 @@ void device_show() {
     follow_signals();
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
+    // The recording holds every frame, whether the terminal gets it or not.
+    if (!terminal.has_recorded || !same_frame(terminal.recorded, frame)) {
+        record_frame(frame);
+        terminal.recorded = frame;
+        terminal.has_recorded = true;
+    }
+    // Still writing an earlier frame: this one is dropped, and the newest
+    // is shown once the terminal has taken that.
+    if (!push_frame_output(tty_guard.tty)) {
+        terminal.frame_dropped = true;
+        return;
+    }
+    terminal.frame_dropped = false;
     if (last_frame_is_current(frame)) return;
-    record_frame(frame);
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
         show_size_notice();
         return;
@@ -251,7 +275,7 @@ void device_show() {
     render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen, terminal.out);
     terminal.last = frame;
     terminal.has_last = true;
-    write_to_terminal(terminal.out.data(), terminal.out.size());
+    start_frame_output(tty_guard.tty, terminal.out);
 }
 
 // The next instant at which blinking cells change, or INT64_MAX.
@@ -313,7 +337,9 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         if (partial_since_ns >= 0 && partial_since_ns + EscapeWaitMs * 1'000'000LL < wake_ns) {
             wake_ns = partial_since_ns + EscapeWaitMs * 1'000'000LL;
         }
-        pollfd input = {tty_guard.tty, POLLIN, 0};
+        // While a frame is on its way, the terminal taking more also wakes the wait.
+        const bool writing = !frame_output.bytes.empty();
+        pollfd input = {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
@@ -328,10 +354,14 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         if (ready > 0) {
             if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The terminal has gone: end as a hang-up would.
+                drop_frame_output();
                 device_leave();
                 std::exit(ExitHangUp);
             }
-            read_terminal_input();
+            if ((input.revents & POLLOUT) && push_frame_output(tty_guard.tty) && terminal.frame_dropped) {
+                device_show();  // the newest frame, in place of those dropped meanwhile
+            }
+            if (input.revents & POLLIN) read_terminal_input();
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

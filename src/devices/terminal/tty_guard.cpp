@@ -5,6 +5,7 @@
 
 #include "host/exit_codes.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,13 @@ const std::size_t LeaveFullScreenLength = sizeof LeaveFullScreen - 1;
 void write_to_terminal(const char* bytes, std::size_t length) {
     while (length > 0 && tty_guard.tty >= 0) {
         const ssize_t written = write(tty_guard.tty, bytes, length);
-        if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The terminal is written without waiting: wait here until it takes more.
+            pollfd output = {tty_guard.tty, POLLOUT, 0};
+            poll(&output, 1, -1);
+            continue;
+        }
         if (written <= 0) return;
         bytes += written;
         length -= static_cast<std::size_t>(written);

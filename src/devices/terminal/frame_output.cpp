@@ -16,8 +16,7 @@ void set_output_without_waiting(int tty) {
     if (flags >= 0) fcntl(tty, F_SETFL, flags | O_NONBLOCK);
 }
 
-void start_frame_output(int tty, const std::string& bytes) {
-    frame_output.bytes = bytes;
+void start_frame_output(int tty) {
     frame_output.sent = 0;
     push_frame_output(tty);
 }

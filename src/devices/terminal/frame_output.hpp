@@ -17,8 +17,9 @@ extern FrameOutput frame_output;
 // Makes the terminal's writes return at once when it cannot take more.
 void set_output_without_waiting(int tty);
 
-// Starts writing a frame's bytes (none may be left of the one before).
-void start_frame_output(int tty, const std::string& bytes);
+// Starts writing the frame rendered into frame_output.bytes (rendered
+// there, when nothing was left of the one before, so one buffer serves).
+void start_frame_output(int tty);
 
 // Writes what the terminal takes now; true when nothing is left to write.
 // A terminal that has gone away loses what is left.

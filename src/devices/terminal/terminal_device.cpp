@@ -271,11 +271,13 @@ void device_show() {
                                  terminal.columns,
                                  terminal.rows,
                                  terminal.repeat};
-    terminal.out.clear();
-    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen, terminal.out);
+    // Nothing is left of the frame before: its buffer takes this one.
+    frame_output.bytes.clear();
+    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
+                 frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
-    start_frame_output(tty_guard.tty, terminal.out);
+    start_frame_output(tty_guard.tty);
 }
 
 // The next instant at which blinking cells change, or INT64_MAX.

@@ -7,7 +7,8 @@
 # Usage: bash bench/measure.sh [korvex binary]    (default: build/release/korvex)
 # Settings: SEED (the random choice of transitions, default 22), CYCLES (how
 # many F7 F7 transitions to measure, default 6), COLOURS (truecolor, 256 or
-# 16; default truecolor), KEYS (keys timed for latency, default 20).
+# 16; default truecolor), KEYS (keys timed for latency, default 20), MDP
+# (set to 1: the same idle, memory and start-up runs of mdp, for comparison).
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 korvex=${1:-$repo/build/release/korvex}
@@ -242,3 +243,32 @@ awk -v keys="$latency_keys" '
         printf "  key read to frame written: median %.3f ms, largest %.3f ms over %d keys\n",
             latency[int(n / 2)], latency[n - 1], n
     }' "$work/trace"
+
+# --- Optional: mdp, the same idle, memory and start-up runs. ----------------
+if [ "${MDP:-0}" = 1 ]; then
+    if ! command -v mdp >/dev/null; then
+        echo "mdp is not installed: no comparison"
+        exit 0
+    fi
+    printf '%s\n' '# KORVEX measured beside mdp' '' 'A first slide of text.' '' '-------------------------------------------------' '' \
+        '# Second' '' '* one' '* two' '' '-------------------------------------------------' '' '# Third' '' 'The end.' \
+        >"$work/deck.md"
+    echo
+    echo "mdp $(dpkg-query -W -f='${Version}' mdp 2>/dev/null) in tmux 80 x 25 on a three-slide deck:"
+    pid=$(start_pane "mdp $work/deck.md")
+    sleep 2
+    idle_row "$pid" "mdp, idle"
+    echo "  peak RSS (VmHWM): $(status_field "$pid" VmHWM) KiB"
+    tmux_ send-keys q
+    wait_for_exit
+    mdp_starts=()
+    for run in 1 2 3; do
+        start_pane "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=execve,write -s 12 mdp $work/deck.md" >/dev/null
+        sleep 2
+        tmux_ send-keys q
+        wait_for_exit
+        mdp_starts+=("$(awk '$3 ~ /^execve\(/ && start == "" {start = $2}
+            $3 ~ /^write\(1,/ && start != "" {printf "%.2f", 1000 * ($2 - start); exit}' "$work/trace")")
+    done
+    echo "  start to first frame (under strace): ${mdp_starts[*]} ms (three runs)"
+fi

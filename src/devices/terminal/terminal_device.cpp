@@ -21,6 +21,7 @@
 #include "devices/terminal/console_text.hpp"
 #include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/key_decoder.hpp"
+#include "devices/terminal/palette_query.hpp"
 #include "devices/terminal/renderer.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
@@ -42,9 +43,10 @@ struct TerminalDevice {
     InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
     KeyDecoding decoding;
     ColourMode colours;
-    bool repeat;        // the terminal type has REP
-    int columns, rows;  // the terminal's size
-    bool has_last;      // `last` is what the terminal shows once frame_output is written
+    ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
+    bool repeat;                // the terminal type has REP
+    int columns, rows;          // the terminal's size
+    bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
     bool has_recorded;  // `recorded` is the last frame handed to the recorder
     ScreenFrame recorded;
@@ -61,6 +63,7 @@ static TerminalDevice terminal = {
     .input_filter = {},
     .decoding = {},
     .colours = ColourMode::ansi16,
+    .chosen_colours = ColourMode::ansi16,
     .repeat = false,
     .columns = 80,
     .rows = 25,
@@ -132,6 +135,7 @@ static bool open_terminal() {
     const char* term = std::getenv("TERM");
     terminal.colours =
         choose_colour_mode(host_options.colours, std::getenv("COLORTERM"), term, terminfo_colours(term));
+    terminal.chosen_colours = terminal.colours;
     terminal.decoding = key_decoding_for(term);
     terminal.repeat = terminfo_has_repeat(term);
     return true;
@@ -158,6 +162,13 @@ static void take_terminal() {
     }
     const char enter[] = "\x1b[?1049h\x1b[?25l";
     write_to_terminal(enter, sizeof enter - 1);
+    // A terminal that lets its palette be set gets the VGA one (asked once).
+    if (palette_query.state == PaletteState::honoured) {
+        set_vga_palette();
+    } else if (palette_query.state == PaletteState::not_asked &&
+               host_options.colours == ColourMode::automatic) {
+        ask_palette(device_now_ns());
+    }
     read_terminal_size();
     terminal.has_last = false;
     terminal.notice_shown = false;
@@ -168,6 +179,7 @@ static void take_terminal() {
 // unless a shell is to run over the console's text.
 static void release_terminal(bool leave_alternate_screen) {
     finish_frame_output(tty_guard.tty);
+    put_palette_back();
     if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
@@ -291,8 +303,14 @@ static void read_terminal_input() {
     char bytes[256];
     const ssize_t count = read(tty_guard.tty, bytes, sizeof bytes);
     if (count <= 0) return;
-    const std::size_t kept =
-        filter_terminal_input(terminal.input_filter, bytes, static_cast<std::size_t>(count));
+    const std::size_t answered = take_palette_answer(bytes, static_cast<std::size_t>(count));
+    if (palette_query.state == PaletteState::honoured && !tty_guard.palette_set) {
+        // Exact colours in the short codes from now on: everything painted again.
+        set_vga_palette();
+        terminal.colours = ColourMode::ansi16;
+        terminal.has_last = false;
+    }
+    const std::size_t kept = filter_terminal_input(terminal.input_filter, bytes, answered);
     termkey_push_bytes(terminal.termkey, bytes, kept);
 }
 
@@ -319,6 +337,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     for (;;) {
         follow_signals();
         const std::int64_t now_ns = device_now_ns();
+        give_up_palette_answer(now_ns);
         const bool force = partial_since_ns >= 0 && now_ns - partial_since_ns >= EscapeWaitMs * 1'000'000LL;
         bool partial = false;
         const int code = buffered_key(force, &partial);
@@ -376,6 +395,7 @@ void device_leave() {
     if (terminal.state != ScreenState::full_screen && terminal.state != ScreenState::handed_over) return;
     release_terminal(true);
     terminal.state = ScreenState::left;
+    terminal.colours = terminal.chosen_colours;  // the palette is the terminal's own again
 }
 
 void device_console_write(const char* text, std::size_t length, int attribute) {

@@ -3,6 +3,7 @@
 // and a continue asks the device to take it again; a crash restores and dies.
 #include "devices/terminal/tty_guard.hpp"
 
+#include "devices/terminal/palette_query.hpp"
 #include "host/exit_codes.hpp"
 
 #include <poll.h>
@@ -12,7 +13,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0};
+TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0, 0};
 
 const char LeaveFullScreen[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 const std::size_t LeaveFullScreenLength = sizeof LeaveFullScreen - 1;
@@ -49,10 +50,17 @@ void set_found_modes() {
     if (tty_guard.modes_saved) tcsetattr(tty_guard.tty, TCSANOW, &tty_guard.found_modes);
 }
 
+void put_palette_back() {
+    if (!tty_guard.palette_set) return;
+    tty_guard.palette_set = 0;
+    write_to_terminal(PaletteReset, PaletteResetLength);
+}
+
 // Only async-signal-safe calls from here on.
 static void give_terminal_back() {
     if (!tty_guard.screen_taken) return;
     tty_guard.screen_taken = 0;
+    put_palette_back();
     write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
     set_found_modes();
 }

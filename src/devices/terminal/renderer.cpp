@@ -4,6 +4,7 @@
 #include "devices/terminal/renderer.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/screen_moves.hpp"
@@ -187,16 +188,20 @@ static int colour_key(CellLook look) {
     return look.background * 17 + (is_blank(look.glyph) ? BlankKey : look.foreground);
 }
 
-static void collect_cells(const CellLook* next, const ShownScreen& shown, CellsToWrite& cells) {
+// The pending cells of the rows marked, by colour key; none elsewhere.
+static void collect_cells(const CellLook* next, const ShownScreen& shown, const bool* rows,
+                          CellsToWrite& cells) {
     for (int key = 0; key < ColourKeys; ++key) cells.key_head[key] = cells.key_tail[key] = -1;
     cells.first_pending = ScreenCells;
     cells.left = 0;
     for (int cell = 0; cell < ScreenCells; ++cell) {
+        cells.next_of_key[cell] = -1;
+        cells.pending[cell] = false;
+        if (!rows[cell / ScreenColumns]) continue;
         const CellLook& look = next[cell];
         const CellLook& now = shown.looks[cell];
         cells.pending[cell] = !shown.known[cell] || now.glyph != look.glyph ||
                               now.foreground != look.foreground || now.background != look.background;
-        cells.next_of_key[cell] = -1;
         if (!cells.pending[cell]) continue;
         if (cells.first_pending == ScreenCells) cells.first_pending = cell;
         ++cells.left;
@@ -308,17 +313,34 @@ static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderT
     }
 }
 
-void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
-                  TerminalPen& pen, std::string& out) {
-    const std::size_t frame_start = out.size();
-    CellLook next_looks[ScreenCells];
-    ShownScreen shown;
-    for (int cell = 0; cell < ScreenCells; ++cell) {
+// The looks of one row: the next frame's, and what the terminal shows (the
+// last frame's; nothing known without one).
+static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, int row, CellLook* next_looks,
+                           ShownScreen& shown) {
+    for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
         next_looks[cell] = frame_cell_look(next, cell);
         shown.known[cell] = last != nullptr;
         if (last == nullptr) continue;
         shown.looks[cell] =
             same_bytes_same_look(*last, next, cell) ? next_looks[cell] : frame_cell_look(*last, cell);
+    }
+}
+
+void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
+                  TerminalPen& pen, std::string& out) {
+    const std::size_t frame_start = out.size();
+    CellLook next_looks[ScreenCells];
+    ShownScreen shown;
+    // Only the rows whose bytes differ (all of them when the blink changed)
+    // can look different: the clock sweep changes a few cells a frame.
+    const bool blink_changed =
+        last != nullptr && (last->blink_mode != next.blink_mode || last->blink_hidden != next.blink_hidden);
+    bool rows[ScreenRows];
+    for (int row = 0; row < ScreenRows; ++row) {
+        rows[row] = last == nullptr || blink_changed ||
+                    std::memcmp(&last->cells[static_cast<std::size_t>(row * RowBytes)],
+                                &next.cells[static_cast<std::size_t>(row * RowBytes)], RowBytes) != 0;
+        if (rows[row]) take_row_looks(last, next, row, next_looks, shown);
     }
     if (last == nullptr) {
         // Nothing on the terminal is known: reset the colours and clear it all.
@@ -326,16 +348,22 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         pen = UnknownPen;
     }
     CellsToWrite cells;
-    collect_cells(next_looks, shown, cells);
+    collect_cells(next_looks, shown, rows, cells);
     if (cells.left > 0) {
         if (pen.cursor_shown != 0) {
             // Keep the cursor out of sight while cells are written.
             out += "\x1b[?25l";
             pen.cursor_shown = 0;
         }
-        if (last != nullptr) {
+        // A move can pay only where many cells change; it may bring any row.
+        if (last != nullptr && cells.left >= ScreenMoveLeastCells) {
+            for (int row = 0; row < ScreenRows; ++row) {
+                if (!rows[row]) take_row_looks(last, next, row, next_looks, shown);
+                rows[row] = true;
+            }
+            const std::size_t before_moves = out.size();
             append_screen_moves(next_looks, shown, target, pen, out);
-            collect_cells(next_looks, shown, cells);
+            if (out.size() != before_moves) collect_cells(next_looks, shown, rows, cells);
         }
         write_cells(next_looks, cells, target, pen, out);
     }

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 // Below this many cells saved, a move costs about what it saves.
-constexpr int RowMoveLeastCells = 16;
-constexpr int ShiftLeastCells = 8;
+constexpr int RowMoveLeastCells = 2 * ScreenMoveLeastCells;
+constexpr int ShiftLeastCells = ScreenMoveLeastCells;
 constexpr int LargestShift = 2;  // columns or rows a frame's content is looked for moved by
 
 static bool same(const CellLook& a, const CellLook& b) {

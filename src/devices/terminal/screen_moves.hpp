@@ -17,6 +17,10 @@ struct ShownScreen {
     bool known[ScreenCells];
 };
 
+// A move pays only where it saves at least this many cells; a frame that
+// changes fewer needs no look for one.
+constexpr int ScreenMoveLeastCells = 8;
+
 // Appends the moves worth making from `shown` towards `next` (the looks of
 // the next frame) and changes `shown` and the pen as the terminal will
 // have them; cells the moves leave blank become unknown.

@@ -176,7 +176,7 @@ if [ "${GROWTH:-0}" = 1 ]; then
     echo "  peak RSS (VmHWM): $(status_field "$pid" VmHWM) KiB"
     tmux_ send-keys Escape
     wait_for_exit
-    big "strace -o $work/trace -ttt -T -e trace=execve,read,write -s 12 $korvex --seed=$seed --colors=$colours '*.DEB'" >/dev/null
+    big "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=execve,read,write -s 12 $korvex --seed=$seed --colors=$colours '*.DEB'" >/dev/null
     wait_for_show
     tmux_ send-keys End
     sleep 0.5

@@ -194,10 +194,13 @@ static void collect_cells(const CellLook* next, const ShownScreen& shown, const 
     for (int key = 0; key < ColourKeys; ++key) cells.key_head[key] = cells.key_tail[key] = -1;
     cells.first_pending = ScreenCells;
     cells.left = 0;
+    std::memset(cells.pending, 0, sizeof cells.pending);
+    std::memset(cells.next_of_key, 0xFF, sizeof cells.next_of_key);  // all -1
     for (int cell = 0; cell < ScreenCells; ++cell) {
-        cells.next_of_key[cell] = -1;
-        cells.pending[cell] = false;
-        if (!rows[cell / ScreenColumns]) continue;
+        if (!rows[cell / ScreenColumns]) {
+            cell += ScreenColumns - 1;  // the rest of the row
+            continue;
+        }
         const CellLook& look = next[cell];
         const CellLook& now = shown.looks[cell];
         cells.pending[cell] = !shown.known[cell] || now.glyph != look.glyph ||
@@ -232,12 +235,33 @@ static int cell_at_pen(const TerminalPen& pen, const RenderTarget& target) {
     return row * ScreenColumns + column;
 }
 
+// The bytes of the SGR that changes the pen's colours to these, from the
+// lengths of each colour's parameters in each mode, measured once.
+static int colour_change_cost(ColourMode mode, int foreground, int background, const TerminalPen& pen) {
+    static int lengths[4][2][16];  // by mode, foreground or background, colour; 0: not measured yet
+    const bool new_foreground = foreground != pen.foreground, new_background = background != pen.background;
+    if (!new_foreground && !new_background) return 0;
+    const auto length_of = [mode](int colour, bool as_background) {
+        int& length = lengths[static_cast<int>(mode)][as_background][colour];
+        if (length == 0) {
+            std::string sgr;
+            append_colour_sgr(sgr, mode, as_background ? -2 : colour, as_background ? colour : -2, -2, -2);
+            length = static_cast<int>(sgr.size()) - 3;  // less CSI and m
+        }
+        return length;
+    };
+    int cost = 3;
+    if (new_foreground && foreground >= 0) cost += length_of(foreground, false);
+    if (new_background && background >= 0) cost += length_of(background, true);
+    return cost + (new_foreground && new_background ? 1 : 0);
+}
+
 // The cell to write next: the one at the pen when it needs no colour
 // change; else one in the colours in force when moving there costs less
 // than the colour change the one at the pen needs; else the one at the
 // pen; else the first pending cell.
 static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const TerminalPen& pen,
-                            const RenderTarget& target, std::string& scratch) {
+                            const RenderTarget& target) {
     int at_pen = cell_at_pen(pen, target);
     if (at_pen >= 0 && !cells.pending[at_pen]) at_pen = -1;
     if (at_pen >= 0 && colours_hold(pen, next[at_pen])) return at_pen;
@@ -250,13 +274,12 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
     }
     if (same >= 0) {
         if (at_pen < 0) return same;
-        scratch.clear();
         const CellLook look = next[at_pen];
-        append_colour_sgr(scratch, target.colours, is_blank(look.glyph) ? pen.foreground : look.foreground,
-                          look.background, pen.foreground, pen.background);
+        const int change = colour_change_cost(
+            target.colours, is_blank(look.glyph) ? pen.foreground : look.foreground, look.background, pen);
         const int row = target.origin_row + same / ScreenColumns + 1;
         const int column = target.origin_column + same % ScreenColumns + 1;
-        if (move_cost(pen, row, column) < static_cast<int>(scratch.size())) return same;
+        if (move_cost(pen, row, column) < change) return same;
     }
     if (at_pen >= 0) return at_pen;
     while (!cells.pending[cells.first_pending]) ++cells.first_pending;
@@ -291,9 +314,8 @@ static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTar
 
 static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderTarget& target,
                         TerminalPen& pen, std::string& out) {
-    std::string scratch;
     while (cells.left > 0) {
-        const int cell = choose_next_cell(next, cells, pen, target, scratch);
+        const int cell = choose_next_cell(next, cells, pen, target);
         const int row = target.origin_row + cell / ScreenColumns + 1;
         const int column = target.origin_column + cell % ScreenColumns + 1;
         if (pen.row == row && rewrite_is_cheaper(next, pen, cell, column)) {
@@ -355,8 +377,10 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
             out += "\x1b[?25l";
             pen.cursor_shown = 0;
         }
-        // A move can pay only where many cells change; it may bring any row.
-        if (last != nullptr && cells.left >= ScreenMoveLeastCells) {
+        // A move can pay only where many cells change (a row's worth: fewer
+        // cannot make up a moved row, nor 8 cells moved in a row, in any
+        // effect); it may bring any row.
+        if (last != nullptr && cells.left >= ScreenColumns) {
             for (int row = 0; row < ScreenRows; ++row) {
                 if (!rows[row]) take_row_looks(last, next, row, next_looks, shown);
                 rows[row] = true;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dos/dos.hpp"
+#include "korvex_version.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
-#include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 

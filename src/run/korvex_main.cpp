@@ -9,9 +9,9 @@
 #include "files/files.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
+#include "korvex_version.hpp"
 #include "pc/console.hpp"
 #include "record/record.hpp"
-#include "korvex_version.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 

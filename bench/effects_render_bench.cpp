@@ -132,7 +132,8 @@ long render_transition(const Transition& transition, const RenderTarget& target,
 }
 
 // Where a transition's bytes go: synchronized-output brackets and cursor
-// hiding, cursor moves, colour changes; the rest are glyphs.
+// hiding, cursor moves and the terminal's own moves (lines and characters
+// inserted and deleted), colour changes; the rest are glyphs and REP.
 struct ByteShares {
     long modes, moves, colours, glyphs;
 };
@@ -156,6 +157,8 @@ void add_shares(const std::string& out, ByteShares& shares) {
             shares.modes += length;
         else if (out[end] == 'm')
             shares.colours += length;
+        else if (out[end] == 'b')
+            shares.glyphs += length;  // REP: the glyph written again
         else
             shares.moves += length;
         i = end + 1;
@@ -183,7 +186,7 @@ void share_transition(const Transition& transition, const RenderTarget& target, 
 // changed cell, and the render time as a percentage of the effect's waiting.
 static void BM_RenderEffect(benchmark::State& state) {
     const int effect = static_cast<int>(state.range(0));
-    const RenderTarget target = {Modes[state.range(1)], 0, 0, ScreenColumns};
+    const RenderTarget target = {Modes[state.range(1)], 0, 0, ScreenColumns, ScreenRows, state.range(2) != 0};
     const std::vector<Transition> transitions = record_transitions(effect);
 
     // The pen as painting each old picture whole leaves it.
@@ -242,6 +245,6 @@ static void BM_RenderEffect(benchmark::State& state) {
     state.counters["pct_wait"] = 100.0 * seconds / (static_cast<double>(waiting_ms) / 1000.0);
 }
 BENCHMARK(BM_RenderEffect)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, EffectCount - 1, 1), {0, 1, 2}})
-    ->ArgNames({"effect", "mode"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, EffectCount - 1, 1), {0, 1, 2}, {0, 1}})
+    ->ArgNames({"effect", "mode", "rep"})
     ->Unit(benchmark::kMicrosecond);

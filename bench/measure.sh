@@ -7,7 +7,11 @@
 # Usage: bash bench/measure.sh [korvex binary]    (default: build/release/korvex)
 # Settings: SEED (the random choice of transitions, default 22), CYCLES (how
 # many F7 F7 transitions to measure, default 6), COLOURS (truecolor, 256 or
-# 16; default truecolor), KEYS (keys timed for latency, default 20).
+# 16; default truecolor), KEYS (keys timed for latency, default 20), MDP
+# (set to 1: the same idle, memory and start-up runs of mdp, for comparison),
+# GROWTH (set to 1: instead of the runs above, a 500 x 200 pane, 60
+# documents, the first with a 32 000-line text: start-up, peak RSS and
+# key-to-frame at the end of the text).
 set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 korvex=${1:-$repo/build/release/korvex}
@@ -112,6 +116,80 @@ idle_row() {
                 bytes * 1e9 / span
         }'
 }
+
+# Key to frame from a trace: from the end of each read() of a key on the
+# terminal to the start of the next write() there, the first `skip` keys
+# left out.
+key_latency() {
+    awk -v keys="$1" -v skip="$2" '
+    # Lines: PID SECONDS CALL(ARGS) = RESULT <DURATION>
+    function duration() { return substr($NF, 2, length($NF) - 2) + 0 }
+    tty == "" && $3 ~ /^write\(/ && index($0, "\"\\33[?1049h") > 0 {tty = $3}
+    tty != "" && $3 == tty && pending != "" {
+        if (reads > skip) latency[n++] = 1000 * ($2 - pending)
+        pending = ""
+    }
+    tty != "" && $3 == "read(" substr(tty, 7) && $(NF - 1) + 0 > 0 && reads < keys + skip {
+        pending = $2 + duration()
+        reads++
+    }
+    END {
+        if (n == 0) { print "  no key was followed by a frame"; exit }
+        for (i = 1; i < n; i++) for (j = i; j > 0 && latency[j - 1] > latency[j]; j--) {
+            t = latency[j]; latency[j] = latency[j - 1]; latency[j - 1] = t
+        }
+        printf "  key read to frame written: median %.3f ms, largest %.3f ms over %d keys\n",
+            latency[int(n / 2)], latency[n - 1], n
+    }' "$3"
+}
+
+# --- GROWTH=1: the large cases. ---------------------------------------------
+if [ "${GROWTH:-0}" = 1 ]; then
+    deck=$work/deck
+    mkdir -p "$deck"
+    for ((k = 1; k <= 60; k++)); do
+        name=$(printf 'D%02d' "$k")
+        source=$(ls "$repo"/samples/*.DEB | sed -n "$(((k - 1) % 3 + 1))p")
+        cp "$source" "$deck/$name.DEB"
+        cp "${source%.DEB}.DET" "$deck/$name.DET"
+    done
+    # The first document's text: its header, then 32 000 lines.
+    { head -n 1 "$deck/D01.DET"; for ((k = 1; k <= 32000; k++)); do printf 'Line %d of the long text.\r\n' "$k"; done; } \
+        >"$work/long.DET" && mv "$work/long.DET" "$deck/D01.DET"
+    big() { tmux_ kill-server 2>/dev/null; tmux_ new-session -d -x 500 -y 200 -c "$deck" "exec $1"; tmux_ display -p '#{pane_pid}'; }
+    echo "KORVEX, large cases: a 500 x 200 tmux pane, 60 documents, the first with 32 000 lines"
+    echo "  program: $korvex"
+    starts=()
+    for run in 1 2 3; do
+        big "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=execve,write -s 12 $korvex --seed=$seed --colors=$colours '*.DEB'" >/dev/null
+        wait_for_show
+        tmux_ send-keys Escape
+        wait_for_exit
+        starts+=("$(awk '$3 ~ /^execve\(/ && start == "" {start = $2}
+            $3 ~ /^write\(/ && index($0, "\"\\33[?2026h") > 0 {printf "%.2f", 1000 * ($2 - start); exit}' "$work/trace")")
+    done
+    echo "  start to first frame (under strace): ${starts[*]} ms (three runs)"
+    pid=$(big "$korvex --seed=$seed --colors=$colours '*.DEB'")
+    wait_for_show
+    tmux_ send-keys End
+    sleep 1
+    echo "  peak RSS (VmHWM): $(status_field "$pid" VmHWM) KiB"
+    tmux_ send-keys Escape
+    wait_for_exit
+    big "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=execve,read,write -s 12 $korvex --seed=$seed --colors=$colours '*.DEB'" >/dev/null
+    wait_for_show
+    tmux_ send-keys End
+    sleep 0.5
+    for ((k = 0; k < latency_keys; k++)); do
+        if ((k % 2 == 0)); then tmux_ send-keys Up; else tmux_ send-keys Down; fi
+        sleep 0.25
+    done
+    tmux_ send-keys Escape
+    wait_for_exit
+    echo "  at the end of the text, Up and Down:"
+    key_latency "$latency_keys" 1 "$work/trace"
+    exit 0
+fi
 
 program="$korvex --seed=$seed --colors=$colours"
 mapfile -t effects < <(effect_sequence "$seed" $((cycles + 1)))
@@ -242,3 +320,32 @@ awk -v keys="$latency_keys" '
         printf "  key read to frame written: median %.3f ms, largest %.3f ms over %d keys\n",
             latency[int(n / 2)], latency[n - 1], n
     }' "$work/trace"
+
+# --- Optional: mdp, the same idle, memory and start-up runs. ----------------
+if [ "${MDP:-0}" = 1 ]; then
+    if ! command -v mdp >/dev/null; then
+        echo "mdp is not installed: no comparison"
+        exit 0
+    fi
+    printf '%s\n' '# KORVEX measured beside mdp' '' 'A first slide of text.' '' '-------------------------------------------------' '' \
+        '# Second' '' '* one' '* two' '' '-------------------------------------------------' '' '# Third' '' 'The end.' \
+        >"$work/deck.md"
+    echo
+    echo "mdp $(dpkg-query -W -f='${Version}' mdp 2>/dev/null) in tmux 80 x 25 on a three-slide deck:"
+    pid=$(start_pane "mdp $work/deck.md")
+    sleep 2
+    idle_row "$pid" "mdp, idle"
+    echo "  peak RSS (VmHWM): $(status_field "$pid" VmHWM) KiB"
+    tmux_ send-keys q
+    wait_for_exit
+    mdp_starts=()
+    for run in 1 2 3; do
+        start_pane "strace -f --seccomp-bpf -o $work/trace -ttt -T -e trace=execve,write -s 12 mdp $work/deck.md" >/dev/null
+        sleep 2
+        tmux_ send-keys q
+        wait_for_exit
+        mdp_starts+=("$(awk '$3 ~ /^execve\(/ && start == "" {start = $2}
+            $3 ~ /^write\(1,/ && start != "" {printf "%.2f", 1000 * ($2 - start); exit}' "$work/trace")")
+    done
+    echo "  start to first frame (under strace): ${mdp_starts[*]} ms (three runs)"
+fi

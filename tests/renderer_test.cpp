@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "devices/device.hpp"
+#include "devices/scripted/script.hpp"
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/renderer.hpp"
+#include "files/files.hpp"
 #include "host/host.hpp"
+#include "pc/console.hpp"
 #include "pc/cp437.hpp"
 #include "pc/screen.hpp"
+#include "transitions/transitions.hpp"
 
 namespace {
 
@@ -26,13 +33,14 @@ struct EmulatedTerminal {
     std::string last_bytes;
 };
 
-EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows) {
+EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, bool repeat = false) {
     auto* terminal = new EmulatedTerminal{};
     terminal->vterm = vterm_new(rows, columns);
     vterm_set_utf8(terminal->vterm, 1);
     terminal->screen = vterm_obtain_screen(terminal->vterm);
     vterm_screen_reset(terminal->screen, 1);
-    terminal->target = {colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns};
+    terminal->target = {colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns, rows,
+                        repeat};
     terminal->pen = UnknownPen;
     return terminal;
 }
@@ -203,23 +211,24 @@ TEST(Renderer, SendsOnlyWhatChanged) {
     EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25);
     ScreenFrame frame = blank_frame();
     show(*terminal, frame);
-    EXPECT_EQ(terminal->last_bytes.rfind("\x1b[?2026h", 0), 0u) << "a frame starts synchronized output";
+    EXPECT_EQ(terminal->last_bytes.rfind("\x1b[?2026h", 0), 0u) << "a large frame starts synchronized output";
     EXPECT_TRUE(terminal->last_bytes.ends_with("\x1b[?2026l"));
 
     // The same frame again: nothing at all is written.
     show(*terminal, frame);
     EXPECT_EQ(terminal->last_bytes, "");
 
-    // One character: a move, its foreground (blanks set none) and one byte.
+    // One character: a move, its foreground (blanks set none) and one byte;
+    // too few bytes to tear, so no synchronized output.
     frame.cells[(10 * 80 + 40) * 2] = 'x';
     show(*terminal, frame);
-    EXPECT_EQ(terminal->last_bytes, "\x1b[?2026h\x1b[11;41H\x1b[38;2;170;170;170mx\x1b[?2026l");
+    EXPECT_EQ(terminal->last_bytes, "\x1b[11;41H\x1b[38;2;170;170;170mx");
 
     // The next cell along: no move; a new colour: one SGR for the foreground.
     frame.cells[(10 * 80 + 41) * 2] = 'y';
     frame.cells[(10 * 80 + 41) * 2 + 1] = 0x0E;
     show(*terminal, frame);
-    EXPECT_EQ(terminal->last_bytes, "\x1b[?2026h\x1b[38;2;255;255;85my\x1b[?2026l");
+    EXPECT_EQ(terminal->last_bytes, "\x1b[38;2;255;255;85my");
     EXPECT_EQ(difference(*terminal, frame), "");
     close_terminal(terminal);
 }
@@ -252,7 +261,7 @@ TEST(Renderer, CursorMovesAreTheCheapest) {
         show(*terminal, frame);
         frame.cells[((c.row - 1) * 80 + c.column - 1) * 2] = 'd';
         show(*terminal, frame);
-        const std::size_t start = std::string("\x1b[?2026h").size();
+        const std::size_t start = 0;  // a frame this small has no synchronized output
         const std::size_t end = terminal->last_bytes.find('d');
         ASSERT_NE(end, std::string::npos);
         EXPECT_EQ(terminal->last_bytes.substr(start, end - start), c.move)
@@ -296,4 +305,104 @@ TEST(Renderer, BlinkingCellsToggleOnlyThemselves) {
     EXPECT_EQ(shown.chars[0], U'B');
     EXPECT_EQ(shown.bg.rgb.blue, 0xFF);
     close_terminal(terminal);
+}
+
+// A picture of runs: bands of one glyph in one colour, as drawn pictures have.
+ScreenFrame banded_frame(unsigned seed) {
+    std::mt19937 random(seed);
+    ScreenFrame frame = blank_frame();
+    for (int cell = 0; cell < ScreenCells;) {
+        const int run = 1 + static_cast<int>(random() % 30);
+        const auto glyph = static_cast<std::uint8_t>(random() % 4 == 0 ? ' ' : 0xB0 + random() % 4);
+        const auto attribute = static_cast<std::uint8_t>(random() % 0x80);
+        for (int k = 0; k < run && cell < ScreenCells; ++k, ++cell) {
+            frame.cells[cell * 2] = glyph;
+            frame.cells[cell * 2 + 1] = attribute;
+        }
+    }
+    return frame;
+}
+
+// Every effect from one picture to another on the scripted device: its frames.
+std::vector<ScreenFrame> effect_frames(int effect, const ScreenFrame& old_picture,
+                                       const ScreenFrame& picture) {
+    reset_pc();
+    script_reset();
+    VideoBuffer = screen_memory.cells;
+    std::memcpy(screen_memory.cells, old_picture.cells.data(), ScreenBytes);
+    ScreenImage image;
+    std::memcpy(image.data(), picture.cells.data(), ScreenBytes);
+    run_effect(effect, image);
+    device_show();  // the clock sweep's last cells come after its last wait
+    std::vector<ScreenFrame> frames = script.frames;
+    for (ScreenFrame& frame : frames) frame.cursor_visible = false;
+    return frames;
+}
+
+TEST(Renderer, EveryFrameOfEveryEffectReplaysExactly) {
+    struct Setting {
+        ColourMode colours;
+        int columns, rows;
+        bool repeat;
+    };
+    const Setting settings[] = {
+        {ColourMode::truecolor, 80, 25, false}, {ColourMode::truecolor, 80, 25, true},
+        {ColourMode::ansi16, 101, 31, true},    {ColourMode::xterm256, 120, 25, false},
+        {ColourMode::truecolor, 80, 40, true},
+    };
+    const ScreenFrame pictures[] = {random_frame(3), banded_frame(4), banded_frame(5)};
+    for (const Setting& setting : settings) {
+        for (int effect = 0; effect < 11; ++effect) {
+            for (int k = 0; k < 3; ++k) {
+                const ScreenFrame& old_picture = pictures[k];
+                const ScreenFrame& picture = pictures[(k + 1) % 3];
+                SCOPED_TRACE(layout_name({setting.colours, setting.columns, setting.rows}) +
+                             (setting.repeat ? " with REP" : "") + ", effect " + std::to_string(effect) +
+                             ", pictures " + std::to_string(k));
+                const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
+                EmulatedTerminal* terminal =
+                    open_terminal(setting.colours, setting.columns, setting.rows, setting.repeat);
+                ScreenFrame shown = old_picture;
+                shown.cursor_visible = false;
+                show(*terminal, shown);
+                std::string sent;
+                for (std::size_t f = 0; f < frames.size(); ++f) {
+                    show(*terminal, frames[f]);
+                    sent += terminal->last_bytes;
+                    const std::string wrong = difference(*terminal, frames[f]);
+                    ASSERT_EQ(wrong, "") << "frame " << f;
+                }
+                EXPECT_EQ(difference(*terminal, picture), "");
+                // The pushed-out picture of scattered cells is moved by the
+                // terminal, not painted again.
+                if (effect == 2 && k == 0) {
+                    EXPECT_NE(sent.find("\x1b[P"), std::string::npos);
+                }
+                if (effect == 3 && k == 0) {
+                    EXPECT_NE(sent.find("\x1b[L"), std::string::npos);
+                }
+                if (setting.repeat && k > 0 && effect == 6) {
+                    EXPECT_NE(sent.find('b'), std::string::npos);
+                }
+                close_terminal(terminal);
+            }
+        }
+    }
+}
+
+TEST(Renderer, RepeatsOnlyForTerminalTypesWithRep) {
+    struct Case {
+        const char* term;
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"xterm-256color", true},
+        {"vte-256color", true},
+        {"tmux-256color", false},
+        {"linux", false},
+        {"no-such-terminal", false},
+        {"../etc/passwd", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(terminfo_has_repeat(c.term), c.repeat) << c.term;
 }

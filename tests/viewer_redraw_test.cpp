@@ -28,18 +28,30 @@ TEST(ViewerRedraw, WindowIsDrawnBeforeAnyKey) {
               "1\xAE-        ");
 }
 
-TEST(ViewerRedraw, IdlePassesDrawNothingAndSleepATickEach) {
-    // Ten idle seconds with auto-scroll off: one draw, one frame, and about
-    // one poll a tick rather than a busy loop.
+TEST(ViewerRedraw, IdlePassesDrawNothingAndSleepUntilTheKey) {
+    // Ten idle seconds with auto-scroll off: one draw, one frame, and one
+    // poll that sleeps until the key comes, not one a tick.
     ViewerDocument document(5, 40);
     script_reset();
     script_key(Esc, 10'000);
     run_viewer(false);
     EXPECT_EQ(viewer_state.windows_drawn, 1);
     EXPECT_EQ(script.frames.size(), 1u);
-    const std::int64_t ticks = ticks_at_virtual(10'000'000'000) - ticks_at_virtual(0);
-    EXPECT_LE(script.polls, ticks + 2);
-    EXPECT_GE(script.polls, ticks);
+    EXPECT_EQ(script.polls, 1);
+}
+
+TEST(ViewerRedraw, AutoScrollPollsOnlyWhenAStepIsDue) {
+    // Auto-scroll on at interval 26 for 30 seconds: a poll for each step
+    // (every 27 ticks) and a few for the keys, not one a tick.
+    ViewerDocument document(5, 400, 26);
+    script_reset();
+    script_key(F9, 0);
+    script_key(Esc, 30'000);
+    run_viewer(false);
+    const std::int64_t ticks = ticks_at_virtual(30'000'000'000) - ticks_at_virtual(300'000'000);
+    const std::int64_t steps = ticks / 27 + 1;
+    EXPECT_GE(script.polls, steps);
+    EXPECT_LE(script.polls, steps + 4);
 }
 
 TEST(ViewerRedraw, EveryKeyReadIsFollowedByOneRedraw) {

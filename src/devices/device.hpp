@@ -17,6 +17,10 @@ std::uint32_t device_ticks();
 // The instant, on device_now_ns's clock, at which the tick count next changes.
 std::int64_t device_next_tick_ns();
 
+// The instant at which the tick count reaches `tick` (now when it already
+// has; midnight when it does not before then).
+std::int64_t device_tick_ns(std::uint32_t tick);
+
 // Shows screen_memory and the console state (cursor, blink mode) now. Enters
 // the full screen first if it has not been entered yet.
 void device_show();

@@ -6,6 +6,8 @@
 #include "devices/device.hpp"
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/poll_wake.hpp"
+#include "pc/wait_deadline.hpp"
 
 ScreenMemory screen_memory;
 std::uint8_t* VideoBuffer;
@@ -40,6 +42,8 @@ void reset_pc() {
     };
     mode_left_in_force = 3;
     keyboard_buffer_clear();
+    poll_wake = {PollClock::every_tick, 0};
+    wait_deadline = {false, 0};
 }
 
 void set_text_mode(int mode) {

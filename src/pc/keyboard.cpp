@@ -7,8 +7,11 @@
 
 #include "devices/device.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/poll_wake.hpp"
+#include "pc/wait_deadline.hpp"
 
 KeyboardBuffer keyboard_buffer;
+PollWake poll_wake = {PollClock::every_tick, 0};
 
 void keyboard_buffer_put(KeyCode key) {
     // A full buffer drops the keystroke, as the BIOS does (it beeps).
@@ -27,6 +30,7 @@ static void gather_keys_until(std::int64_t deadline_ns) {
 
 KeyCode read_key() {
     device_show();
+    wait_deadline.running = false;
     KeyCode key = 0;
     while (keyboard_buffer.count == 0) {
         if (device_wait_key(std::numeric_limits<std::int64_t>::max(), &key)) keyboard_buffer_put(key);
@@ -37,13 +41,31 @@ KeyCode read_key() {
     return key;
 }
 
+// Until when an idle poll may sleep: nothing a poller does depends on time
+// finer than a tick, and it says which ticks matter to it.
+static std::int64_t poll_deadline_ns() {
+    switch (poll_wake.clock) {
+    case PollClock::every_tick:
+        break;
+    case PollClock::at_tick: {
+        // The time of day can be set meanwhile: look again at least once a minute.
+        constexpr std::int64_t LongestSleepNs = 60'000'000'000;
+        const std::int64_t now_ns = device_now_ns();
+        const std::int64_t due_ns = device_tick_ns(poll_wake.tick);
+        return due_ns - now_ns > LongestSleepNs ? now_ns + LongestSleepNs : due_ns;
+    }
+    case PollClock::none:
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return device_next_tick_ns();
+}
+
 KeyCode peek_key() {
     device_show();
+    wait_deadline.running = false;
     if (keyboard_buffer.count == 0) {
-        // Nothing the viewer does depends on time finer than a tick, so an
-        // idle poll sleeps until a key comes or the tick count changes.
         KeyCode key = 0;
-        if (device_wait_key(device_next_tick_ns(), &key)) keyboard_buffer_put(key);
+        if (device_wait_key(poll_deadline_ns(), &key)) keyboard_buffer_put(key);
     }
     if (keyboard_buffer.count == 0) return 0;
     const KeyCode key = keyboard_buffer.keys[keyboard_buffer.first];
@@ -55,7 +77,9 @@ std::uint32_t read_ticks() { return device_ticks(); }
 void wait_ms(std::uint16_t milliseconds) {
     // The wait starts now: showing the screen is part of it, as on a PC,
     // where the screen shows at once.
-    const std::int64_t deadline_ns = device_now_ns() + static_cast<std::int64_t>(milliseconds) * 1'000'000;
+    // Within a run of waits it ends where the waits so far add up to.
+    const std::int64_t deadline_ns =
+        next_wait_deadline(device_now_ns(), static_cast<std::int64_t>(milliseconds) * 1'000'000);
     device_show();
     device_note_wait(milliseconds);
     gather_keys_until(deadline_ns);

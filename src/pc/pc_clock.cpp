@@ -23,6 +23,13 @@ std::int64_t nanoseconds_to_next_tick(std::int64_t day_ns) {
     return next_ns - day_ns;
 }
 
+std::int64_t nanoseconds_to_tick(std::int64_t day_ns, std::uint32_t tick) {
+    if (ticks_at(day_ns) >= tick) return 0;
+    std::int64_t at_ns = tick_start_ns(tick);
+    if (at_ns > NanosecondsPerDay) at_ns = NanosecondsPerDay;  // not today: midnight, then look again
+    return at_ns - day_ns;
+}
+
 bool blink_hidden_at(std::int64_t since_ns) { return since_ns / BlinkHalfPeriodNs % 2 == 1; }
 
 std::int64_t nanoseconds_to_blink_change(std::int64_t since_ns) {

@@ -19,6 +19,10 @@ std::int64_t tick_start_ns(std::int64_t tick);
 // midnight at the latest, when the count starts again.
 std::int64_t nanoseconds_to_next_tick(std::int64_t day_ns);
 
+// Nanoseconds from a time of day until the tick count reaches `tick`: 0
+// when it already has, up to midnight when it does not before then.
+std::int64_t nanoseconds_to_tick(std::int64_t day_ns, std::uint32_t tick);
+
 // Whether blinking cells are hidden at a time since the blink began.
 bool blink_hidden_at(std::int64_t since_ns);
 

@@ -13,6 +13,10 @@ std::int64_t virtual_next_tick_ns(const VirtualClock& clock) {
     return clock.now_ns + nanoseconds_to_next_tick(time_of_day(clock));
 }
 
+std::int64_t virtual_tick_ns(const VirtualClock& clock, std::uint32_t tick) {
+    return clock.now_ns + nanoseconds_to_tick(time_of_day(clock), tick);
+}
+
 void virtual_advance(VirtualClock& clock, std::int64_t at_ns) {
     if (at_ns > clock.now_ns) clock.now_ns = at_ns;
 }

@@ -14,6 +14,8 @@ struct VirtualClock {
 // The tick count now, and the instant at which it next changes.
 std::uint32_t virtual_ticks(const VirtualClock& clock);
 std::int64_t virtual_next_tick_ns(const VirtualClock& clock);
+// The instant at which the tick count next reaches `tick`.
+std::int64_t virtual_tick_ns(const VirtualClock& clock, std::uint32_t tick);
 
 // Moves the clock on to `at_ns`; an instant already passed leaves it.
 void virtual_advance(VirtualClock& clock, std::int64_t at_ns);

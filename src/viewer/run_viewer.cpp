@@ -1,13 +1,14 @@
 // The viewer's command loop: the text window drawn over the picture, then
 // pass after pass, each handling at most one keystroke and, while auto-scroll
 // is on, the clock. An idle pass costs one peek_key, which sleeps until a key
-// comes or the tick count changes, and draws nothing.
+// comes or, with auto-scroll on, the next step is due, and draws nothing.
 #include <algorithm>
 #include <cstdint>
 
 #include "files/files.hpp"
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/poll_wake.hpp"
 #include "viewer/viewer.hpp"
 #include "viewer/viewer_keys.hpp"
 
@@ -141,6 +142,24 @@ static void auto_scroll_step() {
     redraw_window();
 }
 
+// Tells the poll what the pass looks at the clock for: with auto-scroll off
+// nothing, with it on the tick at which the next step is due (more than
+// scroll_interval ticks after the last one, as auto_scroll_step counts).
+static void tell_poll_the_clock() {
+    if (viewer_state.auto_scroll != 1) {
+        poll_wake = {PollClock::none, 0};
+        return;
+    }
+    const std::uint32_t due = viewer_state.last_step_ticks + static_cast<std::uint32_t>(scroll_interval) + 1;
+    const std::uint32_t now = read_ticks();
+    // Due already, or only after the count has wrapped at midnight and passed it again.
+    if (static_cast<std::int32_t>(now - due) >= 0 || due < viewer_state.last_step_ticks) {
+        poll_wake = {PollClock::every_tick, 0};
+        return;
+    }
+    poll_wake = {PollClock::at_tick, due};
+}
+
 KeyCode run_viewer(bool has_previous_document) {
     // The table holds one more entry than the text's lines (the blank entry
     // that met the end of the file), so the last top_line leaves it out.
@@ -164,7 +183,9 @@ KeyCode run_viewer(bool has_previous_document) {
 
         // The action follows peek_key's code (FFFFh for a 0000h keystroke);
         // read_key only takes the keystroke out of the buffer.
+        tell_poll_the_clock();
         const KeyCode key = peek_key();
+        poll_wake = {PollClock::every_tick, 0};
         if (key != 0) static_cast<void>(read_key());
         if (run_key_action(key)) return key;
 

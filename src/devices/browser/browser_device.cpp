@@ -35,6 +35,10 @@ std::uint32_t device_ticks() { return ticks_at(time_of_day_ns()); }
 
 std::int64_t device_next_tick_ns() { return device_now_ns() + nanoseconds_to_next_tick(time_of_day_ns()); }
 
+std::int64_t device_tick_ns(std::uint32_t tick) {
+    return device_now_ns() + nanoseconds_to_tick(time_of_day_ns(), tick);
+}
+
 static void enter() {
     if (browser.entered) return;
     browser.entered = true;

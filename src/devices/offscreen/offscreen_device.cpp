@@ -29,6 +29,8 @@ std::uint32_t device_ticks() { return virtual_ticks(offscreen.clock); }
 
 std::int64_t device_next_tick_ns() { return virtual_next_tick_ns(offscreen.clock); }
 
+std::int64_t device_tick_ns(std::uint32_t tick) { return virtual_tick_ns(offscreen.clock, tick); }
+
 // Every frame in the blink's visible phase: a picture shows blinking cells.
 void device_show() {
     offscreen.last_frame = capture_frame(offscreen.clock.now_ns, false);

@@ -45,6 +45,8 @@ std::uint32_t device_ticks() { return virtual_ticks(script.clock); }
 
 std::int64_t device_next_tick_ns() { return virtual_next_tick_ns(script.clock); }
 
+std::int64_t device_tick_ns(std::uint32_t tick) { return virtual_tick_ns(script.clock, tick); }
+
 // The scripted screen does not blink: every frame is in the shown phase.
 void device_show() {
     ++script.shows;

@@ -1,10 +1,13 @@
-// The renderer: each cell's look (pc/cell_look.hpp), a diff against the last frame, SGR only where the
-// colours change, and the cheapest cursor move between the cells that must be written.
+// The renderer: each cell's look (pc/cell_look.hpp), a diff against the last frame, the terminal
+// moving what it shows where it can, the cells written grouped by colour with SGR only where the
+// colours change, the cheapest cursor move between them, and REP for runs of one glyph.
 #include "devices/terminal/renderer.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "devices/terminal/colours.hpp"
+#include "devices/terminal/screen_moves.hpp"
 #include "pc/cell_look.hpp"
 #include "pc/cp437.hpp"
 #include "pc/screen.hpp"
@@ -16,10 +19,6 @@ static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& nex
     if (last.cells[cell * 2] != next.cells[cell * 2] || last.cells[cell * 2 + 1] != attribute) return false;
     return !(attribute & 0x80) ||
            (last.blink_mode == next.blink_mode && last.blink_hidden == next.blink_hidden);
-}
-
-static bool same_look(CellLook a, CellLook b) {
-    return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background;
 }
 
 static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
@@ -97,6 +96,17 @@ static void append_row_move(std::string& out, int from, int row) {
 
 static int position_cost(int row, int column) { return 4 + digit_count(row) + digit_count(column); }
 
+// What moving the cursor to the terminal position costs, in bytes.
+static int move_cost(const TerminalPen& pen, int row, int column) {
+    if (pen.row == row && pen.column == column) return 0;
+    const int full = position_cost(row, column);
+    if (pen.row == 0) return full;
+    bool use_return = false, use_absolute = false;
+    const int relative =
+        row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
+    return relative < full ? relative : full;
+}
+
 // Moves the cursor to the terminal position by the cheapest of a full
 // position and a row move followed by a column move.
 static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
@@ -128,6 +138,10 @@ static int glyph_length(std::uint8_t glyph) {
     return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
 }
 
+static bool colours_hold(const TerminalPen& pen, CellLook look) {
+    return look.background == pen.background && (look.foreground == pen.foreground || is_blank(look.glyph));
+}
+
 // Writes one cell at the pen's position, changing colours as needed.
 static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& target, CellLook look) {
     // A blank shows no foreground, so the one in force serves, known or not.
@@ -143,48 +157,239 @@ static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& t
 
 // Whether the cells between the pen and `cell` on its row can be written
 // again more cheaply than the cursor can be moved over them.
-static bool rewrite_is_cheaper(const ScreenFrame& next, const TerminalPen& pen, int cell, int column) {
+static bool rewrite_is_cheaper(const CellLook* next, const TerminalPen& pen, int cell, int column) {
     if (pen.column == 0 || column <= pen.column || column - pen.column > 4) return false;
     int rewrite_cost = 0;
     for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-        const CellLook look = frame_cell_look(next, skipped);
-        const bool colours_hold =
-            look.background == pen.background && (look.foreground == pen.foreground || is_blank(look.glyph));
-        if (!colours_hold) return false;
-        rewrite_cost += glyph_length(look.glyph);
+        if (!colours_hold(pen, next[skipped])) return false;
+        rewrite_cost += glyph_length(next[skipped].glyph);
     }
     bool use_return = false, use_absolute = false;
     return rewrite_cost < column_move_cost(pen.column, column, &use_return, &use_absolute);
 }
 
+// The cells a frame must write and the order it takes them in: colour
+// groups (a list per background and foreground, blanks by background only)
+// in reading order, so the writer can take the next cell of the colours in
+// force instead of changing colours for the cell next to the pen.
+constexpr int BlankKey = 16;  // blanks: any foreground
+constexpr int ColourKeys = 16 * 17;
+
+struct CellsToWrite {
+    bool pending[ScreenCells];
+    std::int16_t next_of_key[ScreenCells];  // the next cell of the same colour key, or -1
+    std::int16_t key_head[ColourKeys];      // the first pending cell of each key, or -1
+    std::int16_t key_tail[ColourKeys];
+    int first_pending;  // no pending cell comes before it
+    int left;
+};
+
+static int colour_key(CellLook look) {
+    return look.background * 17 + (is_blank(look.glyph) ? BlankKey : look.foreground);
+}
+
+// The pending cells of the rows marked, by colour key; none elsewhere.
+static void collect_cells(const CellLook* next, const ShownScreen& shown, const bool* rows,
+                          CellsToWrite& cells) {
+    for (int key = 0; key < ColourKeys; ++key) cells.key_head[key] = cells.key_tail[key] = -1;
+    cells.first_pending = ScreenCells;
+    cells.left = 0;
+    std::memset(cells.pending, 0, sizeof cells.pending);
+    std::memset(cells.next_of_key, 0xFF, sizeof cells.next_of_key);  // all -1
+    for (int cell = 0; cell < ScreenCells; ++cell) {
+        if (!rows[cell / ScreenColumns]) {
+            cell += ScreenColumns - 1;  // the rest of the row
+            continue;
+        }
+        const CellLook& look = next[cell];
+        const CellLook& now = shown.looks[cell];
+        cells.pending[cell] = !shown.known[cell] || now.glyph != look.glyph ||
+                              now.foreground != look.foreground || now.background != look.background;
+        if (!cells.pending[cell]) continue;
+        if (cells.first_pending == ScreenCells) cells.first_pending = cell;
+        ++cells.left;
+        const int key = colour_key(look);
+        if (cells.key_tail[key] < 0)
+            cells.key_head[key] = static_cast<std::int16_t>(cell);
+        else
+            cells.next_of_key[cells.key_tail[key]] = static_cast<std::int16_t>(cell);
+        cells.key_tail[key] = static_cast<std::int16_t>(cell);
+    }
+}
+
+// The first pending cell of a colour key, or -1.
+static int first_of_key(CellsToWrite& cells, int key) {
+    while (cells.key_head[key] >= 0 && !cells.pending[cells.key_head[key]]) {
+        cells.key_head[key] = cells.next_of_key[cells.key_head[key]];
+    }
+    return cells.key_head[key];
+}
+
+// The screen cell the pen is on, or -1 off the screen or when not known.
+static int cell_at_pen(const TerminalPen& pen, const RenderTarget& target) {
+    const int row = pen.row - target.origin_row - 1;
+    const int column = pen.column - target.origin_column - 1;
+    if (pen.row == 0 || pen.column == 0 || row < 0 || row >= ScreenRows || column < 0 ||
+        column >= ScreenColumns)
+        return -1;
+    return row * ScreenColumns + column;
+}
+
+// The bytes of the SGR that changes the pen's colours to these, from the
+// lengths of each colour's parameters in each mode, measured once.
+static int colour_change_cost(ColourMode mode, int foreground, int background, const TerminalPen& pen) {
+    static int lengths[4][2][16];  // by mode, foreground or background, colour; 0: not measured yet
+    const bool new_foreground = foreground != pen.foreground, new_background = background != pen.background;
+    if (!new_foreground && !new_background) return 0;
+    const auto length_of = [mode](int colour, bool as_background) {
+        int& length = lengths[static_cast<int>(mode)][as_background][colour];
+        if (length == 0) {
+            std::string sgr;
+            append_colour_sgr(sgr, mode, as_background ? -2 : colour, as_background ? colour : -2, -2, -2);
+            length = static_cast<int>(sgr.size()) - 3;  // less CSI and m
+        }
+        return length;
+    };
+    int cost = 3;
+    if (new_foreground && foreground >= 0) cost += length_of(foreground, false);
+    if (new_background && background >= 0) cost += length_of(background, true);
+    return cost + (new_foreground && new_background ? 1 : 0);
+}
+
+// The cell to write next: the one at the pen when it needs no colour
+// change; else one in the colours in force when moving there costs less
+// than the colour change the one at the pen needs; else the one at the
+// pen; else the first pending cell.
+static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const TerminalPen& pen,
+                            const RenderTarget& target) {
+    int at_pen = cell_at_pen(pen, target);
+    if (at_pen >= 0 && !cells.pending[at_pen]) at_pen = -1;
+    if (at_pen >= 0 && colours_hold(pen, next[at_pen])) return at_pen;
+    int same = -1;
+    if (pen.background >= 0) {
+        const int base = pen.background * 17;
+        const int blank = first_of_key(cells, base + BlankKey);
+        same = pen.foreground >= 0 ? first_of_key(cells, base + pen.foreground) : -1;
+        if (same < 0 || (blank >= 0 && blank < same)) same = blank;
+    }
+    if (same >= 0) {
+        if (at_pen < 0) return same;
+        const CellLook look = next[at_pen];
+        const int change = colour_change_cost(
+            target.colours, is_blank(look.glyph) ? pen.foreground : look.foreground, look.background, pen);
+        const int row = target.origin_row + same / ScreenColumns + 1;
+        const int column = target.origin_column + same % ScreenColumns + 1;
+        if (move_cost(pen, row, column) < change) return same;
+    }
+    if (at_pen >= 0) return at_pen;
+    while (!cells.pending[cells.first_pending]) ++cells.first_pending;
+    return cells.first_pending;
+}
+
+// After the cell just written, the pending cells right of it on its row
+// with the same glyph and colours, as one REP where that is shorter.
+static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
+                      int cell, std::string& out) {
+    if (!target.repeat) return 0;
+    const CellLook look = next[cell];
+    int run = 0;
+    // A REP that leaves the cursor in the last column or beyond is left
+    // out: some terminals (libvterm among them) lose the next glyph after it.
+    int row_end = (cell / ScreenColumns + 1) * ScreenColumns;
+    const int room = target.terminal_columns - 1 - pen.column;
+    if (cell + 1 + room < row_end) row_end = cell + 1 + room;
+    while (cell + run + 1 < row_end && cells.pending[cell + run + 1]) {
+        const CellLook other = next[cell + run + 1];
+        if (other.glyph != look.glyph || other.background != look.background ||
+            (!is_blank(look.glyph) && other.foreground != look.foreground))
+            break;
+        ++run;
+    }
+    if (run == 0 || run * glyph_length(look.glyph) <= counted_cost(run)) return 0;
+    append_counted(out, run, 'b');
+    for (int k = 1; k <= run; ++k) cells.pending[cell + k] = false;
+    pen.column += run;
+    return run;
+}
+
+static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderTarget& target,
+                        TerminalPen& pen, std::string& out) {
+    while (cells.left > 0) {
+        const int cell = choose_next_cell(next, cells, pen, target);
+        const int row = target.origin_row + cell / ScreenColumns + 1;
+        const int column = target.origin_column + cell % ScreenColumns + 1;
+        if (pen.row == row && rewrite_is_cheaper(next, pen, cell, column)) {
+            for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
+                write_cell(out, pen, target, next[skipped]);
+                if (cells.pending[skipped]) {
+                    cells.pending[skipped] = false;
+                    --cells.left;
+                }
+            }
+        }
+        move_to(out, pen, row, column);
+        write_cell(out, pen, target, next[cell]);
+        cells.pending[cell] = false;
+        --cells.left;
+        if (pen.column != 0) cells.left -= repeat_run(next, cells, target, pen, cell, out);
+    }
+}
+
+// The looks of one row: the next frame's, and what the terminal shows (the
+// last frame's; nothing known without one).
+static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, int row, CellLook* next_looks,
+                           ShownScreen& shown) {
+    for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
+        next_looks[cell] = frame_cell_look(next, cell);
+        shown.known[cell] = last != nullptr;
+        if (last == nullptr) continue;
+        shown.looks[cell] =
+            same_bytes_same_look(*last, next, cell) ? next_looks[cell] : frame_cell_look(*last, cell);
+    }
+}
+
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out) {
     const std::size_t frame_start = out.size();
-    out += "\x1b[?2026h";
-    const std::size_t body_start = out.size();
+    CellLook next_looks[ScreenCells];
+    ShownScreen shown;
+    // Only the rows whose bytes differ (all of them when the blink changed)
+    // can look different: the clock sweep changes a few cells a frame.
+    const bool blink_changed =
+        last != nullptr && (last->blink_mode != next.blink_mode || last->blink_hidden != next.blink_hidden);
+    bool rows[ScreenRows];
+    for (int row = 0; row < ScreenRows; ++row) {
+        rows[row] = last == nullptr || blink_changed ||
+                    std::memcmp(&last->cells[static_cast<std::size_t>(row * RowBytes)],
+                                &next.cells[static_cast<std::size_t>(row * RowBytes)], RowBytes) != 0;
+        if (rows[row]) take_row_looks(last, next, row, next_looks, shown);
+    }
     if (last == nullptr) {
         // Nothing on the terminal is known: reset the colours and clear it all.
         out += "\x1b[0m\x1b[2J";
         pen = UnknownPen;
     }
-    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
-        if (last != nullptr && same_bytes_same_look(*last, next, cell)) continue;
-        const CellLook look = frame_cell_look(next, cell);
-        if (last != nullptr && same_look(look, frame_cell_look(*last, cell))) continue;
-        const int row = target.origin_row + cell / ScreenColumns + 1;
-        const int column = target.origin_column + cell % ScreenColumns + 1;
+    CellsToWrite cells;
+    collect_cells(next_looks, shown, rows, cells);
+    if (cells.left > 0) {
         if (pen.cursor_shown != 0) {
             // Keep the cursor out of sight while cells are written.
             out += "\x1b[?25l";
             pen.cursor_shown = 0;
         }
-        if (pen.row == row && rewrite_is_cheaper(next, pen, cell, column)) {
-            for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-                write_cell(out, pen, target, frame_cell_look(next, skipped));
+        // A move can pay only where many cells change (a row's worth: fewer
+        // cannot make up a moved row, nor 8 cells moved in a row, in any
+        // effect); it may bring any row.
+        if (last != nullptr && cells.left >= ScreenColumns) {
+            for (int row = 0; row < ScreenRows; ++row) {
+                if (!rows[row]) take_row_looks(last, next, row, next_looks, shown);
+                rows[row] = true;
             }
+            const std::size_t before_moves = out.size();
+            append_screen_moves(next_looks, shown, target, pen, out);
+            if (out.size() != before_moves) collect_cells(next_looks, shown, rows, cells);
         }
-        move_to(out, pen, row, column);
-        write_cell(out, pen, target, look);
+        write_cells(next_looks, cells, target, pen, out);
     }
     // The console's cursor, where the program has it shown.
     if (next.cursor_visible) {
@@ -197,9 +402,8 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         out += "\x1b[?25l";
         pen.cursor_shown = 0;
     }
-    if (out.size() == body_start) {
-        out.resize(frame_start);  // nothing changed: nothing to send
-        return;
+    if (out.size() - frame_start >= SynchronizedFrameBytes) {
+        out.insert(frame_start, "\x1b[?2026h");
+        out += "\x1b[?2026l";
     }
-    out += "\x1b[?2026l";
 }

@@ -15,6 +15,8 @@ struct RenderTarget {
     int origin_column;   // terminal columns left of the screen
     int origin_row;      // terminal rows above the screen
     int terminal_columns;
+    int terminal_rows;
+    bool repeat;  // the terminal repeats the last glyph on REP (CSI n b)
 };
 
 // What the terminal is known to be in after the bytes sent so far: the
@@ -27,8 +29,20 @@ struct TerminalPen {
 };
 constexpr TerminalPen UnknownPen = {0, 0, -1, -1, -1};
 
+// Frames whose bytes reach this are wrapped in synchronized output; smaller
+// ones reach the terminal in one read and cannot tear.
+constexpr std::size_t SynchronizedFrameBytes = 512;
+
 // Appends the bytes that change the terminal from `last` (nullptr: not
-// known, so everything is painted after clearing the terminal) to `next`,
-// wrapped in synchronized output; nothing when they look the same.
+// known, so everything is painted after clearing the terminal) to `next`;
+// nothing when they look the same. Where rows or parts of rows of `last`
+// reappear moved in `next`, the terminal moves them (lines inserted,
+// characters deleted and inserted). The changed cells are written grouped
+// by their colours where that saves colour changes, runs of one glyph with
+// REP where the terminal has it, and a large frame in synchronized output.
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out);
+
+// Whether the terminal type's terminfo entry has REP (`rep`); false when
+// there is no entry.
+bool terminfo_has_repeat(const char* term);

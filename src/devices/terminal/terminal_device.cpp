@@ -19,7 +19,9 @@
 #include "devices/device.hpp"
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/console_text.hpp"
+#include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/key_decoder.hpp"
+#include "devices/terminal/palette_query.hpp"
 #include "devices/terminal/renderer.hpp"
 #include "devices/terminal/terminal_query.hpp"
 #include "devices/terminal/terminal_type.hpp"
@@ -43,9 +45,14 @@ struct TerminalDevice {
     InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
     KeyDecoding decoding;
     ColourMode colours;
-    int columns, rows;  // the terminal's size
-    bool has_last;      // `last` is what the terminal shows
+    ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
+    bool repeat;                // the terminal type has REP
+    int columns, rows;          // the terminal's size
+    bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
+    bool has_recorded;  // `recorded` is the last frame handed to the recorder
+    ScreenFrame recorded;
+    bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
     std::int64_t blink_epoch_ns;
@@ -58,10 +65,15 @@ static TerminalDevice terminal = {
     .input_filter = {},
     .decoding = {},
     .colours = ColourMode::ansi16,
+    .chosen_colours = ColourMode::ansi16,
+    .repeat = false,
     .columns = 80,
     .rows = 25,
     .has_last = false,
     .last = {},
+    .has_recorded = false,
+    .recorded = {},
+    .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
     .blink_epoch_ns = 0,
@@ -101,6 +113,11 @@ std::int64_t device_next_tick_ns() {
     return now_ns + nanoseconds_to_next_tick(time_of_day_ns());
 }
 
+std::int64_t device_tick_ns(std::uint32_t tick) {
+    const std::int64_t now_ns = device_now_ns();
+    return now_ns + nanoseconds_to_tick(time_of_day_ns(), tick);
+}
+
 // Opens the controlling terminal once; false when there is none.
 static bool open_terminal() {
     if (tty_guard.tty >= 0) return true;
@@ -115,8 +132,12 @@ static bool open_terminal() {
     }
     tty_guard.modes_saved = true;
     tty_guard.tty = tty;
+    // Frames go out without waiting: over a slow link the newest replaces those not yet sent.
+    set_output_without_waiting(tty);
     terminal.colours = colour_mode_from_environment(host_options.colours);
+    terminal.chosen_colours = terminal.colours;
     terminal.decoding = key_decoding_for(terminal_type());
+    terminal.repeat = terminfo_has_repeat(terminal_type());
     return true;
 }
 
@@ -135,8 +156,10 @@ static void take_terminal() {
     if (terminal.termkey == nullptr) {
         // The terminal asked once, if it is ours: it may say 24-bit colour.
         std::string typed_ahead;
-        if (terminal_in_foreground())
+        if (terminal_in_foreground()) {
             terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours, typed_ahead);
+            terminal.chosen_colours = terminal.colours;
+        }
         // libtermkey sends the keypad mode string (smkx) when it starts.
         const bool supplied = supply_terminal_type();
         terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
@@ -152,6 +175,13 @@ static void take_terminal() {
     }
     const char enter[] = "\x1b[?1049h\x1b[?25l";
     write_to_terminal(enter, sizeof enter - 1);
+    // A terminal that lets its palette be set gets the VGA one (asked once).
+    if (palette_query.state == PaletteState::honoured) {
+        set_vga_palette();
+    } else if (palette_query.state == PaletteState::not_asked &&
+               host_options.colours == ColourMode::automatic) {
+        ask_palette(device_now_ns());
+    }
     read_terminal_size();
     terminal.has_last = false;
     terminal.notice_shown = false;
@@ -161,6 +191,8 @@ static void take_terminal() {
 // Gives the terminal its own modes back; the alternate screen is left too
 // unless a shell is to run over the console's text.
 static void release_terminal(bool leave_alternate_screen) {
+    finish_frame_output(tty_guard.tty);
+    put_palette_back();
     if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
@@ -191,6 +223,7 @@ static void enter_full_screen() {
 static void follow_signals() {
     if (tty_guard.take_back_pending && terminal_in_foreground()) {
         tty_guard.take_back_pending = 0;
+        drop_frame_output();  // the rest of a frame cut short by the stop: all is painted again
         if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
         take_terminal();
     }
@@ -224,6 +257,7 @@ static void show_size_notice() {
         visible = length;
     }
     const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
+    finish_frame_output(tty_guard.tty);
     terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
                    std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
                    "\x1b[?2026l";
@@ -241,19 +275,37 @@ void device_show() {
     if (tty_guard.take_back_pending) return;  // not ours until `fg`
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
+    // The recording holds every frame, whether the terminal gets it or not.
+    if (!terminal.has_recorded || !same_frame(terminal.recorded, frame)) {
+        record_frame(frame);
+        terminal.recorded = frame;
+        terminal.has_recorded = true;
+    }
+    // Still writing an earlier frame: this one is dropped, and the newest
+    // is shown once the terminal has taken that.
+    if (!push_frame_output(tty_guard.tty)) {
+        terminal.frame_dropped = true;
+        return;
+    }
+    terminal.frame_dropped = false;
     if (last_frame_is_current(frame)) return;
-    record_frame(frame);
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
         show_size_notice();
         return;
     }
-    const RenderTarget target = {terminal.colours, (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - ScreenRows) / 2, terminal.columns};
-    terminal.out.clear();
-    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen, terminal.out);
+    const RenderTarget target = {terminal.colours,
+                                 (terminal.columns - ScreenColumns) / 2,
+                                 (terminal.rows - ScreenRows) / 2,
+                                 terminal.columns,
+                                 terminal.rows,
+                                 terminal.repeat};
+    // Nothing is left of the frame before: its buffer takes this one.
+    frame_output.bytes.clear();
+    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
+                 frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
-    write_to_terminal(terminal.out.data(), terminal.out.size());
+    start_frame_output(tty_guard.tty);
 }
 
 // The next instant at which blinking cells change, or INT64_MAX.
@@ -267,8 +319,14 @@ static void read_terminal_input() {
     char bytes[256];
     const ssize_t count = read(tty_guard.tty, bytes, sizeof bytes);
     if (count <= 0) return;
-    const std::size_t kept =
-        filter_terminal_input(terminal.input_filter, bytes, static_cast<std::size_t>(count));
+    const std::size_t answered = take_palette_answer(bytes, static_cast<std::size_t>(count));
+    if (palette_query.state == PaletteState::honoured && !tty_guard.palette_set) {
+        // Exact colours in the short codes from now on: everything painted again.
+        set_vga_palette();
+        terminal.colours = ColourMode::ansi16;
+        terminal.has_last = false;
+    }
+    const std::size_t kept = filter_terminal_input(terminal.input_filter, bytes, answered);
     termkey_push_bytes(terminal.termkey, bytes, kept);
 }
 
@@ -310,6 +368,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
             continue;
         }
         const std::int64_t now_ns = device_now_ns();
+        give_up_palette_answer(now_ns);
         const bool force = partial_since_ns >= 0 && now_ns - partial_since_ns >= EscapeWaitMs * 1'000'000LL;
         bool partial = false;
         const int code = buffered_key(force, &partial);
@@ -330,7 +389,9 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         if (partial_since_ns >= 0 && partial_since_ns + EscapeWaitMs * 1'000'000LL < wake_ns) {
             wake_ns = partial_since_ns + EscapeWaitMs * 1'000'000LL;
         }
-        pollfd input = {tty_guard.tty, POLLIN, 0};
+        // While a frame is on its way, the terminal taking more also wakes the wait.
+        const bool writing = !frame_output.bytes.empty();
+        pollfd input = {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
@@ -345,10 +406,14 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         if (ready > 0) {
             if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The terminal has gone: end as a hang-up would.
+                drop_frame_output();
                 device_leave();
                 std::exit(ExitHangUp);
             }
-            read_terminal_input();
+            if ((input.revents & POLLOUT) && push_frame_output(tty_guard.tty) && terminal.frame_dropped) {
+                device_show();  // the newest frame, in place of those dropped meanwhile
+            }
+            if (input.revents & POLLIN) read_terminal_input();
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();
@@ -361,6 +426,7 @@ void device_leave() {
     if (terminal.state != ScreenState::full_screen && terminal.state != ScreenState::handed_over) return;
     release_terminal(true);
     terminal.state = ScreenState::left;
+    terminal.colours = terminal.chosen_colours;  // the palette is the terminal's own again
 }
 
 void device_console_write(const char* text, std::size_t length, int attribute) {

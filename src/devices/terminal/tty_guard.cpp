@@ -4,15 +4,17 @@
 // (a crash, an outside kill) restores and dies of that signal.
 #include "devices/terminal/tty_guard.hpp"
 
+#include "devices/terminal/palette_query.hpp"
 #include "host/exit_codes.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
 
-TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0};
+TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0, 0};
 
 const char LeaveFullScreen[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 const std::size_t LeaveFullScreenLength = sizeof LeaveFullScreen - 1;
@@ -20,7 +22,13 @@ const std::size_t LeaveFullScreenLength = sizeof LeaveFullScreen - 1;
 void write_to_terminal(const char* bytes, std::size_t length) {
     while (length > 0 && tty_guard.tty >= 0) {
         const ssize_t written = write(tty_guard.tty, bytes, length);
-        if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The terminal is written without waiting: wait here until it takes more.
+            pollfd output = {tty_guard.tty, POLLOUT, 0};
+            poll(&output, 1, -1);
+            continue;
+        }
         if (written <= 0) return;
         bytes += written;
         length -= static_cast<std::size_t>(written);
@@ -43,6 +51,12 @@ void set_found_modes() {
     if (tty_guard.modes_saved) tcsetattr(tty_guard.tty, TCSANOW, &tty_guard.found_modes);
 }
 
+void put_palette_back() {
+    if (!tty_guard.palette_set) return;
+    tty_guard.palette_set = 0;
+    write_to_terminal(PaletteReset, PaletteResetLength);
+}
+
 // Only async-signal-safe calls from here on.
 
 // Runs with SIGTTOU blocked, so that a program no longer in the foreground
@@ -55,6 +69,7 @@ static void give_terminal_back() {
     sigemptyset(&tty_output);
     sigaddset(&tty_output, SIGTTOU);
     sigprocmask(SIG_BLOCK, &tty_output, &previous);
+    put_palette_back();
     write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
     set_found_modes();
     sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -16,6 +16,7 @@ struct TtyGuard {
     volatile sig_atomic_t stopped_taken;      // the screen was taken when the program was stopped
     volatile sig_atomic_t take_back_pending;  // continued after a stop: take the terminal again
     volatile sig_atomic_t resize_pending;     // the terminal changed size
+    volatile sig_atomic_t palette_set;        // the terminal's 16 palette entries are the VGA colours
 };
 // Written by: the terminal device and the signal handlers here.
 extern TtyGuard tty_guard;
@@ -29,6 +30,9 @@ extern const std::size_t LeaveFullScreenLength;
 // Writes all the bytes to the terminal, retrying after interruptions; a
 // terminal that has gone away loses them.
 void write_to_terminal(const char* bytes, std::size_t length);
+
+// Puts the terminal's own palette back when the VGA one was set (async-signal-safe).
+void put_palette_back();
 
 // Raw input (no echo, no line editing, bytes as they come) with the signal
 // keys kept, and no output processing; or the modes as they were found.

@@ -1,0 +1,262 @@
+// korvex_slow_link: KORVEX on a pseudo-terminal whose reader takes a fixed
+// number of bytes a second, as a slow link would. F7 F7 cycles as in
+// measure.sh; for each transition: its running time in the program (from
+// the --record file), the time from the key to the last byte the reader
+// got, and whether the reader's screen (libvterm) ends exactly as the
+// recording's, which holds every frame.
+//
+// Usage: korvex_slow_link KORVEX [BYTES_PER_SECOND [SEED [CYCLES]]]
+//        (defaults 20000, 22, 6; run from anywhere, samples from the source tree)
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each effect's waiting time in milliseconds, by effect number.
+constexpr int WaitingMs[11] = {800, 800, 800, 500, 750, 500, 300, 1100, 260, 500, 500};
+constexpr int Columns = 80, Rows = 25;
+constexpr int SliceMs = 10;  // the reader takes its share this often
+
+double now_s() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The effects the seed chooses, in order, as the program draws them.
+std::vector<int> effect_sequence(unsigned seed, int count) {
+    std::vector<int> effects;
+    unsigned state = seed;
+    int previous = 0;
+    while (static_cast<int>(effects.size()) < count) {
+        state = state * 214013u + 2531011u;
+        const int effect = static_cast<int>(((state >> 16) & 0x7FFF) * 11 / 32768);
+        if (effect == previous) continue;
+        previous = effect;
+        effects.push_back(effect);
+    }
+    return effects;
+}
+
+struct Reader {
+    int master;
+    VTerm* vterm;
+    long bytes_per_slice;
+    long bytes_read;
+    double last_byte_s;
+};
+
+VTerm* new_terminal() {
+    VTerm* vterm = vterm_new(Rows, Columns);
+    vterm_set_utf8(vterm, 1);
+    vterm_screen_reset(vterm_obtain_screen(vterm), 1);
+    return vterm;
+}
+
+// Reads at the link's rate for a while, feeding the emulated terminal.
+void pump(Reader& reader, double seconds) {
+    const double end = now_s() + seconds;
+    std::vector<char> buffer(static_cast<std::size_t>(reader.bytes_per_slice));
+    while (now_s() < end) {
+        const ssize_t count = read(reader.master, buffer.data(), buffer.size());
+        if (count > 0) {
+            vterm_input_write(reader.vterm, buffer.data(), static_cast<std::size_t>(count));
+            reader.bytes_read += count;
+            reader.last_byte_s = now_s();
+        }
+        usleep(SliceMs * 1000);
+    }
+}
+
+// The output events of an asciicast file from line `first` on (1-based):
+// their times and their data, JSON strings decoded.
+struct CastEvents {
+    std::vector<double> times;
+    std::string data;
+    int lines;
+};
+
+void append_utf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Decodes the JSON string that starts after the quote at `at`.
+std::string json_string(const std::string& line, std::size_t at) {
+    std::string out;
+    for (std::size_t i = at; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] != '\\') {
+            out += line[i];
+            continue;
+        }
+        const char escape = line[++i];
+        switch (escape) {
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'u': {
+            unsigned code = static_cast<unsigned>(std::stoul(line.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            if (code >= 0xD800 && code < 0xDC00 && line.compare(i + 1, 2, "\\u") == 0) {
+                const unsigned low = static_cast<unsigned>(std::stoul(line.substr(i + 3, 4), nullptr, 16));
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 6;
+            }
+            append_utf8(out, code);
+            break;
+        }
+        default:
+            out += escape;
+        }
+    }
+    return out;
+}
+
+CastEvents read_cast(const std::string& path, int first) {
+    CastEvents events{{}, {}, 0};
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        ++events.lines;
+        if (events.lines < first || line.empty() || line[0] != '[') continue;
+        const std::size_t quote = line.find("\"o\", \"");
+        if (quote == std::string::npos) continue;
+        events.times.push_back(std::atof(line.c_str() + 1));
+        events.data += json_string(line, quote + 6);
+    }
+    return events;
+}
+
+bool same_colour(const VTermColor& a, const VTermColor& b) {
+    if (VTERM_COLOR_IS_RGB(&a) != VTERM_COLOR_IS_RGB(&b)) return false;
+    if (VTERM_COLOR_IS_RGB(&a))
+        return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
+    return a.indexed.idx == b.indexed.idx;
+}
+
+// The cells in which the two emulated screens differ.
+int differing_cells(VTerm* a, VTerm* b) {
+    int differing = 0;
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column < Columns; ++column) {
+            VTermScreenCell x, y;
+            vterm_screen_get_cell(vterm_obtain_screen(a), VTermPos{row, column}, &x);
+            vterm_screen_get_cell(vterm_obtain_screen(b), VTermPos{row, column}, &y);
+            const uint32_t gx = x.chars[0] == 0 ? ' ' : x.chars[0], gy = y.chars[0] == 0 ? ' ' : y.chars[0];
+            const bool blank = gx == ' ' || gx == 0xA0;
+            if (gx != gy || !same_colour(x.bg, y.bg) || (!blank && !same_colour(x.fg, y.fg))) ++differing;
+        }
+    }
+    return differing;
+}
+
+void send(int master, const char* keys) {
+    if (write(master, keys, std::strlen(keys)) < 0) std::perror("slow_link: key");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: korvex_slow_link KORVEX [BYTES_PER_SECOND [SEED [CYCLES]]]\n");
+        return 2;
+    }
+    const long rate = argc > 2 ? std::atol(argv[2]) : 20000;
+    const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 22;
+    const int cycles = argc > 4 ? std::atoi(argv[4]) : 6;
+    char cast_template[] = "/tmp/korvex-slow-link-XXXXXX";
+    if (mkdtemp(cast_template) == nullptr) return 2;
+    const std::string cast = std::string(cast_template) + "/show.cast";
+
+    winsize size{};
+    size.ws_col = Columns;
+    size.ws_row = Rows;
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) return 2;
+    if (child == 0) {
+        if (chdir(KORVEX_SOURCE_DIR) != 0) _exit(2);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("COLORTERM", "truecolor", 1);
+        const std::string seed_option = "--seed=" + std::to_string(seed);
+        const std::string record_option = "--record=" + cast;
+        execl(argv[1], argv[1], seed_option.c_str(), "--colors=truecolor", record_option.c_str(), "samples/*",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    Reader reader{master, new_terminal(), rate * SliceMs / 1000, 0, 0};
+
+    const std::vector<int> effects = effect_sequence(seed, cycles + 1);
+    std::printf(
+        "KORVEX on a pty read at %ld bytes a second, TERM=xterm-256color, --colors=truecolor --seed=%u\n",
+        rate, seed);
+    std::printf(
+        "  effect  waiting ms  program ms  key to last byte ms  bytes read  cells differing at the end\n");
+    pump(reader, 4.0);  // the first picture, its transition and the window
+    int worst_differing = 0;
+    for (int k = 1; k <= cycles; ++k) {
+        send(master, "\x1b[18~");  // F7: the blank screen
+        pump(reader, 1.5);
+        const int first_line = read_cast(cast, 1).lines + 1;
+        const long bytes_before = reader.bytes_read;
+        send(master, "\x1b[18~");  // F7 again: the picture with a transition
+        const double pressed = now_s();
+        pump(reader, WaitingMs[effects[k]] / 1000.0 + 3.0);
+        const CastEvents events = read_cast(cast, first_line);
+        const double program_ms =
+            events.times.empty() ? 0 : 1000 * (events.times.back() - events.times.front());
+        // The whole recording replayed: the screen the terminal must end on.
+        VTerm* expected = new_terminal();
+        const CastEvents all = read_cast(cast, 1);
+        vterm_input_write(expected, all.data.data(), all.data.size());
+        const int differing = differing_cells(reader.vterm, expected);
+        vterm_free(expected);
+        if (differing > worst_differing) worst_differing = differing;
+        std::printf("  %6d  %10d  %10.1f  %19.1f  %10ld  %d\n", effects[k], WaitingMs[effects[k]], program_ms,
+                    1000 * (reader.last_byte_s - pressed), reader.bytes_read - bytes_before, differing);
+        std::fflush(stdout);
+    }
+    send(master, "\x1b");  // Esc ends the show
+    pump(reader, 1.0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    vterm_free(reader.vterm);
+    std::remove(cast.c_str());
+    rmdir(cast_template);
+    return worst_differing == 0 ? 0 : 1;
+}

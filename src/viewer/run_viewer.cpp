@@ -131,10 +131,14 @@ static bool run_key_action(KeyCode key) {
 // step is never early (at midnight it may come those ticks late).
 static std::uint32_t tick_of_day(std::uint32_t ticks) { return std::min(ticks, TicksPerDay - 1); }
 
+// Ticks from `from` to `to` on that clock.
+static std::uint32_t ticks_between(std::uint32_t from, std::uint32_t to) {
+    return (tick_of_day(to) + TicksPerDay - tick_of_day(from)) % TicksPerDay;
+}
+
 static void auto_scroll_step() {
     const std::uint32_t now = read_ticks();
-    const std::uint32_t elapsed =
-        (tick_of_day(now) + TicksPerDay - tick_of_day(viewer_state.last_step_ticks)) % TicksPerDay;
+    const std::uint32_t elapsed = ticks_between(viewer_state.last_step_ticks, now);
     if (elapsed <= static_cast<std::uint32_t>(scroll_interval)) return;  // never below 0 here
     viewer_state.top_line = static_cast<std::int16_t>(
         std::clamp(viewer_state.top_line + 1, 0, int{viewer_state.last_start_line}));
@@ -150,10 +154,12 @@ static void tell_poll_the_clock() {
         poll_wake = {PollClock::none, 0};
         return;
     }
-    const std::uint32_t due = viewer_state.last_step_ticks + static_cast<std::uint32_t>(scroll_interval) + 1;
+    const std::uint32_t wait = static_cast<std::uint32_t>(scroll_interval) + 1;
     const std::uint32_t now = read_ticks();
-    // Due already, or only after the count has wrapped at midnight and passed it again.
-    if (static_cast<std::int32_t>(now - due) >= 0 || due < viewer_state.last_step_ticks) {
+    const std::uint32_t due = (tick_of_day(viewer_state.last_step_ticks) + wait) % TicksPerDay;
+    // Due already, or due only after the count starts again at midnight: then
+    // every tick counts until it comes (a few seconds a day at most).
+    if (ticks_between(viewer_state.last_step_ticks, now) >= wait || due < tick_of_day(now)) {
         poll_wake = {PollClock::every_tick, 0};
         return;
     }

@@ -92,7 +92,7 @@ std::string first_difference(const gdImage* expected, int width,
     for (int y = 0; y < PictureHeight; ++y) {
         for (int x = 0; x < width; ++x) {
             const int pixel = gdImageGetPixel(const_cast<gdImage*>(expected), x, y);
-            const PictureColour& ours = PicturePalette[colour(x, y)];
+            const Rgb& ours = VgaPalette[colour(x, y)];
             if (gdImageRed(expected, pixel) != ours.red || gdImageGreen(expected, pixel) != ours.green ||
                 gdImageBlue(expected, pixel) != ours.blue) {
                 std::ostringstream text;
@@ -147,9 +147,9 @@ TEST_P(PictureTest, ComposedPictureAndPngEqualAnsilove) {
                                [&](int x, int y) {
                                    const int pixel = gdImageGetPixel(ours.get(), x, y);
                                    for (int i = 0; i < 16; ++i) {
-                                       if (gdImageRed(ours.get(), pixel) == PicturePalette[i].red &&
-                                           gdImageGreen(ours.get(), pixel) == PicturePalette[i].green &&
-                                           gdImageBlue(ours.get(), pixel) == PicturePalette[i].blue)
+                                       if (gdImageRed(ours.get(), pixel) == VgaPalette[i].red &&
+                                           gdImageGreen(ours.get(), pixel) == VgaPalette[i].green &&
+                                           gdImageBlue(ours.get(), pixel) == VgaPalette[i].blue)
                                            return i;
                                    }
                                    return 0;
@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, PictureTest, testing::ValuesIn(PictureCases),
 int png_colour(const gdImage* image, int x, int y) {
     const int pixel = gdImageGetPixel(const_cast<gdImage*>(image), x, y);
     for (int i = 0; i < 16; ++i) {
-        if (gdImageRed(image, pixel) == PicturePalette[i].red &&
-            gdImageGreen(image, pixel) == PicturePalette[i].green &&
-            gdImageBlue(image, pixel) == PicturePalette[i].blue)
+        if (gdImageRed(image, pixel) == VgaPalette[i].red &&
+            gdImageGreen(image, pixel) == VgaPalette[i].green &&
+            gdImageBlue(image, pixel) == VgaPalette[i].blue)
             return i;
     }
     return -1;

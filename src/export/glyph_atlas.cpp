@@ -41,9 +41,9 @@ static bool draw_glyphs(int font_width, std::uint16_t (&rows)[256][GlyphHeight])
             std::uint16_t mask = 0;
             for (int x = 0; x < font_width; ++x) {
                 const int pixel = gdImageGetPixel(image, c * font_width + x, y);
-                const bool foreground = gdImageRed(image, pixel) == PicturePalette[AtlasForeground].red &&
-                                        gdImageGreen(image, pixel) == PicturePalette[AtlasForeground].green &&
-                                        gdImageBlue(image, pixel) == PicturePalette[AtlasForeground].blue;
+                const bool foreground = gdImageRed(image, pixel) == VgaPalette[AtlasForeground].red &&
+                                        gdImageGreen(image, pixel) == VgaPalette[AtlasForeground].green &&
+                                        gdImageBlue(image, pixel) == VgaPalette[AtlasForeground].blue;
                 if (foreground) mask = static_cast<std::uint16_t>(mask | (1U << x));
             }
             rows[c][y] = mask;

@@ -1,24 +1,20 @@
-// A screen as VGA pixels: the 16 colours, the glyph atlas (each character's
-// foreground mask, 8 and 9 columns wide) and the composer that lays the 2000
-// cells out with them. Needs no library: where the atlas comes from is
-// export.hpp's business (libansilove) or a generated table's (the browser).
+// A screen as VGA pixels: the glyph atlas (each character's foreground
+// mask, 8 and 9 columns wide) and the composer that lays the 2000 cells out
+// with it in the VGA palette. Needs no library: where the atlas comes from is
+// export.hpp's business (libansilove).
 #pragma once
 
 #include <cstdint>
 
-constexpr int PictureColumns = 80;
-constexpr int PictureRows = 25;
+#include "pc/screen.hpp"
+#include "pc/vga_palette.hpp"
+
+constexpr int PictureColumns = ScreenColumns;
+constexpr int PictureRows = ScreenRows;
 constexpr int PictureCellBytes = PictureColumns * PictureRows * 2;  // char, attribute
 constexpr int GlyphHeight = 16;
 constexpr int PictureHeight = PictureRows * GlyphHeight;  // 400
 constexpr int PictureMaxWidth = PictureColumns * 9;       // 720
-
-struct PictureColour {
-    std::uint8_t red, green, blue;
-};
-
-// Attribute colour index 0-15 -> its VGA colour.
-extern const PictureColour PicturePalette[16];
 
 // Each character's glyph as libansilove draws it, for font width 8 (index 0)
 // and 9 (index 1): rows[w][character][row] has bit x set where column x of that

@@ -10,8 +10,7 @@
 gdImageStruct* new_picture_image(int width, int height) {
     gdImagePtr image = gdImageCreate(width, height);
     if (image == nullptr) return nullptr;
-    for (const PictureColour& colour : PicturePalette)
-        gdImageColorAllocate(image, colour.red, colour.green, colour.blue);
+    for (const Rgb& colour : VgaPalette) gdImageColorAllocate(image, colour.red, colour.green, colour.blue);
     return image;
 }
 

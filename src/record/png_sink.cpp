@@ -10,7 +10,7 @@
 #include "export/export.hpp"
 #include "host/host.hpp"
 #include "record/export_sinks.hpp"
-#include "run/run.hpp"
+#include "record/record.hpp"
 
 struct PngExport {
     std::string directory;
@@ -66,8 +66,7 @@ static void png_reader_waits(const ScreenFrame& frame) {
     if (png_export.error_number != 0) return;
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", png_export.pictures + 1);
-    const std::string path =
-        png_export.directory + "/" + number + document_name(DocumentList[current_document]) + ".png";
+    const std::string path = png_export.directory + "/" + number + document_name(recorded_document) + ".png";
     if (const int error_number =
             write_screen_png(path, frame.cells.data(), frame.blink_mode, host_options.font_width)) {
         fail(path, error_number);

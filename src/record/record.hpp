@@ -12,6 +12,12 @@ void record_frame(const ScreenFrame& frame);
 // with this frame (the last one shown) on the screen.
 void record_reader_wait(const ScreenFrame& frame);
 
+// Tells the sinks which document the show is on: its screen image's name
+// as the document list holds it (a --png picture is named after it).
+void record_document(const char* screen_image_name);
+// Written by: record_document; read by the sinks. Empty before the first.
+extern const char* recorded_document;
+
 // Finishes every recording (files completed and closed); a later frame
 // starts afresh. False when a recording could not be written.
 bool record_finish();

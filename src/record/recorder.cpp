@@ -14,6 +14,10 @@ struct Recorder {
 // Written by: record_frame and record_finish.
 static Recorder recorder;
 
+const char* recorded_document = "";
+
+void record_document(const char* screen_image_name) { recorded_document = screen_image_name; }
+
 void record_frame(const ScreenFrame& frame) {
     if (!recorder.started) {
         recorder.started = true;

@@ -7,6 +7,7 @@
 #include "files/files.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "record/record.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
@@ -20,6 +21,7 @@ int run_document_loop() {
         if (!load_screen_image(image_name, screen_image)) return end_normally();
         if (!load_text_document(text_name)) return end_normally();
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
+        record_document(DocumentList[current_document]);
         show_with_transition(screen_image);
         const KeyCode ended_by = run_viewer(current_document > 0);
         if (ended_by == EscKey) return end_by_escape();

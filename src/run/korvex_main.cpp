@@ -10,11 +10,11 @@
 #include "files/files.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
-#include "html/show_html.hpp"
 #include "korvex_version.hpp"
 #include "pc/console.hpp"
 #include "record/record.hpp"
 #include "run/run.hpp"
+#include "run/show_html.hpp"
 #include "transitions/transitions.hpp"
 
 int run_document_loop();

@@ -3,7 +3,7 @@
 // in: the command line and every document's .DEB and .DET bytes, base64, to
 // be written into the player's in-memory file system. The page is written to
 // a temporary name beside FILE and renamed, so no half-written page is left.
-#include "html/show_html.hpp"
+#include "run/show_html.hpp"
 
 #include <unistd.h>
 

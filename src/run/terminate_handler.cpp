@@ -1,8 +1,8 @@
 // What the program does on an exception that nothing catches: says so in
 // one line and aborts. It stands in for the GCC runtime's verbose handler,
 // whose name demangler is a fifth of the program's code pages.
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace __gnu_cxx {
 void __verbose_terminate_handler();

@@ -3,6 +3,7 @@
 // through libtermkey, ticks from the time of day; each frame shown is
 // handed to the recorder.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -164,6 +165,9 @@ static void take_terminal() {
         const bool supplied = supply_terminal_type();
         terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
         restore_terminal_type(supplied);
+        // libtermkey builds its key trie wide and then packs it: the wide nodes'
+        // pages, freed between the packed ones, go back to the system.
+        malloc_trim(0);
         if (terminal.termkey != nullptr) {
             termkey_set_waittime(terminal.termkey, EscapeWaitMs);
             const std::size_t kept =

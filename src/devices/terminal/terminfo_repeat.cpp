@@ -36,7 +36,8 @@ static int repeat_in_entry(const unsigned char* entry, std::size_t size) {
 static int repeat_in_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return -2;
-    unsigned char entry[32768];
+    // Not on the stack: the entry is read into its low end, the stack's deepest pages.
+    static unsigned char entry[32768];
     const std::size_t size = std::fread(entry, 1, sizeof entry, file);
     std::fclose(file);
     return repeat_in_entry(entry, size);

@@ -385,6 +385,15 @@ TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
         {"\x1b[u", "\x1b[z"},
         {"\x1b[;5u", "\x1b[;5z"},
         {"\x1b[97;5u\x1b[0u", "\x1b[97;5u\x1b[0u"},  // with one it is a key
+        // CSI ~ without a first number: libtermkey takes its key from memory
+        // it never set, and after a CSI 27 (left there) reads a character too.
+        {"\x1b[6~\x9b"
+         "27]\x9b~\x1b[6~",
+         "\x1b[6~\x9b"
+         "27]\x9bz\x1b[6~"},
+        {"\x1b[~", "\x1b[z"},
+        {"\x1b[?~\x1b[;5~", "\x1b[?z\x1b[;5z"},
+        {"\x1b[?1~\x1b[0~", "\x1b[?1~\x1b[0~"},  // with one it passes
         // Nine digits in a number pass, ten are cut short, in any number.
         {"\x1b[123456789~", "\x1b[123456789~"},
         {"\x1b[1234567890~", "\x1b[123456789z"},
@@ -451,7 +460,8 @@ TEST(InputFilter, MalformedSequencesThatLibtermkeyDecodesHalfwayGiveNoKeystroke)
     // CSI = E leaves the key's type unset, CSI ; u gives a symbol never set
     // (the filter keeps the latter from libtermkey, as the device does).
     for (const char* term : {"linux", "tmux-256color", "xterm-256color"}) {
-        for (const std::string& sent : {std::string("\x1b[=E"), std::string("\x1b[;u")}) {
+        for (const std::string& sent :
+             {std::string("\x1b[=E"), std::string("\x1b[;u"), std::string("\x1b[27]\x1b[~")}) {
             SCOPED_TRACE(std::string(term) + " " + testing::PrintToString(sent));
             TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
             ASSERT_NE(termkey, nullptr);

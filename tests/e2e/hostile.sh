@@ -113,7 +113,8 @@ export -f deck
 # empty first number, overlong numbers, a cut SS3, a mouse report with no
 # mouse, an unterminated OSC, invalid UTF-8, a one-byte CSI with an
 # intermediate after an OSC string or after xterm's mouse key, xterm's
-# form of a key with modifiers without its character.
+# form of a key with modifiers without its character, CSI ~ without a
+# number after a CSI 27 (behind runs of Esc, as the fuzzer found it).
 junk_sequences=(
     '1b 5b 3b 75'
     '1b 5b 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 39 41'
@@ -127,6 +128,7 @@ junk_sequences=(
     '9d f1 9c 9b 22 50'
     '1b 5b 3c 00 00 00 1b 5b 24 42'
     '1b 5b 32 37 3b 35 3b 3b 39 37 7e'
+    "$(repeat E 26 | sed 's/E/1b /g')9b 32 37 5d $(repeat E 26 | sed 's/E/1b /g')9b 7e"
 )
 
 # Waits until the program shows its full screen (and, on a terminal large

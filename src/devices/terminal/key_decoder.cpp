@@ -416,11 +416,13 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                     filter.escape_kept = false;
                     continue;
                 }
-                // CSI u without a first number (CSI u, CSI ; 5 u) has
-                // libtermkey 0.22 look its key up at index -1 of its C0
-                // table, reading memory it never set.
+                // CSI u and CSI ~ without a first number: libtermkey 0.22
+                // looks CSI ; 5 u's key up at index -1 of its C0 table, and
+                // takes the key of a CSI u or CSI ~ with no number at all
+                // from memory it never set (where an earlier CSI 27 left 27,
+                // it reads a character from there too and crashes).
                 const int first_digits = filter.numbers == 0 ? filter.digits : filter.first_number_digits;
-                if (byte == 'u' && first_digits == 0) {
+                if ((byte == 'u' || byte == '~') && first_digits == 0) {
                     bytes[kept++] = 'z';
                     filter.escape_kept = false;
                     continue;
@@ -431,7 +433,7 @@ std::size_t filter_terminal_input(InputFilter& filter, char* bytes, std::size_t 
                 const int third_digits = filter.numbers == 2  ? filter.digits
                                          : filter.numbers > 2 ? filter.third_number_digits
                                                               : 0;
-                if (byte == '~' && first_digits > 0 && filter.first_number == 27 && third_digits == 0) {
+                if (byte == '~' && filter.first_number == 27 && third_digits == 0) {
                     bytes[kept++] = 'z';
                     filter.escape_kept = false;
                     continue;

@@ -41,8 +41,8 @@ int key_code_of(TermKey* termkey, const TermKeyKey& key, const KeyDecoding& deco
 // dropped. A mouse report's CSI M, after which libtermkey takes three raw
 // bytes, becomes an unknown sequence too, as does Esc [ <, xterm's terminfo
 // mouse key, after which it takes three bytes as well, CSI 27 ... ~ without
-// its third number, and CSI u without a first
-// number, on which libtermkey reads memory it never set. A control string
+// its third number, and CSI u and CSI ~ without a
+// first number, on which libtermkey reads memory it never set. A control string
 // (DCS or OSC, up to its ST) is followed as libtermkey follows it: its ST
 // ends any UTF-8 character, so a one-byte CSI after it starts a sequence.
 // The state carries a sequence over from one read to the next.

@@ -1,37 +1,31 @@
 // What a terminal type's compiled terminfo entry says of its colours (the
 // ncurses format: a header, the names, the booleans, the numbers, of which
 // `colors` is the fourteenth, the strings, then the extended capabilities,
-// where RGB and Tc say 24-bit colour), looked up where ncurses looks.
+// where RGB and Tc say 24-bit colour).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "devices/terminal/colours.hpp"
+#include "devices/terminal/terminfo_entry.hpp"
 
 constexpr int ColoursNumberIndex = 13;  // `colors` among the terminfo numbers
-constexpr int LegacyMagic = 0432;       // numbers of 16 bits
-constexpr int WideMagic = 01036;        // numbers of 32 bits
-
-static int little_endian_16(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
 // The `colors` number from an entry's bytes, or -1.
 static int colours_from_entry(const unsigned char* entry, std::size_t size) {
     if (size < 12) return -1;
-    const int magic = little_endian_16(entry);
-    if (magic != LegacyMagic && magic != WideMagic) return -1;
-    const int number_width = magic == WideMagic ? 4 : 2;
-    const std::size_t names_size = static_cast<std::size_t>(little_endian_16(entry + 2));
-    const std::size_t boolean_count = static_cast<std::size_t>(little_endian_16(entry + 4));
-    const int number_count = little_endian_16(entry + 6);
+    const int magic = terminfo_u16(entry);
+    if (magic != TerminfoLegacyMagic && magic != TerminfoWideMagic) return -1;
+    const int number_width = magic == TerminfoWideMagic ? 4 : 2;
+    const std::size_t names_size = static_cast<std::size_t>(terminfo_u16(entry + 2));
+    const std::size_t boolean_count = static_cast<std::size_t>(terminfo_u16(entry + 4));
+    const int number_count = terminfo_u16(entry + 6);
     if (number_count <= ColoursNumberIndex) return -1;
     std::size_t offset = 12 + names_size + boolean_count;
     offset += offset % 2;  // the numbers start on an even byte
     offset += static_cast<std::size_t>(ColoursNumberIndex * number_width);
     if (offset + static_cast<std::size_t>(number_width) > size) return -1;
-    long value = little_endian_16(entry + offset);
-    if (number_width == 4) value |= static_cast<long>(little_endian_16(entry + offset + 2)) << 16;
+    long value = terminfo_u16(entry + offset);
+    if (number_width == 4) value |= static_cast<long>(terminfo_u16(entry + offset + 2)) << 16;
     if (number_width == 2 && value >= 0x8000) return -1;  // negative: absent or cancelled
     if (number_width == 4 && value >= 0x80000000L) return -1;
     return static_cast<int>(value > 0x7FFFFFFF ? 0x7FFFFFFF : value);
@@ -44,21 +38,21 @@ static int colours_from_entry(const unsigned char* entry, std::size_t size) {
 // first, so the names are the table's last NUL-ended strings.
 static bool direct_colour_in_entry(const unsigned char* entry, std::size_t size) {
     if (size < 12) return false;
-    const int magic = little_endian_16(entry);
-    if (magic != LegacyMagic && magic != WideMagic) return false;
-    const std::size_t number_width = magic == WideMagic ? 4 : 2;
-    std::size_t offset = 12 + static_cast<std::size_t>(little_endian_16(entry + 2)) +
-                         static_cast<std::size_t>(little_endian_16(entry + 4));
+    const int magic = terminfo_u16(entry);
+    if (magic != TerminfoLegacyMagic && magic != TerminfoWideMagic) return false;
+    const std::size_t number_width = magic == TerminfoWideMagic ? 4 : 2;
+    std::size_t offset = 12 + static_cast<std::size_t>(terminfo_u16(entry + 2)) +
+                         static_cast<std::size_t>(terminfo_u16(entry + 4));
     offset += offset % 2;
-    offset += static_cast<std::size_t>(little_endian_16(entry + 6)) * number_width;
-    offset += static_cast<std::size_t>(little_endian_16(entry + 8)) * 2;
-    offset += static_cast<std::size_t>(little_endian_16(entry + 10));
+    offset += static_cast<std::size_t>(terminfo_u16(entry + 6)) * number_width;
+    offset += static_cast<std::size_t>(terminfo_u16(entry + 8)) * 2;
+    offset += static_cast<std::size_t>(terminfo_u16(entry + 10));
     offset += offset % 2;  // the extended part starts on an even byte
     if (offset + 10 > size) return false;
-    const std::size_t booleans = static_cast<std::size_t>(little_endian_16(entry + offset));
-    const std::size_t numbers = static_cast<std::size_t>(little_endian_16(entry + offset + 2));
-    const std::size_t strings = static_cast<std::size_t>(little_endian_16(entry + offset + 4));
-    const std::size_t table_size = static_cast<std::size_t>(little_endian_16(entry + offset + 8));
+    const std::size_t booleans = static_cast<std::size_t>(terminfo_u16(entry + offset));
+    const std::size_t numbers = static_cast<std::size_t>(terminfo_u16(entry + offset + 2));
+    const std::size_t strings = static_cast<std::size_t>(terminfo_u16(entry + offset + 4));
+    const std::size_t table_size = static_cast<std::size_t>(terminfo_u16(entry + offset + 8));
     if (booleans > 4096 || numbers > 4096 || strings > 4096) return false;
     const std::size_t boolean_values = offset + 10;
     std::size_t number_values = boolean_values + booleans;
@@ -79,10 +73,10 @@ static bool direct_colour_in_entry(const unsigned char* entry, std::size_t size)
             if (name < booleans + numbers) {
                 const unsigned char* value = entry + number_values + (name - booleans) * number_width;
                 const long number = number_width == 2
-                                        ? static_cast<std::int16_t>(little_endian_16(value))
+                                        ? static_cast<std::int16_t>(terminfo_u16(value))
                                         : static_cast<std::int32_t>(
-                                              static_cast<std::uint32_t>(little_endian_16(value)) |
-                                              static_cast<std::uint32_t>(little_endian_16(value + 2)) << 16);
+                                              static_cast<std::uint32_t>(terminfo_u16(value)) |
+                                              static_cast<std::uint32_t>(terminfo_u16(value + 2)) << 16);
                 return number > 0;
             }
             return true;  // a string: its value names the colour layout
@@ -93,47 +87,11 @@ static bool direct_colour_in_entry(const unsigned char* entry, std::size_t size)
     return false;
 }
 
-static TerminfoFacts facts_from_file(const std::string& path, bool* found) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    *found = file != nullptr;
-    if (file == nullptr) return {false, -1, false};
-    static unsigned char entry[32768];
-    const std::size_t size = std::fread(entry, 1, sizeof entry, file);
-    std::fclose(file);
-    return {true, colours_from_entry(entry, size), direct_colour_in_entry(entry, size)};
-}
-
-// Looks in one terminfo directory, under the letter and the hex subdirectory.
-static TerminfoFacts facts_in_directory(const std::string& directory, const char* term, bool* found) {
-    *found = false;
-    if (directory.empty()) return {false, -1, false};
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-    const std::string subdirectories[2] = {std::string(1, term[0]), hex};
-    for (const std::string& subdirectory : subdirectories) {
-        const TerminfoFacts facts = facts_from_file(directory + "/" + subdirectory + "/" + term, found);
-        if (*found) return facts;
-    }
-    return {false, -1, false};
-}
-
 TerminfoFacts terminfo_facts(const char* term) {
-    if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return {false, -1, false};
-    std::string directories;
-    if (const char* terminfo = std::getenv("TERMINFO")) directories += std::string(terminfo) + ":";
-    if (const char* home = std::getenv("HOME")) directories += std::string(home) + "/.terminfo:";
-    if (const char* list = std::getenv("TERMINFO_DIRS")) directories += std::string(list) + ":";
-    directories += "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
-    std::size_t start = 0;
-    while (start <= directories.size()) {
-        std::size_t end = directories.find(':', start);
-        if (end == std::string::npos) end = directories.size();
-        bool found = false;
-        const TerminfoFacts facts = facts_in_directory(directories.substr(start, end - start), term, &found);
-        if (found) return facts;
-        start = end + 1;
-    }
-    return {false, -1, false};
+    const TerminfoEntry entry = read_terminfo_entry(term);
+    if (!entry.found) return {false, -1, false};
+    return {true, colours_from_entry(entry.bytes, entry.size),
+            direct_colour_in_entry(entry.bytes, entry.size)};
 }
 
 int terminfo_colours(const char* term) { return terminfo_facts(term).colours; }

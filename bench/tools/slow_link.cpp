@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/cp437.hpp"
+
 namespace {
 
 // Each effect's waiting time in milliseconds, by effect number.
@@ -85,24 +87,6 @@ struct CastEvents {
     int lines;
 };
 
-void append_utf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Decodes the JSON string that starts after the quote at `at`.
 std::string json_string(const std::string& line, std::size_t at) {
     std::string out;
@@ -136,7 +120,7 @@ std::string json_string(const std::string& line, std::size_t at) {
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 i += 6;
             }
-            append_utf8(out, code);
+            append_utf8(out, static_cast<char32_t>(code));
             break;
         }
         default:

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "convert/convert.hpp"
+#include "host/host.hpp"
+#include "pc/cp437.hpp"
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
@@ -43,13 +45,24 @@ struct Options {
     std::vector<std::string> files;
 };
 
+// File names as korvex's messages show them: control bytes and bytes that
+// are not UTF-8 escaped, so no name can drive the terminal.
+static std::string shown(const std::string& file) { return quoted_name(file.c_str()); }
+
+// SAUCE text is code page 437: shown as its glyphs, control bytes included.
+static std::string cp437_text(const std::string& text) {
+    std::string out;
+    for (const char byte : text) append_glyph(out, static_cast<std::uint8_t>(byte));
+    return out;
+}
+
 static void fail(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "korvex-convert: %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "korvex-convert: %s: %s\n", shown(file).c_str(), reason.c_str());
 }
 
 static void print_warnings(const std::string& file, const Report& report) {
     for (const std::string& warning : report.warnings)
-        std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", file.c_str(), warning.c_str());
+        std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", shown(file).c_str(), warning.c_str());
 }
 
 static bool starts_with(std::string_view text, std::string_view prefix) {
@@ -87,7 +100,7 @@ static int show_info(const std::string& path) {
     ArtInfo info;
     if (!load_art(path, kind, picture, info)) return ExitFailed;
     const SauceRecord& s = info.sauce;
-    std::printf("file:     %s\nformat:   %s\nsize:     %d x %d cells, %d screen%s\n", path.c_str(),
+    std::printf("file:     %s\nformat:   %s\nsize:     %d x %d cells, %d screen%s\n", shown(path).c_str(),
                 info.format.c_str(), picture.width, picture.rows, screen_count(picture),
                 screen_count(picture) == 1 ? "" : "s");
     std::printf("colours:  %s\n", info.bright_backgrounds ? "bright backgrounds (iCE)" : "blinking");
@@ -95,10 +108,10 @@ static int show_info(const std::string& path) {
         std::printf("SAUCE:    none\n");
         return ExitOk;
     }
-    std::printf("title:    %s\nauthor:   %s\ngroup:    %s\ndate:     %s\n", s.title.c_str(), s.author.c_str(),
-                s.group.c_str(), s.date.c_str());
-    if (!s.font.empty()) std::printf("font:     %s\n", s.font.c_str());
-    for (const std::string& comment : s.comments) std::printf("comment:  %s\n", comment.c_str());
+    std::printf("title:    %s\nauthor:   %s\ngroup:    %s\ndate:     %s\n", cp437_text(s.title).c_str(),
+                cp437_text(s.author).c_str(), cp437_text(s.group).c_str(), cp437_text(s.date).c_str());
+    if (!s.font.empty()) std::printf("font:     %s\n", cp437_text(s.font).c_str());
+    for (const std::string& comment : s.comments) std::printf("comment:  %s\n", cp437_text(comment).c_str());
     return ExitOk;
 }
 
@@ -125,7 +138,7 @@ static void note_bright(const std::string& path, const ArtInfo& info) {
         std::fprintf(stderr,
                      "korvex-convert: %s: the picture wants bright backgrounds (iCE colours): "
                      "give its text document --bright\n",
-                     path.c_str());
+                     shown(path).c_str());
 }
 
 static int art_to_deb(const Options& o, const std::string& in, FileKind kind, const std::string& out) {
@@ -305,7 +318,7 @@ static int run(int argc, char** argv) {
         } else if (a == "--info") {
             o.info = true;
         } else {
-            return usage_error("unknown option " + std::string(a));
+            return usage_error("unknown option " + shown(std::string(a)));
         }
     }
     if (o.info) {
@@ -323,19 +336,19 @@ static int run(int argc, char** argv) {
         const FileKind kind = art_kind(in_kind);
         if (kind == FileKind::ansi || kind == FileKind::bin || kind == FileKind::xbin)
             return art_to_deb(o, in, kind, out);
-        return usage_error(in + ": a screen image is made from .ANS .ASC .NFO .DIZ .TXT .BIN or .XB");
+        return usage_error(shown(in) + ": a screen image is made from .ANS .ASC .NFO .DIZ .TXT .BIN or .XB");
     }
     if (out_kind == FileKind::det) {
         if (in_kind == FileKind::txt || in_kind == FileKind::markdown) return text_to_document(o, in, out);
-        return usage_error(in + ": a text document is made from UTF-8 text, .txt or .md");
+        return usage_error(shown(in) + ": a text document is made from UTF-8 text, .txt or .md");
     }
     if (in_kind == FileKind::deb &&
         (out_kind == FileKind::ansi || out_kind == FileKind::bin || out_kind == FileKind::txt)) {
         if (out_kind == FileKind::ansi && extension_of(out) != "ans")
-            return usage_error(out + ": a screen image is written as .ANS, .BIN or .TXT");
+            return usage_error(shown(out) + ": a screen image is written as .ANS, .BIN or .TXT");
         return deb_to_art(o, in, out, out_kind);
     }
-    return usage_error("cannot make " + out + " from " + in +
+    return usage_error("cannot make " + shown(out) + " from " + shown(in) +
                        ": the kinds come from the extensions (see korvex-convert --help)");
 }
 

@@ -119,3 +119,33 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
 }
 
 }  // namespace
+
+// A name or a SAUCE text holding control bytes cannot drive the terminal
+// the messages and --info are shown on: names are escaped as korvex escapes
+// them, SAUCE text is shown as its code page 437 glyphs.
+TEST(Program, ControlBytesInNamesAndSauceReachNoTerminal) {
+    const std::string d = scratch_directory();
+    // A field is padded with blanks to its width.
+    const auto field = [](std::string text, std::size_t width) {
+        text.resize(width, ' ');
+        return text;
+    };
+    const std::string sauce = "SAUCE00" + field("Evil\x1b]0;owned\x07title", 35) + field("Artist", 20) +
+                              field("Group", 20) + "20261223" + std::string(4, '\0') + "\x01\x01" +
+                              std::string("\x50\x00\x19\x00", 4) + std::string(28, '\0');
+    ASSERT_EQ(sauce.size(), 128u);
+    write_all(d + "/evil.ans", "AB\x1a" + sauce);
+    write_all(d + "/n\x1b[31m.ans", "AB");
+
+    const ProgramRun wrong_kind = run_convert("'" + d + "/n\x1b[31m.ans' " + d + "/o.png");
+    EXPECT_EQ(wrong_kind.exit_code, 2);
+    EXPECT_EQ(wrong_kind.error.find('\x1b'), std::string::npos) << wrong_kind.error;
+    EXPECT_NE(wrong_kind.error.find("$'" + d + "/n\\033[31m.ans'"), std::string::npos) << wrong_kind.error;
+
+    const std::string command = std::string(KORVEX_CONVERT) + " --info " + d + "/evil.ans >" + d + "/out";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string info = read_all(d + "/out");
+    EXPECT_EQ(info.find('\x1b'), std::string::npos) << info;
+    EXPECT_EQ(info.find('\x07'), std::string::npos) << info;
+    EXPECT_NE(info.find("Evil\u2190]0;owned\u2022title"), std::string::npos) << info;
+}

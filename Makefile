@@ -1,6 +1,7 @@
 # KORVEX front end: `make run` opens the sample presentation, `make test`
 # runs the whole suite twice (a normal build, then AddressSanitizer with
-# UndefinedBehaviorSanitizer) and then the installed package's test.
+# UndefinedBehaviorSanitizer), the fuzzers briefly, the release suite again
+# on a bare clone and a bare archive, and then the installed package's test.
 # `make deb` builds the Debian package. All install what is missing first.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -25,7 +26,7 @@ TERMINAL_PACKAGES = xvfb xdotool x11-apps x11-utils python3 python3-numpy xterm 
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-browser deps-terminals build run test test-release test-sanitize test-format test-fuzz test-package \
+.PHONY: all deps deps-browser deps-terminals build run test test-release test-sanitize test-format test-fuzz test-bare test-package \
         test-terminals deb lintian fuzz fuzz-one fuzz-build bench format samples clean install
 
 all: build
@@ -66,9 +67,14 @@ test-sanitize: deps build/sanitize/Makefile
 	cmake --build build/sanitize -j $(JOBS)
 	cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The tree's C++ files: git's list in a checkout; in an unpacked archive
+# (no .git) every one outside the build trees.
+CXX_FILES = $$(if [ -e .git ]; then git ls-files '*.cpp' '*.hpp'; \
+               else find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.hpp' \) -print; fi)
+
 # Every C++ file as clang-format would leave it.
 test-format:
-	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.hpp')
+	clang-format --dry-run -Werror $(CXX_FILES)
 
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
@@ -101,7 +107,14 @@ test-package: deb
 	  echo "SKIPPED the package test: installing a package needs root or passwordless sudo"; \
 	fi
 
-test: test-format test-release test-sanitize test-fuzz test-package
+# The committed HEAD as a user's clone and as an unpacked `git archive`, in
+# a scratch folder with no ../shared beside it: the format check, the
+# release build and its ctest (no sanitizer build, no fuzzing). Skipped,
+# saying so, where the tree is no git checkout.
+test-bare:
+	JOBS=$(JOBS) bash tests/bare/bare_test.sh
+
+test: test-format test-release test-sanitize test-fuzz test-bare test-package
 
 # The Debian package, build/release/korvex_VERSION_ARCH.deb (the only one
 # there: older versions' packages are removed first).
@@ -148,7 +161,7 @@ samples: build
 	./build/release/korvex-convert samples/deck/deck.txt samples/deck/show
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+	clang-format -i $(CXX_FILES)
 
 install: build
 	cmake --install build/release

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "corpus_folder.hpp"
 #include "export/export.hpp"
 #include "files/files.hpp"
 #include "pc/console.hpp"
@@ -128,6 +129,11 @@ class PictureTest : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureTest, ComposedPictureAndPngEqualAnsilove) {
     const PictureCase& c = GetParam();
+    // The real-world screens are third-party art; "every" is the tree's own and shows
+    // bit 7 in both modes on every character and attribute.
+    if (std::string(c.screen) != "every") {
+        SKIP_WITHOUT_FOLDER(KORVEX_REALWORLD_DIR);
+    }
     const Cells cells = std::string(c.screen) == "every" ? every_character() : realworld(c.screen);
     TempDir dir;
     const Image expected = ansilove_picture(dir, cells, c.blink_mode, c.font_width);

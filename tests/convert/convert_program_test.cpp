@@ -44,32 +44,81 @@ TEST(Program, SplitsATallPicture) {
     EXPECT_EQ(read_all(d + "/R.DEB").substr(7, 4), "3\a0\a");
 }
 
-TEST(Program, InfoShowsSauce) {
-    const ProgramRun run = run_convert(std::string("--info ") + KORVEX_ART_DIR + "/CT-XBIN.XB >/dev/null");
-    EXPECT_EQ(run.exit_code, 0);
+// The standard output of korvex-convert --info FILE, FILE written first.
+std::string info_of(const std::string& name, const std::string& bytes) {
     const std::string d = scratch_directory();
+    write_all(d + "/" + name, bytes);
     const std::string command =
-        std::string(KORVEX_CONVERT) + " --info " + KORVEX_ART_DIR + "/CT-XBIN.XB >" + d + "/out 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string(KORVEX_CONVERT) + " --info " + d + "/" + name + " >" + d + "/out 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
     const std::string out = read_all(d + "/out");
-    EXPECT_NE(out.find("XBIN Logo"), std::string::npos) << out;
-    EXPECT_NE(out.find("Cool T"), std::string::npos);
-    EXPECT_NE(out.find("ACiD Productions"), std::string::npos);
-    EXPECT_NE(out.find("iCE"), std::string::npos);
+    // The file: line names the scratch directory; the rest is the same each run.
+    const std::size_t line_end = out.find('\n');
+    return line_end == std::string::npos ? out : out.substr(line_end + 1);
+}
+
+TEST(Program, InfoShowsSauce) {
+    const std::string body = "\x1b[5;44mA\r\n\x1b[0mB";
+    const std::string ansi = body + "\x1a" + sauce_comments({"first comment", "second"}) +
+                             sauce_record({.flags = 1,
+                                           .comments = 2,
+                                           .file_size = static_cast<std::uint32_t>(body.size()),
+                                           .title = "Own Title",
+                                           .author = "Someone",
+                                           .group = "Some Group",
+                                           .date = "20240229",
+                                           .font = "IBM VGA"});
+    // An XBin asks for bright backgrounds in its header; its SAUCE record has no say in that.
+    const std::string xbin =
+        std::string("XBIN\x1a\x02\x00\x01\x00\x10\x08", 11) + "A\xc1" + "B\x07" + "\x1a" +
+        sauce_record({.data_type = 6, .file_type = 0, .width = 2, .height = 1, .title = "Logo"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"own.ans", ansi,
+         "format:   ANSI\n"
+         "size:     80 x 2 cells, 1 screen\n"
+         "colours:  bright backgrounds (iCE)\n"
+         "title:    Own Title\n"
+         "author:   Someone\n"
+         "group:    Some Group\n"
+         "date:     20240229\n"
+         "font:     IBM VGA\n"
+         "comment:  first comment\n"
+         "comment:  second\n"},
+        {"own.xb", xbin,
+         "format:   XBin\n"
+         "size:     2 x 1 cells, 1 screen\n"
+         "colours:  bright backgrounds (iCE)\n"
+         "title:    Logo\n"
+         "author:   Author\n"
+         "group:    Group\n"
+         "date:     19960801\n"},
+        {"plain.asc", "hello",
+         "format:   ANSI\n"
+         "size:     80 x 1 cells, 1 screen\n"
+         "colours:  blinking\n"
+         "SAUCE:    none\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(info_of(c.name, c.bytes), c.expected) << c.name;
 }
 
 TEST(Program, BuildsADeck) {
     const std::string d = scratch_directory();
     write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
-    write_all(d + "/deck.txt", "=== title.ans window=5,40,3,5\nFirst words.\n=== " +
-                                   std::string(KORVEX_ART_DIR) + "/HU-ERMAG.BIN\nSecond → ?\n");
+    // Cells 160 columns wide whose SAUCE record asks for iCE colours.
+    write_all(d + "/wide.bin", std::string(160 * 2 * 3, '\xdb') + "\x1a" +
+                                   sauce_record({.data_type = 5, .file_type = 80, .flags = 1}));
+    write_all(d + "/deck.txt", "=== title.ans window=5,40,3,5\nFirst words.\n=== wide.bin\nSecond → ?\n");
     const ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
     ASSERT_EQ(run.exit_code, 0) << run.error;
     EXPECT_EQ(read_all(d + "/show/01TITLE.DEB").size(), 4007u);
     EXPECT_EQ(read_all(d + "/show/01TITLE.DET"), "5,40,3,5,31,0,0\r\nFirst words.\r\n");
-    EXPECT_EQ(read_all(d + "/show/02HUERMA.DEB").size(), 4007u);
-    // HU-ERMAG wants bright backgrounds; the arrow has no place in a text document.
-    EXPECT_EQ(read_all(d + "/show/02HUERMA.DET"), "15,60,5,11,31,1,0\r\nSecond ? ?\r\n");
+    EXPECT_EQ(read_all(d + "/show/02WIDE.DEB").size(), 4007u);
+    // The picture wants bright backgrounds; the arrow has no place in a text document.
+    EXPECT_EQ(read_all(d + "/show/02WIDE.DET"), "15,60,5,11,31,1,0\r\nSecond ? ?\r\n");
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
 }
 

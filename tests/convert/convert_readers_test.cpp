@@ -6,24 +6,15 @@
 
 namespace {
 
-// A SAUCE record: data type, file type, width, flags, comment lines.
+// A SAUCE record: data type, file type, width, flags, comment lines, file size.
 std::string sauce(std::uint8_t data_type, std::uint8_t file_type, int width, std::uint8_t flags, int comments,
                   std::uint32_t file_size) {
-    std::string r = "SAUCE00";
-    r += std::string("Title") + std::string(30, ' ');
-    r += std::string("Author") + std::string(14, ' ');
-    r += std::string("Group") + std::string(15, ' ');
-    r += "19960801";
-    for (int n = 0; n < 4; ++n) r += static_cast<char>((file_size >> (8 * n)) & 0xFF);
-    r += static_cast<char>(data_type);
-    r += static_cast<char>(file_type);
-    r += static_cast<char>(width & 0xFF);
-    r += static_cast<char>(width >> 8);
-    r += std::string(6, '\0');
-    r += static_cast<char>(comments);
-    r += static_cast<char>(flags);
-    r += std::string(22, '\0');
-    return r;
+    return sauce_record({.data_type = data_type,
+                         .file_type = file_type,
+                         .width = width,
+                         .flags = flags,
+                         .comments = comments,
+                         .file_size = file_size});
 }
 
 TEST(Sauce, IsReadAndKeptOutOfThePicture) {

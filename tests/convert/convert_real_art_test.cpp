@@ -3,12 +3,15 @@
 // its first 25 rows. The few files where ansilove parts from ANSI.SYS are
 // listed with the reason. The five real-world screens come out of the
 // pictures the ansilove package ships, byte for byte where they draw every glyph.
+// The art is third-party and not in the tree: each test skips without it
+// (convert_own_art_test.cpp holds the tree's own art for the same rules).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
 #include <map>
 
+#include "../corpus_folder.hpp"
 #include "convert_test_support.hpp"
 
 namespace {
@@ -38,46 +41,17 @@ std::vector<std::string> art_files() {
     return names;
 }
 
-// An XBin without its palette and font, for ansilove to draw in the VGA colours and glyphs.
-std::string xbin_without_palette_and_font(const std::string& file) {
-    std::string out = file.substr(0, 11);
-    std::size_t at = 11;
-    const std::uint8_t flags = static_cast<std::uint8_t>(file[10]);
-    if (flags & 0x01) at += 48;
-    if (flags & 0x02)
-        at += static_cast<std::size_t>(static_cast<std::uint8_t>(file[9])) * ((flags & 0x10) ? 512 : 256);
-    out[10] = static_cast<char>(flags & ~0x13);
-    return out + file.substr(at);
-}
-
 TEST(RealArt, ScreenImagesDrawAsAnsiloveDrawsTheArt) {
+    SKIP_WITHOUT_FOLDER(KORVEX_ART_DIR);
     const std::vector<std::string> names = art_files();
     ASSERT_GE(names.size(), 30u);
     const std::string directory = scratch_directory();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        std::string in = std::string(KORVEX_ART_DIR) + "/" + name;
+        const std::string in = std::string(KORVEX_ART_DIR) + "/" + name;
         const ProgramRun run = run_convert("'" + in + "' " + directory + "/OUT.DEB");
         ASSERT_EQ(run.exit_code, 0) << run.error;
-        const std::string deb = read_all(directory + "/OUT.DEB");
-        ASSERT_EQ(deb.size(), 4007u);
-        write_all(directory + "/cells.bin", deb.substr(7));
-        const FileKind kind = kind_of(name);
-        int columns = 0;
-        if (kind == FileKind::xbin) {
-            write_all(directory + "/plain.xb", xbin_without_palette_and_font(read_all(in)));
-            in = directory + "/plain.xb";
-        } else if (kind == FileKind::bin) {
-            ArtPicture picture;
-            ArtInfo info;
-            Report report;
-            ASSERT_TRUE(read_art(bytes_of(read_all(in)), kind, picture, info, report));
-            columns = picture.width;
-        }
-        Rendering art, cells;
-        ASSERT_TRUE(render_with_ansilove(in, columns, art));
-        ASSERT_TRUE(render_with_ansilove(directory + "/cells.bin", 80, cells));
-        const std::string difference = first_difference(art, cells, 25);
+        const std::string difference = screen_differs_from_art(in, directory + "/OUT.DEB");
         const auto differs = AnsiloveDiffers.find(name);
         if (differs == AnsiloveDiffers.end())
             EXPECT_EQ(difference, "");
@@ -86,34 +60,59 @@ TEST(RealArt, ScreenImagesDrawAsAnsiloveDrawsTheArt) {
     }
 }
 
-TEST(RealArt, RealWorldScreensComeOutByteForByte) {
-    const struct {
-        const char* deb;
-        const char* source;
-        bool same_bytes;
-    } screens[] = {
-        {"BS-ALOVE.DEB", "burps/bs-alove.ans", true},
-        {"BS-ANSIL.DEB", "burps/bs-ansilove.ans", true},
-        // These two screens leave out the glyphs 03h and 16h that the pictures draw (and ansilove shows).
-        {"CL-AL02.DEB", "cleaner/cl!-al02.ans", false},
-        {"CL-AL05.DEB", "cleaner/cl!-al05.ans", false},
-        {"N-SILOVE.DEB", "nail/n-silove.ans", true},
-    };
+TEST(RealArt, InfoShowsTheSauceOfAnXBin) {
+    SKIP_WITHOUT_FOLDER(KORVEX_ART_DIR);
+    const std::string d = scratch_directory();
+    const std::string command =
+        std::string(KORVEX_CONVERT) + " --info " + KORVEX_ART_DIR + "/CT-XBIN.XB >" + d + "/out 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = read_all(d + "/out");
+    EXPECT_NE(out.find("XBIN Logo"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cool T"), std::string::npos);
+    EXPECT_NE(out.find("ACiD Productions"), std::string::npos);
+    EXPECT_NE(out.find("iCE"), std::string::npos);
+}
+
+// The pictures the ansilove package ships with its documentation.
+const char* const AnsiloveExamples = "/usr/share/doc/ansilove/examples";
+
+const struct {
+    const char* deb;
+    const char* source;
+    bool same_bytes;
+} RealWorldScreens[] = {
+    {"BS-ALOVE.DEB", "burps/bs-alove.ans", true},
+    {"BS-ANSIL.DEB", "burps/bs-ansilove.ans", true},
+    // These two screens leave out the glyphs 03h and 16h that the pictures draw (and ansilove shows).
+    {"CL-AL02.DEB", "cleaner/cl!-al02.ans", false},
+    {"CL-AL05.DEB", "cleaner/cl!-al05.ans", false},
+    {"N-SILOVE.DEB", "nail/n-silove.ans", true},
+};
+
+TEST(RealArt, AnsiloveExamplesDrawAsAnsiloveDrawsThem) {
+    SKIP_WITHOUT_FOLDER(AnsiloveExamples);
     const std::string directory = scratch_directory();
-    for (const auto& s : screens) {
-        SCOPED_TRACE(s.deb);
-        const std::string source = std::string("/usr/share/doc/ansilove/examples/") + s.source;
+    for (const auto& s : RealWorldScreens) {
+        SCOPED_TRACE(s.source);
+        const std::string source = std::string(AnsiloveExamples) + "/" + s.source;
         const ProgramRun run = run_convert("'" + source + "' " + directory + "/OUT.DEB");
         ASSERT_EQ(run.exit_code, 0) << run.error;
-        const std::string deb = read_all(directory + "/OUT.DEB");
-        if (s.same_bytes) {
-            EXPECT_TRUE(deb == read_all(std::string(KORVEX_REALWORLD_DIR) + "/" + s.deb));
-        }
-        write_all(directory + "/cells.bin", deb.substr(7));
-        Rendering art, cells;
-        ASSERT_TRUE(render_with_ansilove(source, 0, art));
-        ASSERT_TRUE(render_with_ansilove(directory + "/cells.bin", 80, cells));
-        EXPECT_EQ(first_difference(art, cells, 25), "");
+        EXPECT_EQ(screen_differs_from_art(source, directory + "/OUT.DEB"), "");
+    }
+}
+
+TEST(RealArt, RealWorldScreensComeOutByteForByte) {
+    SKIP_WITHOUT_FOLDER(AnsiloveExamples);
+    SKIP_WITHOUT_FOLDER(KORVEX_REALWORLD_DIR);
+    const std::string directory = scratch_directory();
+    for (const auto& s : RealWorldScreens) {
+        if (!s.same_bytes) continue;
+        SCOPED_TRACE(s.deb);
+        const std::string source = std::string(AnsiloveExamples) + "/" + s.source;
+        const ProgramRun run = run_convert("'" + source + "' " + directory + "/OUT.DEB");
+        ASSERT_EQ(run.exit_code, 0) << run.error;
+        EXPECT_TRUE(read_all(directory + "/OUT.DEB") ==
+                    read_all(std::string(KORVEX_REALWORLD_DIR) + "/" + s.deb));
     }
 }
 

@@ -31,6 +31,37 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+static std::string padded(std::string text, std::size_t width, char pad) {
+    text.resize(width, pad);
+    return text;
+}
+
+static std::string little_endian(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int n = 0; n < bytes; ++n) out += static_cast<char>((value >> (8 * n)) & 0xFF);
+    return out;
+}
+
+std::string sauce_record(const SauceFields& f) {
+    std::string r = "SAUCE00" + padded(f.title, 35, ' ') + padded(f.author, 20, ' ') +
+                    padded(f.group, 20, ' ') + padded(f.date, 8, ' ') + little_endian(f.file_size, 4);
+    r += static_cast<char>(f.data_type);
+    r += static_cast<char>(f.file_type);
+    r += little_endian(static_cast<std::uint32_t>(f.width), 2) +
+         little_endian(static_cast<std::uint32_t>(f.height), 2);
+    r += std::string(4, '\0');  // TInfo3, TInfo4
+    r += static_cast<char>(f.comments);
+    r += static_cast<char>(f.flags);
+    r += padded(f.font, 22, '\0');
+    return r;
+}
+
+std::string sauce_comments(const std::vector<std::string>& lines) {
+    std::string block = "COMNT";
+    for (const std::string& line : lines) block += padded(line, 64, ' ');
+    return block;
+}
+
 ScreenCells blank_screen() {
     ScreenCells screen;
     for (std::size_t at = 0; at < screen.size(); at += 2) {
@@ -98,14 +129,58 @@ bool render_with_ansilove(const std::string& file, int columns, Rendering& rende
     return true;
 }
 
-std::string first_difference(const Rendering& a, const Rendering& b, int rows) {
-    const int height = std::min({a.height, b.height, rows * 16});
+std::string first_difference(const Rendering& a, const Rendering& b, int rows, int first_row,
+                             int first_column) {
+    const int x0 = first_column * 8, y0 = first_row * 16;
+    const int height = std::min({a.height - y0, b.height, rows * 16});
     // ansilove draws a .DIZ only as wide as its longest line; the rest of the screen image is blank.
-    const int width = std::min({a.width, b.width, 640});
+    const int width = std::min({a.width - x0, b.width, 640});
+    if (height <= 0 || width <= 0)
+        return "nothing drawn from column " + std::to_string(first_column + 1) + ", row " +
+               std::to_string(first_row + 1);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (a.pixels[static_cast<std::size_t>(y * a.width + x)] !=
+            if (a.pixels[static_cast<std::size_t>((y + y0) * a.width + x + x0)] !=
                 b.pixels[static_cast<std::size_t>(y * b.width + x)])
                 return "column " + std::to_string(x / 8 + 1) + ", row " + std::to_string(y / 16 + 1);
     return "";
+}
+
+// An XBin without its palette and font, for ansilove to draw in the VGA colours and glyphs.
+static std::string xbin_without_palette_and_font(const std::string& file) {
+    std::string out = file.substr(0, 11);
+    std::size_t at = 11;
+    const std::uint8_t flags = static_cast<std::uint8_t>(file[10]);
+    if (flags & 0x01) at += 48;
+    if (flags & 0x02)
+        at += static_cast<std::size_t>(static_cast<std::uint8_t>(file[9])) * ((flags & 0x10) ? 512 : 256);
+    out[10] = static_cast<char>(flags & ~0x13);
+    return out + file.substr(at);
+}
+
+std::string screen_differs_from_art(const std::string& art, const std::string& deb, int first_row,
+                                    int first_column) {
+    const std::string directory = scratch_directory();
+    const std::string bytes = read_all(deb);
+    if (bytes.size() != 4007) return deb + " is " + std::to_string(bytes.size()) + " bytes, not 4007";
+    write_all(directory + "/cells.bin", bytes.substr(7));
+    std::string drawn = art;
+    int columns = 0;
+    const FileKind kind = kind_of(art);
+    if (kind == FileKind::xbin) {
+        drawn = directory + "/plain.xb";
+        write_all(drawn, xbin_without_palette_and_font(read_all(art)));
+    } else if (kind == FileKind::bin || kind == FileKind::ansi) {
+        // ansilove draws a .BIN 160 columns wide and ANSI 80 unless told the width SAUCE gives.
+        ArtPicture picture;
+        ArtInfo info;
+        Report report;
+        if (!read_art(bytes_of(read_all(art)), kind, picture, info, report)) return report.error;
+        if (kind == FileKind::bin || picture.width != 80) columns = picture.width;
+    }
+    Rendering of_art, of_cells;
+    if (!render_with_ansilove(drawn, columns, of_art)) return "ansilove cannot draw " + drawn;
+    if (!render_with_ansilove(directory + "/cells.bin", 80, of_cells))
+        return "ansilove cannot draw the cells";
+    return first_difference(of_art, of_cells, 25, first_row, first_column);
 }

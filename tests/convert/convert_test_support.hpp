@@ -13,6 +13,19 @@ std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view bytes);
 bool file_exists(const std::string& path);
 
+// A SAUCE record of 128 bytes with these fields (text fields padded with blanks).
+struct SauceFields {
+    std::uint8_t data_type = 1, file_type = 1;  // a character picture, ANSi
+    int width = 80, height = 25;                // TInfo1, TInfo2
+    std::uint8_t flags = 0;                     // bit 0: iCE colours
+    int comments = 0;                           // comment lines announced
+    std::uint32_t file_size = 0;
+    std::string title = "Title", author = "Author", group = "Group", date = "19960801", font = "";
+};
+std::string sauce_record(const SauceFields& fields);
+// A comment block of these lines, for before the record.
+std::string sauce_comments(const std::vector<std::string>& lines);
+
 // A screen of blanks in 07h with cells put on it; column and row 1-based.
 ScreenCells blank_screen();
 void put(ScreenCells& screen, int column, int row, std::uint8_t character, std::uint8_t attribute);
@@ -33,6 +46,16 @@ struct Rendering {
     std::vector<std::uint32_t> pixels;
 };
 bool render_with_ansilove(const std::string& file, int columns, Rendering& rendering);
-// The first cell (1-based column and row) where the two renderings differ
-// within their first `rows` cell rows and 80 columns, or "" when none does.
-std::string first_difference(const Rendering& a, const Rendering& b, int rows);
+// The first cell (1-based column and row of b) where the two renderings
+// differ within b's first `rows` cell rows and 80 columns, a's cells taken
+// from its cell row and column first_row, first_column (0-based), or "".
+std::string first_difference(const Rendering& a, const Rendering& b, int rows, int first_row = 0,
+                             int first_column = 0);
+
+// How a screen image made of an art file compares with ansilove's drawing
+// of that art from the picture's row and column first_row, first_column
+// (0-based): "" when they are the same, else the first cell that differs
+// or what failed. An XBin is drawn without its palette and font, as a
+// screen image has neither.
+std::string screen_differs_from_art(const std::string& art, const std::string& deb, int first_row = 0,
+                                    int first_column = 0);

@@ -41,7 +41,8 @@ for tree in clone archive; do
   grep -E 'tests passed|SKIPPED the browser' "$log" || true
   # ctest lists the tests that skipped under "did not run", one a line.
   skipped=$(sed -n '/The following tests did not run:/,/^$/p' "$log" | grep -c '(Skipped)' || true)
-  echo "   $skipped skipped:"
-  sed -n '/The following tests did not run:/,/^$/p' "$log" | grep '(Skipped)' | sed 's/^[[:space:]]*/     /' || true
+  echo "   $skipped skipped (the third-party art they compare with is not beside the tree):"
+  sed -n '/The following tests did not run:/,/^$/p' "$log" | grep '(Skipped)' |
+    sed -e 's/^[[:space:]]*/     /' -e 's/  # GetParam() = .* (Skipped)$/ (Skipped)/' || true
 done
 echo "== the bare clone and the bare archive pass"

@@ -335,6 +335,8 @@ def main():
     show = os.path.join(work, "show")
     os.makedirs(show)
     # The sample show and the real-world screens, copied (never committed).
+    if not os.path.isdir(realworld):
+        print("note: %s is not there: the matrix walks the sample show only" % realworld)
     for path in glob.glob(os.path.join(repository, "samples", "*.DE?")) + \
             glob.glob(os.path.join(realworld, "*.DE?")):
         shutil.copy(path, show)

@@ -2,7 +2,9 @@
 // cursor, control bytes and escape sequences moving it and setting colours,
 // as DOS's ANSI.SYS does on a screen that grows downwards without scrolling.
 // Sequences that draw nothing (modes, music, other terminals' codes) are skipped.
+// UTF-8 art is read the same way, its characters drawn as code page 437 glyphs.
 #include <algorithm>
+#include <string_view>
 
 #include "convert/convert.hpp"
 
@@ -57,6 +59,72 @@ static void put_cell(ArtPicture& p, int x, int y, std::uint8_t character, std::u
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 2;
     p.cells[at] = character;
     p.cells[at + 1] = attribute;
+}
+
+// Draws a cell at the cursor and moves it on, wrapping at the picture's width.
+static bool draw_cell(ArtPicture& p, AnsiState& s, std::uint8_t character, std::size_t at_byte,
+                      Report& report) {
+    if (s.y >= PictureRowLimit) {
+        report.error = "the picture runs on past " + std::to_string(PictureRowLimit) + " rows at byte " +
+                       std::to_string(at_byte);
+        return false;
+    }
+    grow_to(p, s.y);
+    put_cell(p, s.x, s.y, character, attribute_of(s));
+    if (++s.x == p.width) {
+        s.x = 0;
+        ++s.y;
+    }
+    return true;
+}
+
+// What the characters of UTF-8 art without a glyph of their own came to.
+struct Utf8Misses {
+    std::size_t look_alikes = 0;  // drawn as the glyph that looks most like them
+    std::size_t unknown = 0;      // drawn as '?'
+    std::size_t not_utf8 = 0;     // bytes that start no UTF-8 character, drawn as '?'
+};
+
+// The glyph of the UTF-8 character at `at` (moved past it) and the cells it takes.
+static std::uint8_t utf8_glyph(std::string_view text, std::size_t& at, int& cells, Utf8Misses& misses) {
+    const long code = next_code_point(text, at);
+    cells = 1;
+    if (code < 0) {
+        ++misses.not_utf8;
+        return '?';
+    }
+    const auto code_point = static_cast<char32_t>(code);
+    cells = code_point_cells(code_point);
+    const int exact = cp437_from_unicode(code_point);
+    if (exact >= 0) return static_cast<std::uint8_t>(exact);
+    const int look_alike = cp437_look_alike(code_point);
+    if (look_alike >= 0) {
+        ++misses.look_alikes;
+        return static_cast<std::uint8_t>(look_alike);
+    }
+    if (cells > 0) ++misses.unknown;
+    return '?';
+}
+
+// "1 character", "2 characters".
+static std::string counted(std::size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The one warning that counts what UTF-8 art had no glyph for.
+static void report_misses(const Utf8Misses& misses, Report& report) {
+    std::string text;
+    const std::size_t characters = misses.look_alikes + misses.unknown;
+    if (characters > 0) {
+        text = counted(characters, "character") + " without a code page 437 glyph: ";
+        if (misses.look_alikes > 0)
+            text += std::to_string(misses.look_alikes) + " drawn as the glyph most like it";
+        if (misses.look_alikes > 0 && misses.unknown > 0) text += ", ";
+        if (misses.unknown > 0) text += std::to_string(misses.unknown) + " as '?'";
+    }
+    if (misses.not_utf8 > 0)
+        text += (text.empty() ? "" : "; ") + counted(misses.not_utf8, "byte") + " not UTF-8, drawn as '?'";
+    if (!text.empty()) report.warnings.push_back("the art is UTF-8: " + text);
 }
 
 static void set_graphics(AnsiState& s, const int* numbers, int count) {
@@ -139,10 +207,13 @@ static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int
     }
 }
 
-bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report) {
+bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report,
+                    ArtEncoding encoding) {
     picture = ArtPicture{};
     picture.width = width;
     AnsiState s;
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    Utf8Misses misses;
     std::size_t i = 0;
     while (i < data.size()) {
         const std::uint8_t byte = data[i];
@@ -235,17 +306,18 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
         default:
             break;
         }
-        if (s.y >= PictureRowLimit) {
-            report.error = "the picture runs on past " + std::to_string(PictureRowLimit) + " rows at byte " +
-                           std::to_string(i - 1);
-            return false;
+        const std::size_t at = i - 1;
+        if (encoding != ArtEncoding::utf8 || byte < 0x80) {
+            if (!draw_cell(picture, s, byte, at, report)) return false;
+            continue;
         }
-        grow_to(picture, s.y);
-        put_cell(picture, s.x, s.y, byte, attribute_of(s));
-        if (++s.x == picture.width) {
-            s.x = 0;
-            ++s.y;
-        }
+        // A UTF-8 character: its glyph, a blank after it where it is wide, nothing where it has no width.
+        i = at;
+        int cells = 1;
+        const std::uint8_t glyph = utf8_glyph(text, i, cells, misses);
+        for (int cell = 0; cell < cells; ++cell)
+            if (!draw_cell(picture, s, cell == 0 ? glyph : ' ', at, report)) return false;
     }
+    report_misses(misses, report);
     return true;
 }

@@ -34,6 +34,8 @@ constexpr int ScreenRows = 25;
 constexpr std::size_t ScreenBytes = 4000;
 // The tallest picture kept: 10000 rows of 80 cells are 1.6 MB.
 constexpr int PictureRowLimit = 10000;
+// The widest picture read, in columns.
+constexpr int PictureWidthLimit = 1000;
 // Art files above this size are refused before they are read.
 constexpr std::size_t ArtFileLimit = 4 * 1024 * 1024;
 
@@ -52,11 +54,17 @@ struct SauceRecord {
     std::size_t content_size = 0;  // bytes of the file before the comment block and record
 };
 
+// The characters an ANSI picture's bytes stand for; `detect` asks
+// detect_art_encoding to tell (the other two force it).
+enum class ArtEncoding { detect, cp437, utf8 };
+
 // What a reader learnt about an art file besides its cells.
 struct ArtInfo {
     SauceRecord sauce;
-    bool bright_backgrounds = false;  // iCE colours: attribute bit 7 is a bright background
-    std::string format;               // "ANSI", "BIN", "XBin"
+    bool bright_backgrounds = false;            // iCE colours: attribute bit 7 is a bright background
+    std::string format;                         // "ANSI", "BIN", "XBin"
+    ArtEncoding encoding = ArtEncoding::cp437;  // what the picture was read as (.BIN and XBin: 437)
+    bool encoding_detected = false;             // told by its bytes, not asked for
 };
 
 // A file's kind by its extension. A .TXT is art read as ANSI when a screen
@@ -69,8 +77,16 @@ int sauce_width(const SauceRecord& sauce);
 bool sauce_ice(const SauceRecord& sauce);
 void append_sauce(std::string& out, std::uint32_t file_size, bool ice);
 
-// ansi_interpreter.cpp
-bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report);
+// art_encoding.cpp
+ArtEncoding detect_art_encoding(std::span<const std::uint8_t> content, const SauceRecord& sauce);
+bool parse_encoding(std::string_view text, ArtEncoding& encoding, std::string& error);
+const char* encoding_name(ArtEncoding encoding);
+
+// ansi_interpreter.cpp: in UTF-8 the characters are drawn as their code page
+// 437 glyphs (or the nearest, or '?', counted in one warning); escape
+// sequences and control bytes are the same in both.
+bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report,
+                    ArtEncoding encoding = ArtEncoding::cp437);
 
 // bin_reader.cpp
 bool read_bin(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report);
@@ -80,11 +96,12 @@ bool read_xbin(std::span<const std::uint8_t> data, ArtPicture& picture, bool& ic
 
 // read_art.cpp
 bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
-              Report& report);
+              Report& report, ArtEncoding encoding = ArtEncoding::detect);
 
-// screen_cut.cpp
-int screen_count(const ArtPicture& picture);
-void cut_screen(const ArtPicture& picture, int first_row, ScreenCells& screen);
+// screen_cut.cpp: rows and columns 0-based. A picture cut in screens of 25
+// rows and 80 columns from a row and a column on: how many, in reading order.
+int screen_count(const ArtPicture& picture, int first_row = 0, int first_column = 0);
+void cut_screen(const ArtPicture& picture, int first_row, ScreenCells& screen, int first_column = 0);
 
 // deb_file.cpp
 std::string deb_bytes(const ScreenCells& screen);
@@ -100,8 +117,16 @@ std::string txt_bytes(const ScreenCells& screen);
 // cp437_from_unicode.cpp: the code page 437 byte showing a code point, or
 // -1 when there is none.
 int cp437_from_unicode(char32_t code_point);
+// cp437_look_alikes.cpp: the byte whose glyph looks most like a code point
+// without one of its own, or -1.
+int cp437_look_alike(char32_t code_point);
+// code_point_cells.cpp: the cells a terminal gives the code point (0, 1 or 2).
+int code_point_cells(char32_t code_point);
 
 // text_to_det.cpp
+// The next code point of UTF-8 text at `at`, or -1 for a byte that starts
+// no valid sequence (`at` then moves past that byte only).
+long next_code_point(std::string_view text, std::size_t& at);
 struct DetLayout {
     int rows = 15, width = 60, top = 5, left = 11;
     int attribute = 0x1F;
@@ -110,6 +135,8 @@ struct DetLayout {
 };
 bool parse_window(std::string_view text, DetLayout& layout, std::string& error);
 bool parse_attribute(std::string_view text, int& attribute, std::string& error);
+// A picture's row or column number, 1 to `limit` in decimal digits, or 0.
+int parse_position(std::string_view digits, int limit);
 // first_line: the number of the text's first line in the file it comes from.
 bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
                  std::size_t first_line = 1);
@@ -129,8 +156,10 @@ struct DeckDocument {
     int line = 0;     // the deck's line of its === line
     DetLayout layout;
     bool bright_given = false;
-    int row = 1;       // the picture's first row on the screen
-    std::string text;  // its text, UTF-8 lines
+    int row = 1;                                 // the picture's first row on the screen
+    int column = 1;                              // the picture's first column on the screen
+    ArtEncoding encoding = ArtEncoding::detect;  // as the deck line gives it
+    std::string text;                            // its text, UTF-8 lines
 };
 constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 // defaults: the layout of a document whose === line does not give one.

@@ -1,5 +1,5 @@
 // The deck file: a presentation in one UTF-8 text. A line
-//   === ART [window=R,W,T,L] [attr=N] [bright] [row=N]
+//   === ART [window=R,W,T,L] [attr=N] [bright] [row=N] [col=N] [encoding=E]
 // starts a document, its art file named relative to the deck; the lines up
 // to the next === line are its text. The documents' file names follow here.
 #include <cctype>
@@ -57,14 +57,25 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
             document.layout.bright = true;
             document.bright_given = true;
         } else if (starts_with(word, "row=")) {
-            int row = 0;
-            if (!parse_attribute(word.substr(4), row, reason) || row < 1) {
+            document.row = parse_position(word.substr(4), PictureRowLimit);
+            if (document.row == 0) {
                 error = where + "row= takes the picture's first row shown, 1 or more";
                 return false;
             }
-            document.row = row;
+        } else if (starts_with(word, "col=")) {
+            document.column = parse_position(word.substr(4), PictureWidthLimit);
+            if (document.column == 0) {
+                error = where + "col= takes the picture's first column shown, 1 or more";
+                return false;
+            }
+        } else if (starts_with(word, "encoding=")) {
+            if (!parse_encoding(word.substr(9), document.encoding, reason)) {
+                error = where + reason;
+                return false;
+            }
         } else {
-            error = where + "\"" + std::string(word) + "\" is none of window=R,W,T,L attr=N bright row=N";
+            error = where + "\"" + std::string(word) +
+                    "\" is none of window=R,W,T,L attr=N bright row=N col=N encoding=E";
             return false;
         }
     }

@@ -26,7 +26,11 @@ constexpr const char* Usage =
     "(.txt .md), and a whole presentation from a deck file.\n"
     "\n"
     "  --row=N           the screen starts at the picture's row N (default 1)\n"
-    "  --split           one screen image for every 25 rows: OUT01.DEB, OUT02.DEB, ...\n"
+    "  --col=N           the screen starts at the picture's column N (default 1)\n"
+    "  --split           one screen image for every 25 rows and 80 columns: OUT01.DEB,\n"
+    "                    OUT02.DEB, ... (the first 25 rows left to right, then the next)\n"
+    "  --encoding=E      read ANSI art as cp437 or utf-8 (default: UTF-8 when its bytes\n"
+    "                    are UTF-8 with characters beyond ASCII and SAUCE names no font)\n"
     "  --window=R,W,T,L  the text window: rows, width, top row, left column (15,60,5,11)\n"
     "  --attr=N          the text's attribute, decimal or 0xNN (default 0x1F)\n"
     "  --bright          bright backgrounds instead of blinking\n"
@@ -40,7 +44,9 @@ struct Options {
     DetLayout layout;
     bool bright_given = false;
     int row = 1;
+    int column = 1;
     bool split = false;
+    ArtEncoding encoding = ArtEncoding::detect;
     bool info = false;
     std::vector<std::string> files;
 };
@@ -74,7 +80,8 @@ static std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Reads an art file and makes its picture; the errors name the file.
-static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture, ArtInfo& info) {
+static bool load_art(const std::string& path, FileKind kind, ArtEncoding encoding, ArtPicture& picture,
+                     ArtInfo& info) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!read_file(path, ArtFileLimit, bytes, error)) {
@@ -82,7 +89,7 @@ static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture
         return false;
     }
     Report report;
-    const bool ok = read_art(bytes, kind, picture, info, report);
+    const bool ok = read_art(bytes, kind, picture, info, report, encoding);
     print_warnings(path, report);
     if (!ok) fail(path, report.error);
     return ok;
@@ -90,7 +97,7 @@ static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture
 
 static FileKind art_kind(FileKind kind) { return kind == FileKind::txt ? FileKind::ansi : kind; }
 
-static int show_info(const std::string& path) {
+static int show_info(const Options& o, const std::string& path) {
     const FileKind kind = art_kind(kind_of(path));
     if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
         fail(path, "--info reads art files: .ANS .ASC .NFO .DIZ .TXT .BIN .XB");
@@ -98,10 +105,13 @@ static int show_info(const std::string& path) {
     }
     ArtPicture picture;
     ArtInfo info;
-    if (!load_art(path, kind, picture, info)) return ExitFailed;
+    if (!load_art(path, kind, o.encoding, picture, info)) return ExitFailed;
     const SauceRecord& s = info.sauce;
-    std::printf("file:     %s\nformat:   %s\nsize:     %d x %d cells, %d screen%s\n", shown(path).c_str(),
-                info.format.c_str(), picture.width, picture.rows, screen_count(picture),
+    std::printf("file:     %s\nformat:   %s\n", shown(path).c_str(), info.format.c_str());
+    if (info.format == "ANSI")
+        std::printf("encoding: %s%s\n", encoding_name(info.encoding),
+                    info.encoding_detected ? " (detected)" : " (as --encoding asks)");
+    std::printf("size:     %d x %d cells, %d screen%s\n", picture.width, picture.rows, screen_count(picture),
                 screen_count(picture) == 1 ? "" : "s");
     std::printf("colours:  %s\n", info.bright_backgrounds ? "bright backgrounds (iCE)" : "blinking");
     if (!s.present) {
@@ -141,30 +151,58 @@ static void note_bright(const std::string& path, const ArtInfo& info) {
                      shown(path).c_str());
 }
 
+// Why the first row or column asked for cannot be shown, or "" when it can.
+// `row` and `col` name them as the caller's user gives them (--row=, row=).
+static std::string past_the_picture(const ArtPicture& picture, int row, int column,
+                                    const std::string& row_name, const std::string& column_name) {
+    if (row > std::max(picture.rows, 1))
+        return row_name + std::to_string(row) + " is past the picture's " + std::to_string(picture.rows) +
+               " rows";
+    if (column > std::max(picture.width, 1))
+        return column_name + std::to_string(column) + " is past the picture's " +
+               std::to_string(picture.width) + " columns";
+    return "";
+}
+
+// A screen image shows 80 columns: of a wider picture, say which and how to see the others.
+static void note_wide(const std::string& path, const ArtPicture& picture, int column, const char* hint) {
+    if (picture.width <= ScreenColumns) return;
+    std::fprintf(
+        stderr,
+        "korvex-convert: %s: warning: the picture is %d columns wide; the screen image shows %d-%d (%s)\n",
+        shown(path).c_str(), picture.width, column, std::min(picture.width, column + ScreenColumns - 1),
+        hint);
+}
+
 static int art_to_deb(const Options& o, const std::string& in, FileKind kind, const std::string& out) {
     ArtPicture picture;
     ArtInfo info;
-    if (!load_art(in, kind, picture, info)) return ExitFailed;
-    if (o.row > std::max(picture.rows, 1)) {
-        fail(in, "--row=" + std::to_string(o.row) + " is past the picture's " + std::to_string(picture.rows) +
-                     " rows");
+    if (!load_art(in, kind, o.encoding, picture, info)) return ExitFailed;
+    const std::string past = past_the_picture(picture, o.row, o.column, "--row=", "--col=");
+    if (!past.empty()) {
+        fail(in, past);
         return ExitFailed;
     }
     note_bright(in, info);
     ScreenCells screen;
     if (!o.split) {
-        cut_screen(picture, o.row - 1, screen);
+        note_wide(in, picture, o.column, "--col shows others, --split all of them");
+        cut_screen(picture, o.row - 1, screen, o.column - 1);
         return write_or_fail(out, deb_bytes(screen)) ? ExitOk : ExitFailed;
     }
-    std::vector<std::string> images;
-    for (int first = o.row - 1; first < std::max(picture.rows, 1); first += ScreenRows) {
-        cut_screen(picture, first, screen);
-        images.push_back(deb_bytes(screen));
-    }
-    if (images.size() > 99) {
-        fail(in, "--split would make " + std::to_string(images.size()) + " screen images, more than 99");
+    const int count = screen_count(picture, o.row - 1, o.column - 1);
+    if (count > 99) {
+        fail(in, "--split would make " + std::to_string(count) + " screen images, more than 99");
         return ExitFailed;
     }
+    // Row band by row band, each band left to right.
+    std::vector<std::string> images;
+    for (int first_row = o.row - 1; first_row < std::max(picture.rows, 1); first_row += ScreenRows)
+        for (int first_column = o.column - 1; first_column < std::max(picture.width, 1);
+             first_column += ScreenColumns) {
+            cut_screen(picture, first_row, screen, first_column);
+            images.push_back(deb_bytes(screen));
+        }
     for (std::size_t n = 0; n < images.size(); ++n)
         if (!write_or_fail(numbered(out, static_cast<int>(n + 1)), images[n])) return ExitFailed;
     return ExitOk;
@@ -240,14 +278,16 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
         }
         ArtPicture picture;
         ArtInfo info;
-        if (!load_art(art, kind, picture, info)) return ExitFailed;
-        if (d.row > std::max(picture.rows, 1)) {
-            fail(deck_path, "line " + std::to_string(d.line) + ": row=" + std::to_string(d.row) +
-                                " is past the picture's " + std::to_string(picture.rows) + " rows");
+        const ArtEncoding encoding = d.encoding != ArtEncoding::detect ? d.encoding : o.encoding;
+        if (!load_art(art, kind, encoding, picture, info)) return ExitFailed;
+        const std::string past = past_the_picture(picture, d.row, d.column, "row=", "col=");
+        if (!past.empty()) {
+            fail(deck_path, "line " + std::to_string(d.line) + ": " + past);
             return ExitFailed;
         }
+        note_wide(art, picture, d.column, "col= on its === line shows others");
         ScreenCells screen;
-        cut_screen(picture, d.row - 1, screen);
+        cut_screen(picture, d.row - 1, screen, d.column - 1);
         DetLayout layout = d.layout;
         layout.bright = d.bright_given || o.bright_given || info.bright_backgrounds;
         std::string det;
@@ -306,13 +346,13 @@ static int run(int argc, char** argv) {
         } else if (a == "--no-wrap") {
             o.layout.wrap = false;
         } else if (starts_with(a, "--row=")) {
-            const std::string digits(a.substr(6));
-            char* end = nullptr;
-            const long row = std::strtol(digits.c_str(), &end, 10);
-            o.row = row >= 1 && row <= PictureRowLimit && *end == '\0' && !digits.empty()
-                        ? static_cast<int>(row)
-                        : 0;
+            o.row = parse_position(a.substr(6), PictureRowLimit);
             if (o.row == 0) return usage_error("--row takes the picture's first row shown, 1 or more");
+        } else if (starts_with(a, "--col=")) {
+            o.column = parse_position(a.substr(6), PictureWidthLimit);
+            if (o.column == 0) return usage_error("--col takes the picture's first column shown, 1 or more");
+        } else if (starts_with(a, "--encoding=")) {
+            if (!parse_encoding(a.substr(11), o.encoding, error)) return usage_error(error);
         } else if (a == "--split") {
             o.split = true;
         } else if (a == "--info") {
@@ -323,7 +363,7 @@ static int run(int argc, char** argv) {
     }
     if (o.info) {
         if (o.files.size() != 1) return usage_error("--info takes one file");
-        return show_info(o.files[0]);
+        return show_info(o, o.files[0]);
     }
     if (o.files.size() != 2) return usage_error("give IN and OUT (or DECKFILE and OUTDIR)");
     const std::string& in = o.files[0];

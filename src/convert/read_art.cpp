@@ -1,12 +1,10 @@
 // An art file of any kind read into a picture: SAUCE first (it is kept out
 // of the picture and gives the width and the iCE flag), then the reader of
-// the file's kind.
+// the file's kind; ANSI in the encoding asked for or found.
 #include "convert/convert.hpp"
 
-constexpr int WidthLimit = 1000;
-
 bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
-              Report& report) {
+              Report& report, ArtEncoding encoding) {
     info = ArtInfo{};
     if (file.empty()) {
         report.error = "the file is empty";
@@ -15,9 +13,9 @@ bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& pic
     if (!read_sauce(file, info.sauce, report)) return false;
     const auto content = file.first(info.sauce.content_size);
     int width = sauce_width(info.sauce);
-    if (width > WidthLimit) {
+    if (width > PictureWidthLimit) {
         report.error = "the SAUCE record gives a width of " + std::to_string(width) + " columns, more than " +
-                       std::to_string(WidthLimit);
+                       std::to_string(PictureWidthLimit);
         return false;
     }
     if (width == 0) width = ScreenColumns;
@@ -26,7 +24,9 @@ bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& pic
     switch (kind) {
     case FileKind::ansi:
         info.format = "ANSI";
-        ok = interpret_ansi(content, width, picture, report);
+        info.encoding_detected = encoding == ArtEncoding::detect;
+        info.encoding = info.encoding_detected ? detect_art_encoding(content, info.sauce) : encoding;
+        ok = interpret_ansi(content, width, picture, report, info.encoding);
         break;
     case FileKind::bin:
         info.format = "BIN";
@@ -43,9 +43,5 @@ bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& pic
         report.error = "not an art file";
         return false;
     }
-    if (!ok) return false;
-    if (picture.width > ScreenColumns)
-        report.warnings.push_back("the picture is " + std::to_string(picture.width) +
-                                  " columns wide; a screen image keeps the first 80");
-    return true;
+    return ok;
 }

@@ -71,11 +71,13 @@ bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& 
         }
     }
     // Editors differ on whether the size counts the end-of-file byte before the record.
-    if (sauce.file_size > content_end) {
-        report.error = "the SAUCE record says the picture is " + std::to_string(sauce.file_size) +
-                       " bytes, but only " + std::to_string(content_end) + " stand before it";
-        return false;
-    }
+    // A size larger than what stands there is common (a file whose line ends were
+    // changed after its record was written): readers draw what there is, and so
+    // does this one.
+    if (sauce.file_size > content_end)
+        report.warnings.push_back("the SAUCE record says the picture is " + std::to_string(sauce.file_size) +
+                                  " bytes, but only " + std::to_string(content_end) +
+                                  " stand before it; those are drawn");
     if (content_end > 0 && file[content_end - 1] == EndOfFile) --content_end;
     sauce.content_size = content_end;
     return true;

@@ -63,9 +63,17 @@ bool parse_attribute(std::string_view text, int& attribute, std::string& error) 
     return true;
 }
 
-// The next code point of the UTF-8 text at `at`, or -1 for a byte that
-// starts no valid sequence (`at` then moves past that byte only).
-static long next_code_point(std::string_view text, std::size_t& at) {
+int parse_position(std::string_view digits, int limit) {
+    if (digits.empty() || digits.size() > 6) return 0;
+    int number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number <= limit ? number : 0;
+}
+
+long next_code_point(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) {

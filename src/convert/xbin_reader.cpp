@@ -8,7 +8,6 @@
 
 constexpr std::size_t HeaderBytes = 11;
 constexpr std::size_t PaletteBytes = 48;
-constexpr int WidthLimit = 1000;
 
 // Header flags.
 constexpr std::uint8_t FlagPalette = 0x01;
@@ -36,9 +35,9 @@ bool read_xbin(std::span<const std::uint8_t> data, ArtPicture& picture, bool& ic
     const int height = data[7] | (data[8] << 8);
     const std::size_t font_height = data[9];
     const std::uint8_t flags = data[10];
-    if (width < 1 || width > WidthLimit || height < 1 || height > PictureRowLimit) {
+    if (width < 1 || width > PictureWidthLimit || height < 1 || height > PictureRowLimit) {
         report.error = "the XBin header gives " + std::to_string(width) + " x " + std::to_string(height) +
-                       " cells (1-" + std::to_string(WidthLimit) + " columns, 1-" +
+                       " cells (1-" + std::to_string(PictureWidthLimit) + " columns, 1-" +
                        std::to_string(PictureRowLimit) + " rows can be read)";
         return false;
     }

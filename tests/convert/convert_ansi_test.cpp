@@ -16,6 +16,7 @@ struct AnsiCase {
     const char* name;
     std::string_view input;
     std::vector<ExpectedCell> cells;
+    ArtEncoding encoding = ArtEncoding::cp437;
 };
 
 const AnsiCase AnsiCases[] = {
@@ -77,6 +78,53 @@ const AnsiCase AnsiCases[] = {
     {"code_page_437_bytes_as_they_are",
      "\xdb\xb0\xc9",
      {{1, 1, 0xDB, 0x07}, {2, 1, 0xB0, 0x07}, {3, 1, 0xC9, 0x07}}},
+    {"utf8_read_as_code_page_437_bytes", "█", {{1, 1, 0xE2, 0x07}, {2, 1, 0x96, 0x07}, {3, 1, 0x88, 0x07}}},
+    // UTF-8 art: each character one cell, escape sequences as in code page 437 art.
+    {"utf8_blocks_are_their_glyphs",
+     "█▓▒░▀▄",
+     {{1, 1, 0xDB, 0x07},
+      {2, 1, 0xB2, 0x07},
+      {3, 1, 0xB1, 0x07},
+      {4, 1, 0xB0, 0x07},
+      {6, 1, 0xDC, 0x07},
+      {7, 1, ' ', 0x07}},
+     ArtEncoding::utf8},
+    {"utf8_with_colours_and_moves",
+     "\x1b[1;31m╔\x1b[2C═\r\n\x1b[44mé",
+     {{1, 1, 0xC9, 0x0C}, {4, 1, 0xCD, 0x0C}, {1, 2, 0x82, 0x1C}},
+     ArtEncoding::utf8},
+    // Glyphs whose bytes are control bytes are drawn, never obeyed.
+    {"utf8_glyphs_of_control_bytes_are_drawn",
+     "←→◘○◙♪",
+     {{1, 1, 0x1B, 0x07},
+      {2, 1, 0x1A, 0x07},
+      {3, 1, 0x08, 0x07},
+      {4, 1, 0x09, 0x07},
+      {5, 1, 0x0A, 0x07},
+      {6, 1, 0x0D, 0x07}},
+     ArtEncoding::utf8},
+    {"utf8_look_alikes",
+     "━┃╭▁●",
+     {{1, 1, 0xC4, 0x07}, {2, 1, 0xB3, 0x07}, {3, 1, 0xDA, 0x07}, {4, 1, '_', 0x07}, {5, 1, 0x07, 0x07}},
+     ArtEncoding::utf8},
+    {"utf8_without_a_glyph_is_a_question_mark",
+     "A€B",
+     {{1, 1, 'A', 0x07}, {2, 1, '?', 0x07}, {3, 1, 'B', 0x07}},
+     ArtEncoding::utf8},
+    // As a terminal lays them out: wide characters take two cells, marks and selectors none.
+    {"utf8_wide_characters_take_two_cells",
+     "中X😀Y",
+     {{1, 1, '?', 0x07}, {2, 1, ' ', 0x07}, {3, 1, 'X', 0x07}, {4, 1, '?', 0x07}, {6, 1, 'Y', 0x07}},
+     ArtEncoding::utf8},
+    {"utf8_marks_take_no_cell",
+     "\uFEFFe\u0301X\u2764\uFE0FZ",
+     {{1, 1, 'e', 0x07}, {2, 1, 'X', 0x07}, {3, 1, 0x03, 0x07}, {4, 1, 'Z', 0x07}},
+     ArtEncoding::utf8},
+    {"utf8_bytes_that_are_not_utf8",
+     "A\xdb\xe2\x96"
+     "B",
+     {{1, 1, 'A', 0x07}, {2, 1, '?', 0x07}, {3, 1, '?', 0x07}, {4, 1, '?', 0x07}, {5, 1, 'B', 0x07}},
+     ArtEncoding::utf8},
 };
 
 class AnsiFixture : public testing::TestWithParam<AnsiCase> {};
@@ -85,7 +133,7 @@ TEST_P(AnsiFixture, DrawsTheExpectedCells) {
     const AnsiCase& c = GetParam();
     ArtPicture picture;
     Report report;
-    ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report)) << report.error;
+    ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report, c.encoding)) << report.error;
     ScreenCells screen;
     cut_screen(picture, 0, screen);
     for (const ExpectedCell& e : c.cells) {
@@ -97,6 +145,36 @@ TEST_P(AnsiFixture, DrawsTheExpectedCells) {
 
 INSTANTIATE_TEST_SUITE_P(Ansi, AnsiFixture, testing::ValuesIn(AnsiCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AnsiInterpreter, CountsWhatUtf8HasNoGlyphForInOneWarning) {
+    const struct {
+        const char* name;
+        std::string_view input;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"all_have_glyphs", "╔═╗ █▄▀ ü", ""},
+        {"look_alikes_and_unknown", "━━╭€",
+         "the art is UTF-8: 4 characters without a code page 437 glyph: "
+         "3 drawn as the glyph most like it, 1 as '?'"},
+        {"one_unknown", "€", "the art is UTF-8: 1 character without a code page 437 glyph: 1 as '?'"},
+        {"not_utf8_too", "╭\xff\xfe",
+         "the art is UTF-8: 1 character without a code page 437 glyph: "
+         "1 drawn as the glyph most like it; 2 bytes not UTF-8, drawn as '?'"},
+        // A mark with no width draws nothing and so is not missed.
+        {"marks_are_not_counted", "e\u0301", ""},
+    };
+    for (const auto& c : cases) {
+        ArtPicture picture;
+        Report report;
+        ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report, ArtEncoding::utf8)) << c.name;
+        if (std::string_view(c.warning).empty()) {
+            EXPECT_TRUE(report.warnings.empty()) << c.name << ": " << report.warnings.front();
+        } else {
+            ASSERT_EQ(report.warnings.size(), 1u) << c.name;
+            EXPECT_EQ(report.warnings[0], c.warning) << c.name;
+        }
+    }
+}
 
 TEST(AnsiInterpreter, WrapsAtTheSauceWidth) {
     ArtPicture picture;

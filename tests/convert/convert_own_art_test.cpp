@@ -1,14 +1,16 @@
 // The tree's own art, made here, held to the rule the real art is held to
 // (convert_real_art_test.cpp): a screen image's cells drawn by ansilove
 // equal ansilove's drawing of the art, there from the row and column the
-// screen starts at. A tall .ANS with SAUCE, a .BIN whose SAUCE gives its
-// width, a compressed XBin with a palette and a font, bit 7 in many cells.
+// screen starts at. A tall .ANS with SAUCE, a .ANS and a .BIN whose SAUCE
+// gives a width over 80, a compressed XBin with a palette and a font, UTF-8
+// art (handed to ansilove as iconv makes it code page 437), bit 7 in many cells.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <tuple>
 
 #include "convert_test_support.hpp"
+#include "pc/cp437.hpp"
 
 namespace {
 
@@ -131,6 +133,20 @@ std::string xbin_with_palette_and_font() {
     return header + palette + font + compressed(cells);
 }
 
+// The ANSI art saved as UTF-8, as today's editors do: each byte's glyph.
+std::string utf8_ansi() {
+    const std::string cp437 = as_ansi(made_up_cells(79, 30), 79);
+    std::string out;
+    for (const char byte : cp437) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        if (b < 0x80)
+            out += byte;
+        else
+            append_glyph(out, b);
+    }
+    return out;
+}
+
 struct OwnArtCase {
     const char* name;
     const char* file;
@@ -149,8 +165,22 @@ const OwnArtCase OwnArtCases[] = {
      "--split",
      {{"OUT01.DEB", 0, 0}, {"OUT02.DEB", 25, 0}, {"OUT03.DEB", 50, 0}}},
     {"wide_ansi", "wide.ans", wide_ansi, "", {{"OUT.DEB", 0, 0}}},
+    {"wide_ansi_split",
+     "wide.ans",
+     wide_ansi,
+     "--split",
+     {{"OUT01.DEB", 0, 0}, {"OUT02.DEB", 0, 80}, {"OUT03.DEB", 25, 0}, {"OUT04.DEB", 25, 80}}},
     {"wide_bin", "wide.bin", wide_bin, "", {{"OUT.DEB", 0, 0}}},
+    {"wide_bin_from_column_81", "wide.bin", wide_bin, "--col=81", {{"OUT.DEB", 0, 80}}},
+    {"wide_bin_from_row_6_column_41", "wide.bin", wide_bin, "--row=6 --col=41", {{"OUT.DEB", 5, 40}}},
+    {"wide_bin_split",
+     "wide.bin",
+     wide_bin,
+     "--split",
+     {{"OUT01.DEB", 0, 0}, {"OUT02.DEB", 0, 80}, {"OUT03.DEB", 25, 0}, {"OUT04.DEB", 25, 80}}},
     {"xbin_compressed_with_palette_and_font", "art.xb", xbin_with_palette_and_font, "", {{"OUT.DEB", 0, 0}}},
+    {"xbin_from_column_21", "art.xb", xbin_with_palette_and_font, "--col=21", {{"OUT.DEB", 0, 20}}},
+    {"utf8_ansi", "utf8.ans", utf8_ansi, "", {{"OUT.DEB", 0, 0}}},
 };
 
 void PrintTo(const OwnArtCase& c, std::ostream* out) { *out << c.name; }

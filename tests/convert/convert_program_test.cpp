@@ -79,6 +79,7 @@ TEST(Program, InfoShowsSauce) {
     } cases[] = {
         {"own.ans", ansi,
          "format:   ANSI\n"
+         "encoding: code page 437 (detected)\n"
          "size:     80 x 2 cells, 1 screen\n"
          "colours:  bright backgrounds (iCE)\n"
          "title:    Own Title\n"
@@ -98,11 +99,111 @@ TEST(Program, InfoShowsSauce) {
          "date:     19960801\n"},
         {"plain.asc", "hello",
          "format:   ANSI\n"
+         "encoding: code page 437 (detected)\n"
          "size:     80 x 1 cells, 1 screen\n"
          "colours:  blinking\n"
          "SAUCE:    none\n"},
+        {"blocks.ans", "\x1b[31m██▓▒░\r\n",
+         "format:   ANSI\n"
+         "encoding: UTF-8 (detected)\n"
+         "size:     80 x 1 cells, 1 screen\n"
+         "colours:  blinking\n"
+         "SAUCE:    none\n"},
+        // Wide art: --split makes 3 columns of screens in each of 2 rows.
+        {"wide.bin", std::string(170 * 2 * 30, '\xb1') + sauce_record({.data_type = 5, .file_type = 85}),
+         "format:   BIN\n"
+         "size:     170 x 30 cells, 6 screens\n"
+         "colours:  blinking\n"
+         "title:    Title\n"
+         "author:   Author\n"
+         "group:    Group\n"
+         "date:     19960801\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(info_of(c.name, c.bytes), c.expected) << c.name;
+}
+
+// UTF-8 art as its glyphs, found or asked for; code page 437 when asked.
+TEST(Program, ReadsUtf8ArtAsItsGlyphs) {
+    const std::string d = scratch_directory();
+    write_all(d + "/blocks.ans", "\x1b[1;33;44m█▓▒░\x1b[0m┏━€");
+    const struct {
+        const char* options;
+        std::string cells;    // the first cells' characters
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"", "\xdb\xb2\xb1\xb0\xda\xc4?", "2 drawn as the glyph most like it, 1 as '?'"},
+        {"--encoding=utf-8", "\xdb\xb2\xb1\xb0\xda\xc4?", "2 drawn as the glyph most like it, 1 as '?'"},
+        {"--encoding=cp437", "\xe2\x96\x88\xe2\x96\x93\xe2", ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            run_convert(std::string(c.options) + " " + d + "/blocks.ans " + d + "/OUT.DEB");
+        ASSERT_EQ(run.exit_code, 0) << c.options << ": " << run.error;
+        const std::string deb = read_all(d + "/OUT.DEB");
+        std::string cells;
+        for (std::size_t n = 0; n < c.cells.size(); ++n) cells += deb[7 + 2 * n];
+        EXPECT_EQ(cells, c.cells) << c.options;
+        EXPECT_EQ(deb[8], '\x1e') << c.options;  // yellow on blue, as the escape sequence asks
+        if (std::string_view(c.warning).empty()) {
+            EXPECT_EQ(run.error, "") << c.options;
+        } else {
+            EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+            EXPECT_NE(run.error.find(c.warning), std::string::npos) << run.error;
+        }
+    }
+}
+
+// Wide art from a column on, and --split cutting it row band by row band, each left to right.
+TEST(Program, CutsWideArtByColumns) {
+    const std::string d = scratch_directory();
+    // 170 columns, 30 rows: each cell's character is its column's letter (A from column 1, B from 81, ...).
+    std::string cells;
+    for (int row = 0; row < 30; ++row)
+        for (int column = 0; column < 170; ++column) {
+            cells += static_cast<char>('A' + column / 80 + (row >= 25 ? 3 : 0));
+            cells += '\x07';
+        }
+    write_all(d + "/wide.bin", cells + sauce_record({.data_type = 5, .file_type = 85}));
+    const ProgramRun one = run_convert("--col=81 " + d + "/wide.bin " + d + "/C.DEB");
+    ASSERT_EQ(one.exit_code, 0) << one.error;
+    EXPECT_EQ(read_all(d + "/C.DEB")[7], 'B');
+    EXPECT_NE(one.error.find("170 columns wide; the screen image shows 81-160"), std::string::npos)
+        << one.error;
+    ASSERT_EQ(run_convert("--col=161 --row=26 " + d + "/wide.bin " + d + "/R.DEB").exit_code, 0);
+    const std::string corner = read_all(d + "/R.DEB");
+    EXPECT_EQ(corner.substr(7, 2), "F\x07");
+    EXPECT_EQ(corner.substr(7 + 20, 2), " \x07");       // past column 170
+    EXPECT_EQ(corner.substr(7 + 5 * 160, 2), " \x07");  // past row 30
+
+    const ProgramRun split = run_convert("--split " + d + "/wide.bin " + d + "/S.DEB");
+    ASSERT_EQ(split.exit_code, 0) << split.error;
+    EXPECT_EQ(split.error, "");
+    const char first[] = "ABCDEF";
+    for (int n = 1; n <= 6; ++n) {
+        const std::string deb = read_all(d + "/S0" + std::to_string(n) + ".DEB");
+        ASSERT_EQ(deb.size(), 4007u) << n;
+        EXPECT_EQ(deb[7], first[n - 1]) << n;
+    }
+    EXPECT_FALSE(file_exists(d + "/S07.DEB"));
+    ASSERT_EQ(run_convert("--split --col=100 " + d + "/wide.bin " + d + "/T.DEB").exit_code, 0);
+    // Columns 100-170 fit one screen's width: one screen in each band.
+    EXPECT_EQ(read_all(d + "/T01.DEB")[7], 'B');
+    EXPECT_EQ(read_all(d + "/T02.DEB")[7], 'E');
+    EXPECT_FALSE(file_exists(d + "/T03.DEB"));
+}
+
+// A SAUCE record counting more bytes than stand before it: the picture is what is there.
+TEST(Program, TakesArtWhoseSauceSizeIsTooLarge) {
+    const std::string d = scratch_directory();
+    write_all(d + "/lf.ans", "AB\nCD\x1a" + sauce_record({.file_size = 5980}));
+    const ProgramRun run = run_convert(d + "/lf.ans " + d + "/OUT.DEB");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(read_all(d + "/OUT.DEB").substr(7 + 160, 4), "C\aD\a");
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_NE(run.error.find(
+                  "warning: the SAUCE record says the picture is 5980 bytes, but only 6 stand before it"),
+              std::string::npos)
+        << run.error;
 }
 
 TEST(Program, BuildsADeck) {
@@ -134,6 +235,9 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
     write_all(d + "/lying.ans",
               "AB" + std::string("SAUCE00") + std::string(97, ' ') + "\xc8" + std::string(23, '\0'));
     write_all(d + "/deck.txt", "=== missing.ans\n");
+    write_all(d + "/narrow.ans", "AB");
+    write_all(d + "/deck_col.txt", "=== narrow.ans col=200\n");
+    write_all(d + "/deck_encoding.txt", "=== narrow.ans encoding=ebcdic\n");
     const struct {
         std::string arguments;
         std::string out;
@@ -152,6 +256,13 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
         {d + "/empty.ans " + d + "/o.det", d + "/o.det", "text document", 2},
         {"--window=30,60,5,11 " + d + "/long.txt " + d + "/o.det", d + "/o.det", "does not fit", 2},
         {"--frobnicate a.ans b.deb", d + "/o.deb", "unknown option", 2},
+        {"--col=0 " + d + "/short.deb " + d + "/o.deb", d + "/o.deb", "--col takes", 2},
+        {"--col=81 " + d + "/narrow.ans " + d + "/o.deb", d + "/o.deb",
+         "--col=81 is past the picture's 80 columns", 1},
+        {"--encoding=latin1 " + d + "/narrow.ans " + d + "/o.deb", d + "/o.deb", "cp437 or utf-8", 2},
+        {d + "/deck_col.txt " + d + "/show", d + "/show", "line 1: col=200 is past the picture's 80 columns",
+         1},
+        {d + "/deck_encoding.txt " + d + "/show", d + "/show", "line 1: the encoding is cp437 or utf-8", 1},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_convert(c.arguments);

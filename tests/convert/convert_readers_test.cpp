@@ -44,7 +44,6 @@ struct LyingSauce {
 TEST(Sauce, RecordsWhoseSizesLieAreRefused) {
     const LyingSauce cases[] = {
         {"comments_past_start", "AB" + sauce(1, 1, 80, 0, 200, 2), "comment lines"},
-        {"size_past_start", "AB" + sauce(1, 1, 80, 0, 0, 5000), "5000 bytes"},
         {"width_too_large", "AB" + sauce(1, 1, 5000, 0, 0, 2), "width of 5000"},
     };
     for (const LyingSauce& c : cases) {
@@ -53,6 +52,83 @@ TEST(Sauce, RecordsWhoseSizesLieAreRefused) {
         Report report;
         EXPECT_FALSE(read_art(bytes_of(c.file), FileKind::ansi, picture, info, report)) << c.name;
         EXPECT_NE(report.error.find(c.reason), std::string::npos) << c.name << ": " << report.error;
+    }
+}
+
+// A file size larger than what stands before the record is what readers
+// forgive: the picture is what is there, with a warning; the end-of-file
+// byte and the comment block are taken off as ever.
+TEST(Sauce, ASizeLargerThanThePictureIsWarnedAndWhatStandsThereDrawn) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* rows;  // the first two rows' characters, "|" between them
+        bool warned;
+    } cases[] = {
+        {"size_past_start", "AB" + sauce(1, 1, 80, 0, 0, 5000), "AB|", true},
+        // Line ends made LF after the record was written: 6 bytes counted, 5 there.
+        {"line_ends_changed", "AB\nC\x1a" + sauce(1, 1, 80, 0, 0, 6), "AB|C", true},
+        {"with_comments", "AB\x1a" + sauce_comments({"hi"}) + sauce(1, 1, 80, 0, 1, 500), "AB|", true},
+        {"size_with_end_of_file_byte", "AB\x1a" + sauce(1, 1, 80, 0, 0, 3), "AB|", false},
+        {"size_without_it", "AB\x1a" + sauce(1, 1, 80, 0, 0, 2), "AB|", false},
+        {"size_not_given", "AB" + sauce(1, 1, 80, 0, 0, 0), "AB|", false},
+    };
+    for (const auto& c : cases) {
+        ArtPicture picture;
+        ArtInfo info;
+        Report report;
+        ASSERT_TRUE(read_art(bytes_of(c.file), FileKind::ansi, picture, info, report))
+            << c.name << ": " << report.error;
+        ScreenCells screen;
+        cut_screen(picture, 0, screen);
+        std::string rows;
+        for (int row = 0; row < 2; ++row) {
+            if (row > 0) rows += '|';
+            for (int column = 0;
+                 column < 80 && screen[static_cast<std::size_t>(row * 160 + column * 2)] != ' '; ++column)
+                rows += static_cast<char>(screen[static_cast<std::size_t>(row * 160 + column * 2)]);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(report.warnings.size(), c.warned ? 1u : 0u) << c.name;
+        if (c.warned && !report.warnings.empty()) {
+            EXPECT_NE(report.warnings[0].find("stand before it"), std::string::npos) << report.warnings[0];
+        }
+    }
+}
+
+// Whether ANSI art is read as UTF-8: asked for, or found in bytes that
+// are valid UTF-8 with a character beyond ASCII and no font named by SAUCE.
+TEST(ArtEncoding, IsDetectedOrAsAsked) {
+    const struct {
+        const char* name;
+        std::string file;
+        ArtEncoding asked;
+        ArtEncoding read_as;
+        std::uint8_t first_character;
+    } cases[] = {
+        {"utf8", "\xe2\x96\x88\xe2\x96\x91", ArtEncoding::detect, ArtEncoding::utf8, 0xDB},
+        {"ascii_only", "AB\x1b[31mC", ArtEncoding::detect, ArtEncoding::cp437, 'A'},
+        {"code_page_437", "\xdb\xb0 \xc9\xcd", ArtEncoding::detect, ArtEncoding::cp437, 0xDB},
+        // C4 B3 is "─│" in code page 437 and U+0133 in UTF-8; the rest is no UTF-8.
+        {"code_page_437_partly_utf8", "\xc4\xb3\xdb", ArtEncoding::detect, ArtEncoding::cp437, 0xC4},
+        {"utf8_with_sauce", "█" + std::string("\x1a") + sauce(1, 1, 80, 0, 0, 3), ArtEncoding::detect,
+         ArtEncoding::utf8, 0xDB},
+        {"utf8_bytes_for_a_named_font", "█\x1a" + sauce_record({.font = "IBM VGA"}), ArtEncoding::detect,
+         ArtEncoding::cp437, 0xE2},
+        // Only the picture counts, up to its end-of-file byte.
+        {"utf8_after_the_end", "AB\x1a\xe2\x96\x88", ArtEncoding::detect, ArtEncoding::cp437, 'A'},
+        {"forced_cp437", "█", ArtEncoding::cp437, ArtEncoding::cp437, 0xE2},
+        {"forced_utf8", "\xc4\xb3", ArtEncoding::utf8, ArtEncoding::utf8, '?'},
+    };
+    for (const auto& c : cases) {
+        ArtPicture picture;
+        ArtInfo info;
+        Report report;
+        ASSERT_TRUE(read_art(bytes_of(c.file), FileKind::ansi, picture, info, report, c.asked)) << c.name;
+        EXPECT_EQ(info.encoding, c.read_as) << c.name;
+        EXPECT_EQ(info.encoding_detected, c.asked == ArtEncoding::detect) << c.name;
+        ASSERT_FALSE(picture.cells.empty()) << c.name;
+        EXPECT_EQ(picture.cells[0], c.first_character) << c.name;
     }
 }
 
@@ -66,11 +142,18 @@ TEST(Bin, TakesItsWidthFromSauceAndCutsAt80) {
     ASSERT_TRUE(read_art(bytes_of(file), FileKind::bin, picture, info, report)) << report.error;
     EXPECT_EQ(picture.width, 160);
     EXPECT_EQ(picture.rows, 2);
-    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(screen_count(picture), 2);  // the left and right halves
     ScreenCells screen;
     cut_screen(picture, 0, screen);
     EXPECT_EQ(screen[160], 'a' + 160 % 26);  // row 2 starts with the picture's cell 161
     EXPECT_EQ(screen[162 * 2], ' ');         // row 3 blank
+    cut_screen(picture, 1, screen, 150);     // from row 2, column 151: ten cells, then blanks
+    EXPECT_EQ(screen[0], 'a' + (160 + 150) % 26);
+    EXPECT_EQ(screen[18], 'a' + (160 + 159) % 26);
+    EXPECT_EQ(screen[20], ' ');
+    EXPECT_EQ(screen[21], 0x07);
+    EXPECT_EQ(screen[160], ' ');
 }
 
 std::string xbin_header(int width, int height, std::uint8_t flags, int font_height = 16) {

@@ -175,8 +175,17 @@ std::string screen_differs_from_art(const std::string& art, const std::string& d
         ArtPicture picture;
         ArtInfo info;
         Report report;
-        if (!read_art(bytes_of(read_all(art)), kind, picture, info, report)) return report.error;
+        const std::string art_bytes = read_all(art);
+        if (!read_art(bytes_of(art_bytes), kind, picture, info, report)) return report.error;
         if (kind == FileKind::bin || picture.width != 80) columns = picture.width;
+        // ansilove draws bytes as code page 437: UTF-8 art is handed to it as iconv makes it so.
+        if (info.encoding == ArtEncoding::utf8) {
+            write_all(directory + "/utf8.ans", art_bytes.substr(0, info.sauce.content_size));
+            drawn = directory + "/cp437.ans";
+            const std::string command =
+                "iconv -f UTF-8 -t CP437 '" + directory + "/utf8.ans' >'" + drawn + "'";
+            if (std::system(command.c_str()) != 0) return "iconv cannot make code page 437 of " + art;
+        }
     }
     Rendering of_art, of_cells;
     if (!render_with_ansilove(drawn, columns, of_art)) return "ansilove cannot draw " + drawn;

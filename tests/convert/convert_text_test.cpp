@@ -107,20 +107,26 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
         "=== art/title.ans window=10,40,3,5 attr=0x4F bright\n"
         "Hello\n"
         "\n"
-        "=== night.bin row=26\n"
-        "Night\n";
+        "=== night.bin row=260 col=81\n"
+        "Night\n"
+        "=== blocks.ans encoding=UTF-8\n";
     std::vector<DeckDocument> documents;
     Report report;
     ASSERT_TRUE(parse_deck(deck, DetLayout{}, documents, report)) << report.error;
-    ASSERT_EQ(documents.size(), 2u);
+    ASSERT_EQ(documents.size(), 3u);
     EXPECT_EQ(documents[0].art, "art/title.ans");
     EXPECT_EQ(documents[0].layout.rows, 10);
     EXPECT_EQ(documents[0].layout.attribute, 0x4F);
     EXPECT_TRUE(documents[0].bright_given);
     EXPECT_EQ(documents[0].text, "Hello\n\n");
     EXPECT_EQ(documents[1].layout.rows, 15);
-    EXPECT_EQ(documents[1].row, 26);
+    EXPECT_EQ(documents[0].row, 1);
+    EXPECT_EQ(documents[0].column, 1);
+    EXPECT_EQ(documents[0].encoding, ArtEncoding::detect);
+    EXPECT_EQ(documents[1].row, 260);
+    EXPECT_EQ(documents[1].column, 81);
     EXPECT_EQ(documents[1].text, "Night\n");
+    EXPECT_EQ(documents[2].encoding, ArtEncoding::utf8);
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
@@ -135,6 +141,9 @@ TEST(Deck, BadLinesNameTheirLine) {
         {"===\n", "line 1: === must be followed"},
         {"=== a.ans\n=== b.ans colour=3\n", "line 2: \"colour=3\""},
         {"=== a.ans window=1,2\n", "line 1: the window"},
+        {"=== a.ans row=0\n", "line 1: row= takes"},
+        {"=== a.ans col=x\n", "line 1: col= takes"},
+        {"=== a.ans encoding=latin1\n", "line 1: the encoding is cp437 or utf-8"},
         {"", "no document"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion as a user's shell meets it: bash-completion loads the
 # file by the program's name, and Tab gives the options from --help, the
-# values of --colors and --font-width, and screen images in any case with
+# values of --colors, --font-width and --encoding, and screen images in any case with
 # and without their extension.
 # completion_test.sh KORVEX_PROGRAM SOURCE_DIR
 set -uo pipefail
@@ -38,6 +38,8 @@ cat <<'TEXT'
 Usage: korvex-convert [OPTION]... IN OUT
       --info          show a picture's SAUCE record
       --row=N         start at row N
+      --col=N         start at column N
+      --encoding=E    read ANSI art as cp437 or utf-8
       --split         one screen image per 25 rows
   -h, --help          show this help and exit
 TEXT
@@ -74,6 +76,9 @@ cases=(
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
+    "default|$work/bin/korvex-convert --c|--col="
+    "default|$work/bin/korvex-convert --encoding=|cp437 utf-8"
+    "no-equals|$work/bin/korvex-convert --encoding=u|--encoding=utf-8"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

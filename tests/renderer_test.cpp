@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "devices/device.hpp"
 #include "devices/scripted/script.hpp"
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/renderer.hpp"
@@ -17,6 +16,7 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/cp437.hpp"
+#include "pc/device.hpp"
 #include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
 

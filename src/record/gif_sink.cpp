@@ -2,9 +2,9 @@
 // at its virtual time; the last screen stands until the run ends.
 #include <cerrno>
 
-#include "devices/device.hpp"
 #include "export/export.hpp"
 #include "host/host.hpp"
+#include "pc/device.hpp"
 #include "record/export_sinks.hpp"
 
 struct GifExport {

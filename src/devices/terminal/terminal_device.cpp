@@ -17,7 +17,6 @@
 #include <limits>
 #include <string>
 
-#include "devices/device.hpp"
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/console_text.hpp"
 #include "devices/terminal/frame_output.hpp"
@@ -30,6 +29,7 @@
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_clock.hpp"

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "devices/device.hpp"
 #include "host/host.hpp"
 #include "host/posix/child_process.hpp"
+#include "pc/device.hpp"
 
 // The interpreter's path: COMSPEC, else SHELL; nullptr when neither is set.
 static const char* named_interpreter() {

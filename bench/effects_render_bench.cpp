@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "devices/scripted/script.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/device.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
+#include "vt/renderer.hpp"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "devices/scripted/script.hpp"
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
@@ -19,6 +17,8 @@
 #include "pc/device.hpp"
 #include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
+#include "vt/colours.hpp"
+#include "vt/renderer.hpp"
 
 namespace {
 

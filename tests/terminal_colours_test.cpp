@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/terminal/colours.hpp"
 #include "devices/terminal/terminal_query.hpp"
 #include "host/host.hpp"
 #include "test_support.hpp"
+#include "vt/colours.hpp"
 
 TEST(TerminalColours, NearestXtermColoursOfThePalette) {
     // VGA levels 00, 55, AA, FF lie nearest the cube's 00, 5F, AF, FF; the

@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "devices/terminal/console_text.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/frame.hpp"
@@ -18,6 +17,7 @@
 #include "record/asciicast.hpp"
 #include "record/asciicast_sink.hpp"
 #include "test_support.hpp"
+#include "vt/console_text.hpp"
 
 TEST(Asciicast, HeaderNamesTheScreenSize) {
     std::string out;

@@ -17,14 +17,10 @@
 #include <limits>
 #include <string>
 
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/console_text.hpp"
 #include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/palette_query.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "devices/terminal/terminal_query.hpp"
-#include "devices/terminal/terminal_type.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
@@ -35,6 +31,10 @@
 #include "pc/pc_clock.hpp"
 #include "pc/screen.hpp"
 #include "record/record.hpp"
+#include "vt/colours.hpp"
+#include "vt/console_text.hpp"
+#include "vt/renderer.hpp"
+#include "vt/terminal_type.hpp"
 
 constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
 

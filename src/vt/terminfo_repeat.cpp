@@ -2,8 +2,8 @@
 // terminfo entry has the `rep` string (the 122nd string capability).
 #include <cstddef>
 
-#include "devices/terminal/renderer.hpp"
-#include "devices/terminal/terminfo_entry.hpp"
+#include "vt/renderer.hpp"
+#include "vt/terminfo_entry.hpp"
 
 constexpr int RepeatStringIndex = 121;  // `rep` among the terminfo strings
 

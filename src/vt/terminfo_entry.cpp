@@ -1,6 +1,6 @@
 // Finding and reading a compiled terminfo entry as ncurses does: the first
 // file of the name in the directories it searches, in their order.
-#include "devices/terminal/terminfo_entry.hpp"
+#include "vt/terminfo_entry.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/terminfo_entry.hpp"
+#include "vt/colours.hpp"
+#include "vt/terminfo_entry.hpp"
 
 constexpr int ColoursNumberIndex = 13;  // `colors` among the terminfo numbers
 

@@ -15,6 +15,7 @@
 #include "pc/console.hpp"
 #include "pc/device.hpp"
 #include "run/run.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 #include "vt/renderer.hpp"
 

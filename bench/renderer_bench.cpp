@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "host/host.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
 #include "vt/renderer.hpp"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/frame.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 #include "vt/renderer.hpp"
 

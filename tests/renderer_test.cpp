@@ -11,11 +11,11 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
-#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/cp437.hpp"
 #include "pc/device.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 #include "vt/colours.hpp"
 #include "vt/renderer.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/terminal/terminal_query.hpp"
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 #include "test_support.hpp"
 #include "vt/colours.hpp"
 

@@ -16,6 +16,7 @@
 #include "pc/screen.hpp"
 #include "record/asciicast.hpp"
 #include "record/asciicast_sink.hpp"
+#include "settings/host_options.hpp"
 #include "test_support.hpp"
 #include "vt/console_text.hpp"
 

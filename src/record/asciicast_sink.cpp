@@ -13,6 +13,7 @@
 #include "host/host.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/asciicast_sink.hpp"
+#include "settings/host_options.hpp"
 
 struct AsciicastRecording {
     int fd;  // the recording's file, -1 when none is open

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "export/export_files.hpp"
-#include "host/host.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/export_sinks.hpp"
+#include "settings/host_options.hpp"
 
 struct CastExport {
     int fd;  // the temporary file, -1 when none is open

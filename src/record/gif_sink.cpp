@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "export/export.hpp"
-#include "host/host.hpp"
 #include "pc/device.hpp"
 #include "record/export_sinks.hpp"
+#include "settings/host_options.hpp"
 
 struct GifExport {
     std::int64_t start_ns;

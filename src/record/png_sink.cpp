@@ -8,9 +8,9 @@
 #include <string>
 
 #include "export/export.hpp"
-#include "host/host.hpp"
 #include "record/export_sinks.hpp"
 #include "record/record.hpp"
+#include "settings/host_options.hpp"
 
 struct PngExport {
     std::string directory;

@@ -15,6 +15,7 @@
 #include "record/record.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
 int run_document_loop();

@@ -2,7 +2,7 @@
 // (the colour mode is decided in colour_decision.cpp). The renderer decides when colours change;
 // this file only says how a change is written.
 #include "vt/colours.hpp"
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include "host/host.hpp"
 #include "pc/frame.hpp"
+#include "settings/host_options.hpp"
 
 // Where the screen lies on the terminal and how colours are written.
 struct RenderTarget {

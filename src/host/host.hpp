@@ -32,6 +32,10 @@ std::FILE* open_document_file(const char* name);
 // Whether the host has a command shell at all (a browser has none: F2 then
 // has no function there).
 bool host_has_shell();
+// Whether the host names an interpreter to run (on POSIX: COMSPEC, else
+// SHELL), so that the terminal is handed over only when one may run.
+bool shell_named();
+// Runs the interpreter on the terminal that the caller has handed over.
 int run_shell(const char* command);  // 0 when it ran, -1 when it could not
 void printer_put(std::uint8_t byte);
 void printer_end_job();  // ends the listing that printer_put is writing

@@ -53,7 +53,7 @@ static void cast_frame(const ScreenFrame& frame) {
     write_out(event);
 }
 
-static bool cast_finish() {
+static bool cast_finish(std::int64_t) {
     if (cast_export.fd >= 0) {
         const int fd = cast_export.fd;
         cast_export.fd = -1;

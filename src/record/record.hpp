@@ -3,6 +3,8 @@
 // starts the recording; the end of the run finishes it.
 #pragma once
 
+#include <cstdint>
+
 #include "pc/frame.hpp"
 
 // Hands a frame that the device has just shown to every sink recording.
@@ -18,6 +20,7 @@ void record_document(const char* screen_image_name);
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
 
-// Finishes every recording (files completed and closed); a later frame
-// starts afresh. False when a recording could not be written.
-bool record_finish();
+// Finishes every recording (files completed and closed) at `end_ns`, the
+// instant the run ends on the frames' clock; a later frame starts afresh.
+// False when a recording could not be written.
+bool record_finish(std::int64_t end_ns);

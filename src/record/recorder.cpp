@@ -37,10 +37,10 @@ void record_reader_wait(const ScreenFrame& frame) {
     }
 }
 
-bool record_finish() {
+bool record_finish(std::int64_t end_ns) {
     bool written = true;
     for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
-        if (recorder.active[sink] && !FrameSinks[sink]->finish()) written = false;
+        if (recorder.active[sink] && !FrameSinks[sink]->finish(end_ns)) written = false;
     }
     recorder = Recorder{};
     return written;

@@ -51,8 +51,6 @@ struct TerminalDevice {
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
-    bool has_recorded;  // `recorded` is the last frame handed to the recorder
-    ScreenFrame recorded;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
@@ -72,8 +70,6 @@ static TerminalDevice terminal = {
     .rows = 25,
     .has_last = false,
     .last = {},
-    .has_recorded = false,
-    .recorded = {},
     .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
@@ -280,11 +276,7 @@ void device_show() {
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
     // The recording holds every frame, whether the terminal gets it or not.
-    if (!terminal.has_recorded || !same_frame(terminal.recorded, frame)) {
-        record_frame(frame);
-        terminal.recorded = frame;
-        terminal.has_recorded = true;
-    }
+    record_frame(frame);
     // Still writing an earlier frame: this one is dropped, and the newest
     // is shown once the terminal has taken that.
     if (!push_frame_output(tty_guard.tty)) {

@@ -19,6 +19,7 @@
 #include "transitions/transitions.hpp"
 #include "vt/colours.hpp"
 #include "vt/renderer.hpp"
+#include "vt/terminfo.hpp"
 
 namespace {
 

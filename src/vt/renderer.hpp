@@ -42,7 +42,3 @@ constexpr std::size_t SynchronizedFrameBytes = 512;
 // REP where the terminal has it, and a large frame in synchronized output.
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out);
-
-// Whether the terminal type's terminfo entry has REP (`rep`); false when
-// there is no entry.
-bool terminfo_has_repeat(const char* term);

@@ -35,6 +35,7 @@
 #include "vt/console_text.hpp"
 #include "vt/renderer.hpp"
 #include "vt/terminal_type.hpp"
+#include "vt/terminfo.hpp"
 
 constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
 

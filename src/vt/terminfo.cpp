@@ -1,12 +1,37 @@
-// The terminal type's terminfo entry read through libunibilium, which looks
-// where ncurses puts entries (TERMINFO, ~/.terminfo, TERMINFO_DIRS or the
-// system's directories); only the capabilities the output asks for are taken.
+// The terminal type's terminfo entry read through libunibilium, found where
+// ncurses finds it (TERMINFO, ~/.terminfo, TERMINFO_DIRS, then the system's
+// directories); only the capabilities the output asks for are taken.
 #include "vt/terminfo.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 extern "C" {
 #include <unibilium.h>
+}
+
+// The entry in the system's directories, under the name's first letter or
+// its hex code. libunibilium looks there only when TERMINFO_DIRS is unset;
+// ncurses, and so every other program on the terminal, looks there after it.
+static unibi_term* read_system_entry(const char* term) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+    const std::string subdirectories[2] = {std::string(1, term[0]), hex};
+    const std::string_view directories = unibi_terminfo_dirs;
+    for (std::size_t start = 0; start < directories.size();) {
+        std::size_t end = directories.find(':', start);
+        if (end == std::string_view::npos) end = directories.size();
+        const std::string directory(directories.substr(start, end - start));
+        for (const std::string& subdirectory : subdirectories) {
+            const std::string path = directory + "/" + subdirectory + "/" + term;
+            if (unibi_term* entry = unibi_from_file(path.c_str())) return entry;
+        }
+        start = end + 1;
+    }
+    return nullptr;
 }
 
 // The entry of `term`, or nullptr. A name holding `/` would name a file
@@ -14,7 +39,9 @@ extern "C" {
 // is an empty one; the caller destroys what it gets.
 static unibi_term* read_entry(const char* term) {
     if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return nullptr;
-    return unibi_from_term(term);
+    unibi_term* entry = unibi_from_term(term);
+    if (entry == nullptr && std::getenv("TERMINFO_DIRS") != nullptr) entry = read_system_entry(term);
+    return entry;
 }
 
 static bool names_direct_colour(const char* name) {

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "pc/cp437.hpp"
-#include "pc/utf8.hpp"
+#include "vga/cp437.hpp"
+#include "vga/utf8.hpp"
 
 // Anchors of the chart, one from each kind of row: a chart row typed one
 // place off, or a glyph mistyped among its neighbours, moves one of them.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/utf8.hpp"
+#include "vga/utf8.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "convert/convert.hpp"
-#include "pc/utf8.hpp"
+#include "vga/utf8.hpp"
 
 constexpr std::size_t LineLimit = 79;        // the loader reads 80 characters, the line feed among them
 constexpr std::size_t TextLineLimit = 3999;  // the loader's 4000 entries, one kept for the end

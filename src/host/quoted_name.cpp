@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "host/host.hpp"
-#include "pc/utf8.hpp"
+#include "vga/utf8.hpp"
 
 // The length of the well-formed UTF-8 character of printable text at `at`
 // (1 to 4), or 0 when the byte there must be escaped: a control byte (C0,

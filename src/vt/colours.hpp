@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include "pc/vga_palette.hpp"
 #include "settings/host_options.hpp"
+#include "vga/vga_palette.hpp"
 #include "vt/terminfo.hpp"
 
 // The xterm colour (16-255: the 6x6x6 cube and the grey ramp) nearest to

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "pc/cp437.hpp"
 #include "settings/host_options.hpp"
+#include "vga/cp437.hpp"
 #include "vt/colours.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "pc/cell_look.hpp"
-#include "pc/cp437.hpp"
 #include "pc/screen.hpp"
+#include "vga/cp437.hpp"
 #include "vt/colours.hpp"
 #include "vt/screen_moves.hpp"
 

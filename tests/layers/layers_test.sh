@@ -9,16 +9,18 @@ cd "$1/src" || exit 1
 
 # The floors from the ground up; folders on one floor include none of each other.
 declare -A floor=(
-    [pc]=0 [dos]=0 [settings]=0 # the emulated PC and its device seam, the DOS rules, the program's settings
-    [host]=1                    # the host seam and its hosts
-    [vt]=2 [export]=2           # frames as terminal bytes; frames as pictures
-    [convert]=2                 # korvex-convert, on the chart and the host's quoted names
-    [record]=3                  # the recorder and the sinks, on vt/ and export/
-    [devices]=4                 # the devices, which hand their frames to the recorder
-    [files]=5                   # the two document files
-    [transitions]=6             # the effects
-    [viewer]=7                  # the viewer and its side commands
-    [run]=8                     # run control and the programs' mains
+    [vga]=0 [dos]=0 [settings]=0 # the chart, UTF-8 and the colours; the DOS rules; the program's settings
+    [pc]=1                       # the emulated PC and its device seam
+    [host]=1                     # the host seam and its hosts
+    [vt]=2 [export]=2            # frames as terminal bytes; frames as pictures
+    [convert]=2                  # korvex-convert, on the chart and the host's quoted names
+    [record]=3                   # the recorder and the sinks, on vt/ and export/
+    [devices]=4                  # the devices, which hand their frames to the recorder
+    [files]=5                    # the two document files
+    [transitions]=6              # the effects
+    [viewer]=7                   # the viewer and its side commands
+    [run]=8                      # run control
+    [programs]=9                 # the programs' mains
 )
 
 failures=0

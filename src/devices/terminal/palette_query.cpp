@@ -8,7 +8,7 @@
 #include <string>
 
 #include "devices/terminal/tty_guard.hpp"
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
 #include "vt/colours.hpp"
 
 PaletteQuery palette_query = {PaletteState::not_asked, 0};

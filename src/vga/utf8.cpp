@@ -1,6 +1,6 @@
 // Writing and reading UTF-8. Reading takes only well-formed characters, so
 // what it gives can be written back as the same bytes.
-#include "pc/utf8.hpp"
+#include "vga/utf8.hpp"
 
 void append_utf8(std::string& out, char32_t code_point) {
     if (code_point < 0x80) {

@@ -1,9 +1,9 @@
 // The code page 437 chart: sixteen rows of sixteen glyphs, each row labelled
 // by its high nibble, and each glyph sent as UTF-8. Only two cells are not
 // written as themselves: 00h (a blank) and FFh (no-break space).
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
-#include "pc/utf8.hpp"
+#include "vga/utf8.hpp"
 
 // clang-format off
 const char32_t Cp437Glyphs[256] = {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/convert.hpp"
+#include "vga/utf8.hpp"
 
 // The longest escape sequence accepted, from ESC to its final byte.
 constexpr std::size_t SequenceLimit = 64;
@@ -89,7 +90,7 @@ struct Utf8Misses {
 static std::uint8_t utf8_glyph(std::string_view text, std::size_t& at, int& cells, Utf8Misses& misses) {
     const long code = next_code_point(text, at);
     cells = 1;
-    if (code < 0) {
+    if (code == NotUtf8) {
         ++misses.not_utf8;
         return '?';
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "convert/convert.hpp"
+#include "vga/utf8.hpp"
 
 // The picture ends at the first end-of-file byte; what follows is not looked at.
 constexpr std::uint8_t EndOfFile = 0x1A;
@@ -19,7 +20,7 @@ ArtEncoding detect_art_encoding(std::span<const std::uint8_t> content, const Sau
     std::size_t at = 0;
     while (at < text.size()) {
         const long code = next_code_point(text, at);
-        if (code < 0) return ArtEncoding::cp437;
+        if (code == NotUtf8) return ArtEncoding::cp437;
         if (code >= 0x80) multi_byte = true;
     }
     return multi_byte ? ArtEncoding::utf8 : ArtEncoding::cp437;

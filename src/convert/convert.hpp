@@ -124,9 +124,6 @@ int cp437_look_alike(char32_t code_point);
 int code_point_cells(char32_t code_point);
 
 // text_to_det.cpp
-// The next code point of UTF-8 text at `at`, or -1 for a byte that starts
-// no valid sequence (`at` then moves past that byte only).
-long next_code_point(std::string_view text, std::size_t& at);
 struct DetLayout {
     int rows = 15, width = 60, top = 5, left = 11;
     int attribute = 0x1F;
@@ -166,3 +163,6 @@ constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report);
 std::string deck_name(int number, std::string_view art);
+
+// convert_main.cpp: the whole program on its command line; gives the exit code.
+int convert_main(int argc, char** argv);

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "convert_test_support.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 namespace {
 

@@ -1,9 +1,11 @@
-// korvex-convert's two measured conversions: a 1000-row .ANS picture
-// (colour changes, cursor moves, full rows) into cells and its first screen
-// image, and a 4000-line UTF-8 text into a text document.
+// korvex-convert's measured conversions: a 1000-row .ANS picture (colour
+// changes, cursor moves, full rows) into cells and its first screen image,
+// the same picture saved as UTF-8 (found to be UTF-8, then decoded), and a
+// 4000-line UTF-8 text into a text document.
 #include <benchmark/benchmark.h>
 
 #include "convert/convert.hpp"
+#include "vga/cp437.hpp"
 
 static std::string thousand_row_ans() {
     std::string ans;
@@ -18,8 +20,19 @@ static std::string thousand_row_ans() {
     return ans;
 }
 
-static void BM_AnsToDeb1000Rows(benchmark::State& state) {
-    const std::string ans = thousand_row_ans();
+// The picture as today's editors save it: each byte from 80h up as its glyph's UTF-8.
+static std::string thousand_row_utf8_ans() {
+    std::string utf8;
+    for (const char byte : thousand_row_ans()) {
+        if (static_cast<std::uint8_t>(byte) < 0x80)
+            utf8 += byte;
+        else
+            append_glyph(utf8, static_cast<std::uint8_t>(byte));
+    }
+    return utf8;
+}
+
+static void BM_AnsToDeb1000Rows(benchmark::State& state, const std::string& ans) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(ans.data()), ans.size());
     for (auto _ : state) {
         ArtPicture picture;
@@ -32,7 +45,8 @@ static void BM_AnsToDeb1000Rows(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(ans.size());
 }
-BENCHMARK(BM_AnsToDeb1000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnsToDeb1000Rows, cp437, thousand_row_ans())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnsToDeb1000Rows, utf8, thousand_row_utf8_ans())->Unit(benchmark::kMillisecond);
 
 static void BM_TextToDet4000Lines(benchmark::State& state) {
     std::string text;

@@ -95,9 +95,10 @@ static std::uint8_t utf8_glyph(std::string_view text, std::size_t& at, int& cell
         return '?';
     }
     const auto code_point = static_cast<char32_t>(code);
-    cells = code_point_cells(code_point);
+    // Every glyph of the chart takes one cell.
     const int exact = cp437_from_unicode(code_point);
     if (exact >= 0) return static_cast<std::uint8_t>(exact);
+    cells = code_point_cells(code_point);
     const int look_alike = cp437_look_alike(code_point);
     if (look_alike >= 0) {
         ++misses.look_alikes;

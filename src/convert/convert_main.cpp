@@ -151,8 +151,8 @@ static void note_bright(const std::string& path, const ArtInfo& info) {
                      shown(path).c_str());
 }
 
-// Why the first row or column asked for cannot be shown, or "" when it can.
-// `row` and `col` name them as the caller's user gives them (--row=, row=).
+// Why the first row or column asked for cannot be shown, or "" when it can;
+// the names are the ones the user gave them by ("--row=", "row=").
 static std::string past_the_picture(const ArtPicture& picture, int row, int column,
                                     const std::string& row_name, const std::string& column_name) {
     if (row > std::max(picture.rows, 1))

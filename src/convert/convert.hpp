@@ -1,7 +1,8 @@
 // The records and routines of korvex-convert: art files read into a picture
 // of cells, screen images cut from it, and the files written from those.
 // Every reader works on bytes in memory and says what went wrong in a
-// Report; only file_io.cpp and main.cpp touch the file system.
+// Report; only main.cpp touches the file system (through the file
+// utilities, src/io/).
 #pragma once
 
 #include <array>
@@ -117,11 +118,6 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
 // file_kind.cpp
 FileKind kind_of(std::string_view path);
 std::string extension_of(std::string_view path);
-
-// file_io.cpp
-bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-               std::string& error);
-bool write_file(const std::string& path, std::string_view bytes, std::string& error);
 
 // deck.cpp
 struct DeckDocument {

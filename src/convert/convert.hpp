@@ -1,8 +1,8 @@
 // The records and routines of korvex-convert: art files read into a picture
 // of cells, screen images cut from it, and the files written from those.
 // Every reader works on bytes in memory and says what went wrong in a
-// Report; only main.cpp touches the file system (through the file
-// utilities, src/io/).
+// Report; only main.cpp and deck_output.cpp touch the file system (through
+// the file utilities, src/io/).
 #pragma once
 
 #include <array>
@@ -133,3 +133,15 @@ constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report);
 std::string deck_name(int number, std::string_view art);
+
+// deck_output.cpp
+struct DeckFile {
+    std::string name;  // the document file's name in OUTDIR, e.g. 01TITLE.DEB
+    std::string bytes;
+};
+// Puts every file into out_dir (made if missing), or none: false, with the
+// path concerned and report.error, when anything fails, and out_dir is as it
+// was. .DEB and .DET files there that the deck does not write are refused,
+// or removed with replace. Warnings: what could not be tidied up after.
+bool write_deck(const std::string& out_dir, const std::vector<DeckFile>& files, bool replace,
+                std::string& path, Report& report);

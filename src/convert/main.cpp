@@ -35,6 +35,7 @@ constexpr const char* Usage =
     "  --bright          bright backgrounds instead of blinking\n"
     "  --no-wrap         keep the text's lines as they are\n"
     "  --to=KIND         what OUT - gets: deb, det, ans, bin or txt\n"
+    "  --replace         remove the .DEB and .DET files in OUTDIR the deck does not write\n"
     "  --info            show what an art file holds\n"
     "  -h, --help        show this text\n"
     "  -V, --version     show the version\n";
@@ -46,6 +47,7 @@ struct Options {
     int row = 1;
     bool split = false;
     bool info = false;
+    bool replace = false;
     FileKind to = FileKind::none;  // what OUT "-" gets; none: from IN's kind
     std::vector<std::string> files;
 };
@@ -233,7 +235,7 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
     const std::size_t slash = deck_path.find_last_of('/');
     const std::string base = slash == std::string::npos ? "" : deck_path.substr(0, slash + 1);
     // Every file is made before any is written.
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<DeckFile> files;
     for (std::size_t n = 0; n < documents.size(); ++n) {
         const DeckDocument& d = documents[n];
         const std::string art = d.art.front() == '/' ? d.art : base + d.art;
@@ -263,17 +265,17 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
             fail(deck_path, text_report.error);
             return ExitFailed;
         }
-        const std::string name = out_dir + "/" + deck_name(static_cast<int>(n + 1), d.art);
-        files.emplace_back(name + ".DEB", deb_bytes(screen));
-        files.emplace_back(name + ".DET", det);
+        const std::string name = deck_name(static_cast<int>(n + 1), d.art);
+        files.push_back({name + ".DEB", deb_bytes(screen)});
+        files.push_back({name + ".DET", det});
     }
-    if (mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        fail(out_dir, std::string("cannot be made: ") + std::strerror(errno));
-        return ExitFailed;
-    }
-    for (const auto& [path, content] : files)
-        if (!write_or_fail(path, content)) return ExitFailed;
-    return ExitOk;
+    std::string path;
+    Report written;
+    const bool ok = write_deck(out_dir, files, o.replace, path, written);
+    print_warnings(out_dir, written);
+    if (ok) return ExitOk;
+    fail(path, written.error);
+    return ExitFailed;
 }
 
 static bool is_directory(const std::string& path) {
@@ -330,12 +332,14 @@ static int run(int argc, char** argv) {
             o.split = true;
         } else if (a == "--info") {
             o.info = true;
+        } else if (a == "--replace") {
+            o.replace = true;
         } else if (starts_with(a, "--to=")) {
-            o.to = kind_of("." + std::string(a.substr(5)));
+            o.to = kind_of("x." + std::string(a.substr(5)));
             if (o.to != FileKind::deb && o.to != FileKind::det && o.to != FileKind::ansi &&
                 o.to != FileKind::bin && o.to != FileKind::txt)
                 return usage_error("--to takes deb, det, ans, bin or txt");
-            if (extension_of("." + std::string(a.substr(5))) != "ans" && o.to == FileKind::ansi)
+            if (extension_of("x." + std::string(a.substr(5))) != "ans" && o.to == FileKind::ansi)
                 return usage_error("--to takes deb, det, ans, bin or txt");
         } else {
             return usage_error("unknown option " + shown(std::string(a)));

@@ -145,3 +145,6 @@ struct DeckFile {
 // or removed with replace. Warnings: what could not be tidied up after.
 bool write_deck(const std::string& out_dir, const std::vector<DeckFile>& files, bool replace,
                 std::string& path, Report& report);
+
+// convert_main.cpp: the whole program on its command line; gives the exit code.
+int convert_main(int argc, char** argv);

@@ -1,7 +1,7 @@
-// korvex-convert: the command line, the choice of conversion by the files'
-// extensions, and the messages. Every output is made in memory first and
-// written only when the whole conversion has succeeded, through the file
-// utilities (src/io/): never half a file, never a device replaced.
+// korvex-convert's whole run: the command line, the choice of conversion
+// by the files' extensions, and the messages. Every output is made in memory
+// first and written only when the whole conversion has succeeded, through
+// the file utilities (src/io/): never half a file, never a device replaced.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "convert/convert.hpp"
 #include "host/host.hpp"
 #include "io/io.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
@@ -296,7 +296,7 @@ static int usage_error(const std::string& message) {
     return ExitUsage;
 }
 
-static int run(int argc, char** argv) {
+int convert_main(int argc, char** argv) {
     Options o;
     bool options_end = false;
     for (int n = 1; n < argc; ++n) {
@@ -376,10 +376,4 @@ static int run(int argc, char** argv) {
     }
     return usage_error("cannot make " + shown(out) + " from " + shown(in) +
                        ": the kinds come from the extensions (see korvex-convert --help)");
-}
-
-int main(int argc, char** argv) {
-    // Ctrl-C or a hang-up mid-write leaves no temporary file behind.
-    remove_temp_files_on_signals();
-    return run(argc, argv);
 }

@@ -185,6 +185,20 @@ TEST(ExportProgram, ExistingFilesAreReplaced) {
     EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"show.gif"}));
 }
 
+// "-" is standard output, for the export alone: the program's own texts
+// (here the no-file ending's) go to standard error then.
+TEST(ExportProgram, DashIsStandardOutput) {
+    TempDir dir;
+    const RunResult run = run_program(Korvex, {"--gif=-", "--hold=0", SampleDir + "/1TITLE"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 6), "GIF89a");
+    EXPECT_EQ(run.err, "");
+    const RunResult none = run_program(Korvex, {"--cast=-", dir.path + "/*"});
+    EXPECT_EQ(none.exit_code, 4);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("Error: No file(s) found"), std::string::npos) << none.err;
+}
+
 struct UsageCase {
     std::vector<std::string> arguments;
     std::string message;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,26 @@ TEST(IoOutputs, AsItGoesTruncatesInPlace) {
     EXPECT_EQ(status_of(real).st_ino, inode);
     EXPECT_EQ(status_of(real).st_mode & 0777, 0620u);
     EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
+}
+
+// A signal that ends the program removes the temporary files still open,
+// then ends it by that signal; a file already renamed is left alone.
+TEST(IoOutputs, EndingSignalsRemoveTemporaryFiles) {
+    TempDir dir;
+    const std::string kept = dir.path + "/kept.gif";
+    const pid_t child = fork();
+    if (child == 0) {
+        remove_temp_files_on_signals();
+        std::string temp_path;
+        int fd = -1;
+        if (create_temp_file(dir.path, temp_path, fd) != 0 || write_text(kept, "kept") != 0) _exit(1);
+        raise(SIGTERM);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"kept.gif"});
 }
 
 // Reading: a regular file whole; what is not one fails at once, a FIFO

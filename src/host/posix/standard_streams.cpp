@@ -20,9 +20,10 @@ bool reopen_closed_standard_streams() {
 }
 
 void standard_output(const char* text) {
-    // An export written to standard output ("-") keeps it for the export
-    // alone: the program's own texts go to standard error then.
-    const bool taken = host_options.export_path != nullptr && std::strcmp(host_options.export_path, "-") == 0;
+    // An export or recording written to standard output ("-") keeps it for
+    // itself: the program's own texts go to standard error then.
+    const auto is_dash = [](const char* path) { return path != nullptr && std::strcmp(path, "-") == 0; };
+    const bool taken = is_dash(host_options.export_path) || is_dash(host_options.record_file);
     // A closed or full standard output loses the text; nothing else fails.
     (void)write_all(taken ? STDERR_FILENO : STDOUT_FILENO, text, std::strlen(text));
 }

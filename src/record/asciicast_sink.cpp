@@ -13,6 +13,7 @@
 #include "io/io.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/asciicast_sink.hpp"
+#include "settings/host_options.hpp"
 
 struct AsciicastRecording {
     OutputFile output;  // the recording's file, fd -1 when none is open
@@ -67,7 +68,7 @@ static void asciicast_frame(const ScreenFrame& frame) {
     if (!event.empty() && recording.output.fd >= 0) write_event(event);
 }
 
-static bool asciicast_finish() {
+static bool asciicast_finish(std::int64_t) {
     if (recording.output.fd >= 0) {
         if (const int failure = output_commit(recording.output))
             note_record_failure("the recording to %s is incomplete: %s",

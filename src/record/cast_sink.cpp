@@ -4,10 +4,10 @@
 // a recording; into a device or FIFO as it is; "-" to standard output.
 #include <string>
 
-#include "host/host.hpp"
 #include "io/io.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/export_sinks.hpp"
+#include "settings/host_options.hpp"
 
 struct CastExport {
     OutputFile output;  // fd -1 when none is open
@@ -50,7 +50,7 @@ static void cast_frame(const ScreenFrame& frame) {
     write_out(event);
 }
 
-static bool cast_finish() {
+static bool cast_finish(std::int64_t) {
     if (cast_export.output.fd >= 0) {
         if (const int error_number = output_commit(cast_export.output)) fail(error_number);
     }

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/terminal/terminal_type.hpp"
 #include "io/io.hpp"
+#include "vt/terminal_type.hpp"
 
 // clang-format off
 const char DirectColourQuery[] =

@@ -10,6 +10,7 @@
 #include <cstring>
 #include "host/host.hpp"
 #include "io/io.hpp"
+#include "settings/host_options.hpp"
 
 bool reopen_closed_standard_streams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -16,7 +16,7 @@ constexpr int IoDevice          = -3;  // reading: a device, not a regular file
 constexpr int IoSocket          = -4;  // reading: a socket, not a regular file
 constexpr int IoTerminal        = -5;  // writing: the target is a terminal
 constexpr int IoStdoutTerminal  = -6;  // writing "-": standard output is a terminal
-constexpr int IoBlockDevice     = -7;  // writing: a block device is never written nor replaced
+constexpr int IoBlockDevice     = -7;  // writing: a block device is never written to or replaced
 constexpr int IoDanglingLink    = -8;  // writing: a symbolic link to a file that does not exist
 // clang-format on
 

@@ -17,7 +17,7 @@ constexpr IoFailureText IoFailureTexts[] = {
     {IoSocket,         "it is a socket, not a regular file"},
     {IoTerminal,       "it is a terminal; send the output to a file or a pipe"},
     {IoStdoutTerminal, "standard output is a terminal; redirect it to a file or a pipe"},
-    {IoBlockDevice,    "it is a block device, which is never written to nor replaced"},
+    {IoBlockDevice,    "it is a block device, which is never written to or replaced"},
     {IoDanglingLink,   "it is a symbolic link to a file that does not exist"},
 };
 // clang-format on

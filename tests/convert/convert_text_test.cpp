@@ -109,11 +109,13 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
         "\n"
         "=== night.bin row=260 col=81\n"
         "Night\n"
+        "=== \"my art/the title.ans\" bright\n"
+        "=== \"say \\\"hi\\\" \\\\ there.ans\"\n"
         "=== blocks.ans encoding=UTF-8\n";
     std::vector<DeckDocument> documents;
     Report report;
     ASSERT_TRUE(parse_deck(deck, DetLayout{}, documents, report)) << report.error;
-    ASSERT_EQ(documents.size(), 3u);
+    ASSERT_EQ(documents.size(), 5u);
     EXPECT_EQ(documents[0].art, "art/title.ans");
     EXPECT_EQ(documents[0].layout.rows, 10);
     EXPECT_EQ(documents[0].layout.attribute, 0x4F);
@@ -126,7 +128,11 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(documents[1].row, 260);
     EXPECT_EQ(documents[1].column, 81);
     EXPECT_EQ(documents[1].text, "Night\n");
-    EXPECT_EQ(documents[2].encoding, ArtEncoding::utf8);
+    // Quoted names keep their blanks; \" and \\ stand for " and \.
+    EXPECT_EQ(documents[2].art, "my art/the title.ans");
+    EXPECT_TRUE(documents[2].bright_given);
+    EXPECT_EQ(documents[3].art, "say \"hi\" \\ there.ans");
+    EXPECT_EQ(documents[4].encoding, ArtEncoding::utf8);
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
@@ -144,6 +150,10 @@ TEST(Deck, BadLinesNameTheirLine) {
         {"=== a.ans row=0\n", "line 1: row= takes"},
         {"=== a.ans col=x\n", "line 1: col= takes"},
         {"=== a.ans encoding=latin1\n", "line 1: the encoding is cp437 or utf-8"},
+        {"=== my art.ans window=5,40,3,5\n",
+         "line 1: \"art.ans\" is no option; an art file name with blanks goes in double quotes: "
+         "=== \"my art.ans\""},
+        {"=== \"my art.ans window=5,40,3,5\n", "line 1: the quoted art file name has no closing \""},
         {"", "no document"},
     };
     for (const auto& c : cases) {

@@ -79,6 +79,7 @@ cases=(
     "default|$work/bin/korvex-convert --c|--col="
     "default|$work/bin/korvex-convert --encoding=|cp437 utf-8"
     "no-equals|$work/bin/korvex-convert --encoding=u|--encoding=utf-8"
+    "default|$work/bin/korvex-convert --to=d|deb det"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

@@ -73,6 +73,10 @@ class Browser:
             raise RuntimeError(value["error"])
         return value
 
+    def cdp(self, command, params=None):
+        """A Chrome DevTools Protocol command, through chromedriver."""
+        return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": params or {}})
+
     def screenshot(self, path):
         with open(path, "wb") as out:
             out.write(base64.b64decode(self._session("GET", "/screenshot")))

@@ -8,6 +8,7 @@ reach its key bar, draws the pixels ansilove draws and asks the network for
 nothing; its source holds the show's words, title and description, escaped;
 `korvex --html` fails clearly.
 Usage: browser_test.py KORVEX SCRIPTED_FRAMES SAMPLES chromium|firefox"""
+import base64
 import html.parser
 import os
 import shutil
@@ -331,6 +332,23 @@ class PlayerPage:
         self.assertEqual(after[0], "F1 help")
         self.assertIn("F1", "".join(row_text(after[1], r) for r in range(5, 21)))
 
+    def test_the_full_screen_button_and_f11(self):
+        self.open_manual(self.page)
+        self.browser.run("await window.korvex.ready; await window.korvex.advance(3000); return 0;")
+        where = self.browser.run("const b = Array.from(document.querySelectorAll('#keys button')).pop();"
+                                 "const r = b.getBoundingClientRect(); return [b.textContent, r.left + r.width / 2,"
+                                 " r.top + r.height / 2];")
+        self.assertEqual(where[0], "Full screen")
+        state = ("await new Promise((r) => setTimeout(r, 200)); return [!!document.fullscreenElement,"
+                 " Array.from(document.querySelectorAll('#keys button')).pop().getAttribute('aria-pressed')];")
+        self.browser.actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+            {"type": "pointerMove", "duration": 0, "x": int(where[1]), "y": int(where[2])},
+            {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
+        self.assertEqual(self.browser.run(state), [True, "true"])
+        self.browser.actions([{"type": "key", "id": "keys", "actions": [
+            {"type": "keyDown", "value": "\ue03b"}, {"type": "keyUp", "value": "\ue03b"}]}])  # F11
+        self.assertEqual(self.browser.run(state), [False, "false"])
+
     def test_advance_ends_the_waits_its_new_time_reaches(self):
         expected, _ = scripted_frames([(60000, "Escape")])
         # The first transition's last step: the last frame before the viewer idles.
@@ -418,6 +436,33 @@ class Chromium(PlayerPage, unittest.TestCase):
         self.assertTrue(live, "a polite live region")
         self.assertEqual(len(named("button")), 16)
         self.assertIn("Full screen", named("button"))
+
+    def test_printing_gives_the_picture_and_the_documents_text(self):
+        self.open_manual(self.page, "#3")
+        self.browser.run("await window.korvex.ready; await window.korvex.advance(3000); return 0;")
+        pdf = os.path.join(self.folder.name, "printed.pdf")
+        with open(pdf, "wb") as out:
+            out.write(base64.b64decode(self.browser.cdp("Page.printToPDF")["data"]))
+        text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("3NIGHT", text)
+        self.assertIn("A long text, for paging and auto-scroll.", text)
+        self.assertIn("F8 prints the text, F2 opens a shell", text)
+        self.assertIn("The end. F6 or Esc ends the show.", text)
+        self.assertNotIn("Welcome to KORVEX", text)  # the other documents
+        self.assertNotIn("F1 help", text)  # the key bar
+        images = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertGreaterEqual(len(images.splitlines()), 3, "the screen's picture is printed")
+        # F8: the listing alone.
+        try:
+            self.browser.cdp("Emulation.setEmulatedMedia", {"media": "print"})
+            shown = self.browser.run("""
+              window.print = () => { window.printedLayout = ["#screen", "#print", ".reading"].map(
+                  (selector) => getComputedStyle(document.querySelector(selector)).display); };
+              await window.korvex.press("F8");
+              return window.printedLayout;""")
+        finally:
+            self.browser.cdp("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(shown, ["none", "block", "none"])
 
     def test_page_asks_the_network_for_nothing(self):
         self.browser.open("about:blank")

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "files/files.hpp"
-#include "pc/cp437.hpp"
 #include "run/show_html.hpp"
+#include "vga/cp437.hpp"
 
 constexpr std::size_t DescriptionLimit = 160;  // characters; search engines show about as many
 

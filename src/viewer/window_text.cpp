@@ -6,8 +6,8 @@
 #include <string>
 
 #include "files/files.hpp"
-#include "pc/cp437.hpp"
 #include "pc/screen.hpp"
+#include "vga/cp437.hpp"
 #include "viewer/viewer.hpp"
 
 void append_window_text(std::string& out) {

@@ -11,6 +11,8 @@ EM_JS(void, page_window_shown, (int page, int last_page, const char* visible_lin
 
 void host_document_shown(int number) { page_document_shown(number); }
 
+bool host_takes_window_text() { return true; }
+
 void host_window_shown(int page, int last_page, const char* visible_lines) {
     page_window_shown(page, last_page, visible_lines);
 }

@@ -4,4 +4,6 @@
 
 void host_document_shown(int) {}
 
+bool host_takes_window_text() { return false; }
+
 void host_window_shown(int, int, const char*) {}

@@ -202,7 +202,7 @@ class PlayerPage:
                 reading = self.browser.run(
                     "if (!window.korvex) return null; await window.korvex.ready; await window.korvex.advance(3000);"
                     + READING)
-            except RuntimeError:
+            except (RuntimeError, OSError):  # the script ran into the page's reload
                 reading = None
             if reading and reading["shown"] == ["korvex-text-1"]:
                 break

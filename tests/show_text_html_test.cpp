@@ -6,7 +6,6 @@
 #include <string>
 
 #include "files/files.hpp"
-#include "host/host.hpp"
 #include "run/show_html.hpp"
 #include "test_support.hpp"
 
@@ -25,16 +24,15 @@ TEST(ShowTextHtml, ADocumentsTextIsItsLinesThroughTheChart) {
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\nyz"},
         {"a byte 1Ah ends the text", "2,20,1,1,7,0,0\nshown\n\x1Ahidden\n", "shown"},
         {"markup stays text here, escaped later", "1,20,1,1,7,0,0\n<b>&</b>\n", "<b>&</b>"},
-        {"a header the show refuses", "no header\ntext\n", ""},
+        {"a window of more rows than the text", "9,20,1,1,7,0,0\none\n", "one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        EXPECT_EQ(document_text(dir.write("DOC.DET", c.file).c_str()), c.text);
-        EXPECT_EQ(line_count, 0);  // the table is given back
+        ASSERT_EQ(load_text_document(dir.write("DOC.DET", c.file).c_str()), 1);
+        EXPECT_EQ(line_table_text(), c.text);
+        release_line_table();
     }
-    EXPECT_EQ(document_text("/nonexistent/DOC.DET"), "");
-    reset_host();  // the diagnostics noted on the way
 }
 
 TEST(ShowTextHtml, EscapingLeavesNoMarkup) {

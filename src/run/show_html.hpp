@@ -25,10 +25,10 @@ int write_show_html();
 // The parts of the page made of the documents' words (show_text_html.cpp).
 // Appends text with the characters that HTML gives a meaning escaped.
 void append_html_escaped(std::string& out, std::string_view text);
-// The text document's lines as the viewer holds them, as UTF-8: each entry
-// through the code page 437 chart, its line end and trailing blanks left
-// out, the trailing blank lines left out. Empty when it cannot be loaded.
-std::string document_text(const char* text_name);
+// The loaded text document's lines as the viewer holds them, as UTF-8: each
+// LineTable entry through the code page 437 chart, its line end and trailing
+// blanks left out, the trailing blank lines left out.
+std::string line_table_text();
 // Appends the page's section for document `number` (1-based): its name as
 // a heading, then its text as preformatted lines.
 void append_text_section(std::string& out, int number, std::string_view name, std::string_view text);

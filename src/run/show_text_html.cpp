@@ -2,6 +2,7 @@
 // search engines that do not run its script: each document's text as the
 // viewer holds it, through the one code page 437 chart, escaped for HTML;
 // the page's title and description taken from the first document.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,8 @@ void append_html_escaped(std::string& out, std::string_view text) {
     }
 }
 
-std::string document_text(const char* text_name) {
+std::string line_table_text() {
     std::string text;
-    if (!load_text_document(text_name)) return text;
     std::size_t text_end = 0;  // after the last line that shows a character
     for (int entry = 0; entry < line_count; ++entry) {
         if (entry > 0) text += '\n';
@@ -52,7 +52,6 @@ std::string document_text(const char* text_name) {
         if (line_end > 0 && text[line_end - 1] != '\n') text_end = line_end;
     }
     text.resize(text_end);
-    release_line_table();
     return text;
 }
 

@@ -15,7 +15,6 @@
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr std::size_t TextFileLimit = 16 * 1024 * 1024;
 
 constexpr const char* Usage =
     "Usage: korvex-convert [OPTION]... IN OUT\n"
@@ -39,6 +38,7 @@ constexpr const char* Usage =
 struct Options {
     DetLayout layout;
     bool bright_given = false;
+    bool window_given = false;
     int row = 1;
     bool split = false;
     bool info = false;
@@ -87,8 +87,6 @@ static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture
     if (!ok) fail(path, report.error);
     return ok;
 }
-
-static FileKind art_kind(FileKind kind) { return kind == FileKind::txt ? FileKind::ansi : kind; }
 
 static int show_info(const std::string& path) {
     const FileKind kind = art_kind(kind_of(path));
@@ -213,61 +211,26 @@ static int text_to_document(const Options& o, const std::string& in, const std::
 }
 
 static int deck_to_directory(const Options& o, const std::string& deck_path, const std::string& out_dir) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(deck_path, TextFileLimit, bytes, error)) {
-        fail(deck_path, "cannot be read: " + error);
+    std::vector<DeckShowDocument> documents;
+    DeckReport report;
+    const bool ok = convert_deck(deck_path, {o.layout, o.bright_given, o.window_given}, documents, report);
+    for (const DeckMessage& warning : report.warnings)
+        std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", shown(warning.file).c_str(),
+                     warning.text.c_str());
+    if (!ok) {
+        fail(report.error.file, report.error.text);
         return ExitFailed;
     }
-    std::vector<DeckDocument> documents;
-    Report report;
-    if (!parse_deck(as_text(bytes), o.layout, documents, report)) {
-        fail(deck_path, report.error);
-        return ExitFailed;
-    }
-    const std::size_t slash = deck_path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? "" : deck_path.substr(0, slash + 1);
     // Every file is made before any is written.
-    std::vector<std::pair<std::string, std::string>> files;
-    for (std::size_t n = 0; n < documents.size(); ++n) {
-        const DeckDocument& d = documents[n];
-        const std::string art = d.art.front() == '/' ? d.art : base + d.art;
-        const FileKind kind = art_kind(kind_of(art));
-        if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
-            fail(deck_path, "line " + std::to_string(d.line) + ": " + d.art +
-                                " is no art file (.ANS .ASC .NFO .DIZ .TXT .BIN .XB)");
-            return ExitFailed;
-        }
-        ArtPicture picture;
-        ArtInfo info;
-        if (!load_art(art, kind, picture, info)) return ExitFailed;
-        if (d.row > std::max(picture.rows, 1)) {
-            fail(deck_path, "line " + std::to_string(d.line) + ": row=" + std::to_string(d.row) +
-                                " is past the picture's " + std::to_string(picture.rows) + " rows");
-            return ExitFailed;
-        }
-        ScreenCells screen;
-        cut_screen(picture, d.row - 1, screen);
-        DetLayout layout = d.layout;
-        layout.bright = d.bright_given || o.bright_given || info.bright_backgrounds;
-        std::string det;
-        Report text_report;
-        const bool ok = text_to_det(d.text, layout, det, text_report, static_cast<std::size_t>(d.line) + 1);
-        print_warnings(deck_path, text_report);
-        if (!ok) {
-            fail(deck_path, text_report.error);
-            return ExitFailed;
-        }
-        const std::string name = out_dir + "/" + deck_name(static_cast<int>(n + 1), d.art);
-        files.emplace_back(name + ".DEB", deb_bytes(screen));
-        files.emplace_back(name + ".DET", det);
-    }
     if (mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
         fail(out_dir, std::string("cannot be made: ") + std::strerror(errno));
         return ExitFailed;
     }
-    for (const auto& [path, content] : files)
-        if (!write_or_fail(path, content)) return ExitFailed;
+    for (const DeckShowDocument& document : documents) {
+        const std::string name = out_dir + "/" + document.name;
+        if (!write_or_fail(name + ".DEB", document.deb) || !write_or_fail(name + ".DET", document.det))
+            return ExitFailed;
+    }
     return ExitOk;
 }
 
@@ -299,6 +262,7 @@ static int run(int argc, char** argv) {
             return ExitOk;
         } else if (starts_with(a, "--window=")) {
             if (!parse_window(a.substr(9), o.layout, error)) return usage_error(error);
+            o.window_given = true;
         } else if (starts_with(a, "--attr=")) {
             if (!parse_attribute(a.substr(7), o.layout.attribute, error)) return usage_error(error);
         } else if (a == "--bright") {

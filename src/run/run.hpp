@@ -17,11 +17,18 @@ extern std::int16_t current_document;
 // The whole program on the linked device; gives its exit code.
 int korvex_main(int argc, char** argv);
 
+// The documents one after another, to one of the three endings; gives its exit code.
+int run_document_loop();
+// The console as start-up sets it: text mode, no cursor, the screen memory, no wrap.
+void set_up_console();
+
 void build_path(char* destination, const char* source, const char* extension);
 bool prompt_for_pattern(char* buffer);  // false when input ends first
 void select_video_buffer();             // VideoBuffer becomes the screen memory
 void restore_console();
 void collect_documents(const char* pattern);
+// The pattern of every file in a directory: DIR/* (PathLimit bytes).
+void directory_pattern(const char* directory, char* pattern);
 
 // The three endings; each gives the exit code.
 int end_no_file();

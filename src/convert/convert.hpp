@@ -143,6 +143,9 @@ bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<De
                 Report& report);
 std::string deck_name(int number, std::string_view art);
 
+// convert_main.cpp: the whole program on its command line; gives the exit code.
+int convert_main(int argc, char** argv);
+
 // deck_show.cpp: a whole deck converted in memory, as korvex-convert writes
 // it into OUTDIR and as korvex --deck shows it without writing anything.
 struct DeckShowDocument {

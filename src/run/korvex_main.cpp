@@ -27,7 +27,7 @@ constexpr char UsageText[] =
     "\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
-    "      --deck=FILE     show a deck file (korvex-convert's) as it is, writing nothing\n"
+    "      --deck=FILE     show a deck file as it is, converted in memory\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "      --seed=N        fix the random choice of transitions\n"

@@ -6,10 +6,11 @@
 
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
-#include "live/live.hpp"
 #include "pc/console.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
 static void tell_written(LiveExport what, bool first) {

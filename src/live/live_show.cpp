@@ -7,8 +7,8 @@
 
 #include "convert/convert.hpp"
 #include "host/host.hpp"
-#include "live/live.hpp"
 #include "live/live_state.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 
 LiveShow live_show;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "host/exit_codes.hpp"
-#include "live/live.hpp"
+#include "run/live.hpp"
 
 LiveShow live_show;
 

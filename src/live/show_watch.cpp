@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "host/host.hpp"
-#include "live/live.hpp"
 #include "live/live_state.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 
 // One file: its name in its directory.

@@ -5,10 +5,10 @@
 
 #include "dos/dos.hpp"
 #include "files/files.hpp"
-#include "live/live.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
 #include "record/record.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"

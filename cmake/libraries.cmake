@@ -56,7 +56,7 @@ korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 # The show: the two file types, the effects, the viewer, run control.
 korvex_library(files FOLDERS src/files NEEDS dos host)  # calls the host seam
 korvex_library(transitions FOLDERS src/transitions NEEDS pc dos)
-korvex_library(viewer FOLDERS src/viewer NEEDS pc files transitions)
+korvex_library(viewer FOLDERS src/viewer NEEDS pc vga files transitions)
 korvex_library(run FOLDERS src/run NEEDS pc dos host settings record files transitions viewer)
 
 # korvex-convert's conversions: no emulated PC, no device, no host.

@@ -188,6 +188,21 @@ TEST(LiveShow, ABrokenSaveKeepsTheLastGoodVersionWithANotice) {
     }
 }
 
+// The notice is code page 437 on the screen: a name's letters are their glyphs.
+TEST(LiveShow, TheNoticeShowsANamesLettersAsTheirGlyphs) {
+    TempDir dir;
+    write_document(dir, "Caf\xc3\xa9", 'A');
+    script_reset();
+    AfterSave bad;
+    script_save(
+        bad, [&] { save_by_rename(dir, "Caf\xc3\xa9.DET", "x\r\n"); }, AfterTransitionMs);
+    script_key(EscKey, AfterTransitionMs + 1000);
+    const RunResult result = run_korvex({"--seed=1", "--watch", dir.path + "/*"});
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string notice = script_row_text(script.frames[bad.frames], 25);
+    EXPECT_NE(notice.find("/Caf\x82.DET: the header line"), std::string::npos) << notice;
+}
+
 // The reader's place is kept across a save: the top line (within the new
 // text), the colour, the blink mode and the speed chosen, each unless the
 // document's own changed, and auto-scroll on or off.

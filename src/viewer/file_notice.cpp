@@ -3,9 +3,12 @@
 // on red across the row, over the picture, until the next good save or any
 // key, the row then put back from the picture.
 #include <cstring>
+#include <string_view>
 
 #include "files/files.hpp"
 #include "pc/console.hpp"
+#include "vga/cp437.hpp"
+#include "vga/utf8.hpp"
 #include "viewer/viewer.hpp"
 
 constexpr int NoticeRow = 25;
@@ -14,13 +17,19 @@ constexpr std::uint8_t NoticeAttribute = 0x4F;  // white on red, bit 7 clear in 
 // The notice's characters after its leading blank; empty when none is shown.
 static char file_notice[ScreenColumns];
 
+// The code page 437 byte whose glyph is the code point, or '?' where none is.
+static char glyph_byte(long code_point) {
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        if (Cp437Glyphs[byte] == static_cast<char32_t>(code_point)) return static_cast<char>(byte);
+    return '?';
+}
+
 void set_file_notice(const char* text) {
-    std::size_t length = 0;
-    for (; text[length] != '\0' && length < sizeof file_notice - 1; ++length) {
-        const auto byte = static_cast<unsigned char>(text[length]);
-        // The text is UTF-8; the screen shows code page 437: only ASCII is the same in both.
-        file_notice[length] = byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
-    }
+    // The text is UTF-8 (a file name as diagnostics show it); the screen shows code page 437.
+    const std::string_view utf8 = text;
+    std::size_t length = 0, at = 0;
+    while (at < utf8.size() && length < sizeof file_notice - 1)
+        file_notice[length++] = glyph_byte(next_code_point(utf8, at));
     file_notice[length] = '\0';
 }
 

@@ -18,14 +18,15 @@ static std::string art_path_of(const std::string& deck_path, const std::string& 
 // Reads an art file into its picture; false with the error about that file.
 static bool read_art_file(const std::string& path, FileKind kind, ArtPicture& picture, ArtInfo& info,
                           DeckReport& report) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(path, ArtFileLimit, bytes, error)) {
-        report.error = {path, "cannot be read: " + error};
+    std::string bytes, reason;
+    if (!read_input_file(path, ArtFileLimit, bytes, reason)) {
+        report.error = {path, reason};
         return false;
     }
     Report art_report;
-    const bool ok = read_art(bytes, kind, picture, info, art_report);
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    const bool ok = read_art(file, kind, picture, info, art_report);
     for (const std::string& warning : art_report.warnings) report.warnings.push_back({path, warning});
     if (!ok) report.error = {path, art_report.error};
     return ok;
@@ -76,15 +77,13 @@ bool convert_deck(const std::string& deck_path, const DeckSettings& settings,
                   std::vector<DeckShowDocument>& documents, DeckReport& report) {
     documents.clear();
     report = DeckReport{};
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(deck_path, TextFileLimit, bytes, error)) {
-        report.error = {deck_path, "cannot be read: " + error};
+    std::string text, reason;
+    if (!read_input_file(deck_path, TextFileLimit, text, reason)) {
+        report.error = {deck_path, reason};
         return false;
     }
     std::vector<DeckDocument> deck;
     Report deck_report;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!parse_deck(text, settings.layout, deck, deck_report)) {
         report.error = {deck_path, deck_report.error};
         return false;

@@ -41,7 +41,10 @@ static int export_again(LiveExport what) {
 int keep_export_current(LiveExport what, int first_code) {
     // What cannot be exported at all at the start is not waited on.
     if (first_code == ExitUsage || first_code == ExitNoFile) return first_code;
-    if (first_code == ExitNormal) tell_written(what, true);
+    if (first_code == ExitNormal)
+        tell_written(what, true);
+    else
+        std::fputs("korvex: watching the show's files (Ctrl-C ends)\n", stderr);
     for (;;) {
         int signal_number = 0;
         if (!watch_wait(&signal_number)) {

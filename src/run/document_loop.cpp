@@ -20,8 +20,9 @@ int run_document_loop() {
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
         if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {
-            // A watched show does not end for a file that cannot be read: it may be a save.
-            if (!live_show.watch) return end_normally();
+            // A show watched on the screen does not end for a file that cannot be
+            // read: it may be a save under way. An export stops there.
+            if (!live_show.on_screen) return end_at_unreadable_document();
             show_unreadable_document();
         }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);

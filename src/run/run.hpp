@@ -30,7 +30,9 @@ void collect_documents(const char* pattern);
 // The pattern of every file in a directory: DIR/* (PathLimit bytes).
 void directory_pattern(const char* directory, char* pattern);
 
-// The three endings; each gives the exit code.
+// The three endings; each gives the exit code. A document that cannot be
+// loaded ends the run normally, an export's with ExitExportStopped.
 int end_no_file();
 int end_by_escape();
 int end_normally();
+int end_at_unreadable_document();

@@ -53,10 +53,6 @@ bool watch_start(bool hold_signals) {
     if (file_watch.fd < 0) return false;
     file_watch.hold_signals = hold_signals;
     if (hold_signals) {
-        struct sigaction action = {};
-        action.sa_handler = note_ending_signal;
-        sigemptyset(&action.sa_mask);
-        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
         const sigset_t held = ending_signals();
         sigprocmask(SIG_BLOCK, &held, nullptr);
     }
@@ -128,6 +124,11 @@ static std::int64_t monotonic_ns() {
 }
 
 bool watch_wait(int* signal_number) {
+    // Held until now, they only end the wait (whatever handlers a writer installed meanwhile).
+    struct sigaction action = {};
+    action.sa_handler = note_ending_signal;
+    sigemptyset(&action.sa_mask);
+    for (int held : {SIGINT, SIGTERM, SIGHUP}) sigaction(held, &action, nullptr);
     sigset_t waiting;  // the mask while waiting: the ending signals come through
     sigprocmask(SIG_SETMASK, nullptr, &waiting);
     for (int held : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, held);

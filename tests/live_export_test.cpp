@@ -129,55 +129,96 @@ TEST(LiveExport, TheDeckTakesARecording) {
     EXPECT_EQ(recordings[0], recordings[1]);
 }
 
+// korvex with these arguments in its own process, standard error into a
+// file, until it is sent a signal.
+struct WatchedRun {
+    WatchedRun(const std::vector<std::string>& arguments, const std::string& err_file) : err(err_file) {
+        pid = fork();
+        if (pid != 0) return;
+        std::freopen(err.c_str(), "w", stderr);
+        std::freopen("/dev/null", "r", stdin);
+        std::vector<char*> argv = {const_cast<char*>(Korvex.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(Korvex.c_str(), argv.data());
+        _exit(127);
+    }
+    // Standard error once it holds `lines` lines (waiting a minute at most, on a busy machine).
+    std::string lines(std::size_t count) const {
+        for (int k = 0; k < 6000; ++k) {
+            const std::string text = file_text(err);
+            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return file_text(err);
+    }
+    // Ctrl-C: the exit code, or -1 when the program did not exit by itself.
+    int interrupt() const {
+        kill(pid, SIGINT);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    pid_t pid;
+    std::string err;
+};
+
+void save_by_rename(const std::string& path, const std::string& text) {
+    std::ofstream(path + ".new", std::ios::binary) << text;
+    std::filesystem::rename(path + ".new", path);
+}
+
 // --watch with --png: the pictures are written again after each save (one
 // line on standard error each time), a save that does not convert writes
 // nothing and says why, and Ctrl-C ends it with nothing half-written.
 TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
     DeckCopy copy;
-    const std::string pictures = copy.dir.path + "/pictures", err = copy.dir.path + "/err";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::freopen(err.c_str(), "w", stderr);
-        std::freopen("/dev/null", "r", stdin);
-        execl(Korvex.c_str(), Korvex.c_str(), "--seed=4", "--watch", ("--png=" + pictures).c_str(),
-              ("--deck=" + copy.deck).c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Waits (a minute at most, on a busy machine) for standard error to hold `lines` lines.
-    const auto wait_for_lines = [&](std::size_t lines) {
-        for (int k = 0; k < 6000; ++k) {
-            const std::string text = file_text(err);
-            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return file_text(err);
-    };
+    const std::string pictures = copy.dir.path + "/pictures";
+    const WatchedRun run({"--seed=4", "--watch", "--png=" + pictures, "--deck=" + copy.deck},
+                         copy.dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
     const std::string title = pictures + "/01-01TITLE.png";
-    EXPECT_EQ(wait_for_lines(1),
+    EXPECT_EQ(run.lines(1),
               "korvex: wrote the pictures in " + pictures + "; watching the show's files (Ctrl-C ends)\n");
     const std::string first = file_text(title);
 
     const std::string deck = file_text(copy.deck);
-    const auto save = [&](const std::string& text) {
-        std::ofstream(copy.deck + ".new", std::ios::binary) << text;
-        std::filesystem::rename(copy.deck + ".new", copy.deck);
-    };
-    save("=== art/title.ans colour=3\n");
-    EXPECT_NE(wait_for_lines(2).find("korvex: " + copy.deck + ": line 1: \"colour=3\""), std::string::npos);
+    save_by_rename(copy.deck, "=== art/title.ans colour=3\n");
+    EXPECT_NE(run.lines(2).find("korvex: " + copy.deck + ": line 1: \"colour=3\""), std::string::npos);
     EXPECT_EQ(file_text(title), first);  // nothing written
     std::string edited = deck;
     edited.replace(edited.find("A presentation"), 14, "A CHANGED one ");
-    save(edited);
-    EXPECT_EQ(after_first_line(after_first_line(wait_for_lines(3))),
+    save_by_rename(copy.deck, edited);
+    EXPECT_EQ(after_first_line(after_first_line(run.lines(3))),
               "korvex: wrote the pictures in " + pictures + "\n");
     EXPECT_NE(file_text(title), first);
 
-    kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(run.interrupt(), 130);
     EXPECT_EQ(names_in(pictures),
               (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
+}
+
+// A watched export stops at a document it cannot read, as an unwatched one
+// does (no picture of the notice a show on the screen would give), and goes
+// on past it once a save has made it readable.
+TEST(LiveExport, AWatchedExportStopsAtAnUnreadableDocumentUntilItIsSaved) {
+    TempDir dir;
+    const std::string show = dir.path + "/show", pictures = dir.path + "/pictures";
+    std::filesystem::create_directory(show);
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples/";
+    for (const char* file : {"1TITLE.DEB", "1TITLE.DET", "2PALETTE.DEB"})
+        std::filesystem::copy_file(samples + file, show + "/" + file);
+    const WatchedRun run({"--watch", "--png=" + pictures, show}, dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    const std::string stopped = run.lines(2);
+    EXPECT_NE(stopped.find("korvex: " + show + "/2PALETTE.DET: No such file or directory\n"),
+              std::string::npos)
+        << stopped;
+    EXPECT_NE(stopped.find("korvex: watching the show's files (Ctrl-C ends)\n"), std::string::npos)
+        << stopped;
+    EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png"}));
+    std::filesystem::copy_file(samples + "2PALETTE.DET", show + "/2PALETTE.DET");
+    EXPECT_NE(run.lines(3).find("korvex: wrote the pictures in " + pictures + "\n"), std::string::npos);
+    EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png", "02-2PALETTE.png"}));
+    EXPECT_EQ(run.interrupt(), 130);
 }

@@ -35,7 +35,7 @@ static int export_again(LiveExport what) {
         std::fprintf(stderr, "korvex: %s; nothing written\n", failure.c_str());
         return ExitUsage;
     }
-    return what == LiveExport::page ? write_show_html() : run_document_loop();
+    return what == LiveExport::page ? write_show_html() : run_document_loop(1);
 }
 
 int keep_export_current(LiveExport what, int first_code) {

@@ -41,6 +41,7 @@ constexpr char UsageText[] =
     "      --gif=FILE      the whole show as a looping animated GIF\n"
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
@@ -64,7 +65,7 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast and --record were given
-    bool hold_given, font_width_given;
+    bool hold_given, font_width_given, title_given;
     const char* deck;  // --deck's file, or nullptr
     bool watch;
     int first_pattern;  // index in argv of the first pattern
@@ -112,6 +113,7 @@ static int check_outputs(const CommandLine& line) {
     if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
         html_show.file == nullptr)
         return usage_error("--font-width goes with --png, --gif or --html");
+    if (line.title_given && html_show.file == nullptr) return usage_error("--title goes with --html");
     if (line.deck != nullptr && line.pattern_count > 0)
         return usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
@@ -167,6 +169,10 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
         } else if (starts_with(argument, "--html=") && argument[7] != '\0') {
             html_show.file = argument + 7;
             ++line.outputs;
+        } else if (starts_with(argument, "--title=")) {
+            if (argument[8] == '\0') return usage_error("the option needs a text:", argument);
+            html_show.title = argument + 8;
+            line.title_given = true;
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
             ++line.outputs;
@@ -206,8 +212,9 @@ static void reset_run() {
     document_count = 0;
     current_document = 0;
     previous_effect = 0;
+    transitions_at_once = false;
     host_options = DefaultHostOptions;
-    html_show = HtmlShow{nullptr, 8, false, 0};
+    html_show = DefaultHtmlShow;
     reset_live();
 }
 
@@ -246,8 +253,9 @@ static int write_page(const CommandLine& line) {
     return write_show_html();
 }
 
-int korvex_main(int argc, char** argv) {
+int korvex_main(int argc, char** argv, ShowStart start) {
     reset_run();
+    transitions_at_once = start.pictures_at_once;
     CommandLine line;
     if (const int code = parse_command_line(argc, argv, line); code != 0) return code;
     if (line.help) {
@@ -280,6 +288,6 @@ int korvex_main(int argc, char** argv) {
     set_up_console();
     if (!collect_at_start(line, prompted ? typed_pattern : nullptr)) return ExitUsage;
     if (document_count == 0) return end_no_file();
-    const int code = run_document_loop();
+    const int code = run_document_loop(start.first_document);
     return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

@@ -1,6 +1,9 @@
 // Screens cut from a picture: 25 rows and 80 columns from a given row and
 // column; what the picture does not cover is blank in attribute 07h. A
 // picture is cut into screens row band by row band, each band left to right.
+// Also the messages about where a screen starts and what it leaves out.
+#include <algorithm>
+
 #include "convert/convert.hpp"
 
 // How many pieces of `size` cut what is left of `total` from `first` on (at least one).
@@ -32,4 +35,22 @@ void cut_screen(const ArtPicture& picture, int first_row, ScreenCells& screen, i
             }
         }
     }
+}
+
+std::string past_the_picture(const ArtPicture& picture, int row, int column, const std::string& row_name,
+                             const std::string& column_name) {
+    if (row > std::max(picture.rows, 1))
+        return row_name + std::to_string(row) + " is past the picture's " + std::to_string(picture.rows) +
+               " rows";
+    if (column > std::max(picture.width, 1))
+        return column_name + std::to_string(column) + " is past the picture's " +
+               std::to_string(picture.width) + " columns";
+    return "";
+}
+
+std::string wide_picture_note(const ArtPicture& picture, int column, const std::string& hint) {
+    if (picture.width <= ScreenColumns) return "";
+    return "the picture is " + std::to_string(picture.width) + " columns wide; the screen image shows " +
+           std::to_string(column) + "-" +
+           std::to_string(std::min(picture.width, column + ScreenColumns - 1)) + " (" + hint + ")";
 }

@@ -223,8 +223,14 @@ TEST(Program, BuildsADeck) {
     EXPECT_EQ(read_all(d + "/show/01TITLE.DEB").size(), 4007u);
     EXPECT_EQ(read_all(d + "/show/01TITLE.DET"), "5,40,3,5,31,0,0\r\nFirst words.\r\n");
     EXPECT_EQ(read_all(d + "/show/02WIDE.DEB").size(), 4007u);
-    // The picture wants bright backgrounds; the arrow has no place in a text document.
-    EXPECT_EQ(read_all(d + "/show/02WIDE.DET"), "15,60,5,11,31,1,0\r\nSecond ? ?\r\n");
+    // The picture wants bright backgrounds; the arrow has no place in a text document; the
+    // window, given by no line, fits the one line in the middle of the default one.
+    EXPECT_EQ(read_all(d + "/show/02WIDE.DET"), "1,10,12,36,31,1,0\r\nSecond ? ?\r\n");
+    // The picture is wider than a screen: the warning names the columns shown.
+    EXPECT_NE(
+        run.error.find("wide.bin: warning: the picture is 160 columns wide; the screen image shows 1-80"),
+        std::string::npos)
+        << run.error;
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
 }
 
@@ -363,7 +369,8 @@ TEST(Program, DeckIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(contents_of(d + "/older"), older);
     // Without the limit the same deck replaces the older show whole.
     ASSERT_EQ(run_convert(d + "/new.txt " + d + "/older").exit_code, 0);
-    EXPECT_EQ(read_all(d + "/older/01TITLE.DET"), "15,60,5,11,31,0,0\r\nnew one\r\n");
+    EXPECT_EQ(read_all(d + "/older/01TITLE.DET"),
+              "1,7,12,37,31,0,0\r\nnew one\r\n");  // the window fits the line
     EXPECT_EQ(contents_of(d + "/older").size(), 6u);
 }
 

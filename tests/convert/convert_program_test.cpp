@@ -217,7 +217,8 @@ TEST(Program, BuildsADeck) {
     // Cells 160 columns wide whose SAUCE record asks for iCE colours.
     write_all(d + "/wide.bin", std::string(160 * 2 * 3, '\xdb') + "\x1a" +
                                    sauce_record({.data_type = 5, .file_type = 80, .flags = 1}));
-    write_all(d + "/deck.txt", "=== title.ans window=5,40,3,5\nFirst words.\n=== wide.bin\nSecond → ?\n");
+    write_all(d + "/deck.txt",
+              "=== title.ans window=5,40,3,5\nFirst words.\n=== wide.bin col=81\nSecond → ?\n");
     const ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
     ASSERT_EQ(run.exit_code, 0) << run.error;
     EXPECT_EQ(read_all(d + "/show/01TITLE.DEB").size(), 4007u);

@@ -227,9 +227,9 @@ TEST(Program, BuildsADeck) {
     // The picture wants bright backgrounds; the arrow has no place in a text document; the
     // window, given by no line, fits the one line in the middle of the default one.
     EXPECT_EQ(read_all(d + "/show/02WIDE.DET"), "1,10,12,36,31,1,0\r\nSecond ? ?\r\n");
-    // The picture is wider than a screen: the warning names the columns shown.
+    // The picture is wider than a screen: the warning names the columns col= shows.
     EXPECT_NE(
-        run.error.find("wide.bin: warning: the picture is 160 columns wide; the screen image shows 1-80"),
+        run.error.find("wide.bin: warning: the picture is 160 columns wide; the screen image shows 81-160"),
         std::string::npos)
         << run.error;
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;

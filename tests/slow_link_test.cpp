@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int DrapeEffect = 7;               // drop curtains: the most bytes of the eleven
 constexpr long LinkBytesPerSecond = 20'000;  // a slow link
 constexpr int SliceMs = 10;                  // the reader takes its share this often
 constexpr double QuietSeconds = 1.5;         // no byte for this long: the program has said all
@@ -33,6 +33,14 @@ constexpr double GenerousSeconds = 60;       // what no wait of this show comes 
 
 double now_s() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The effect's number by its name.
+int effect_named(std::string_view name) {
+    for (int effect = 0; effect < EffectCount; ++effect)
+        if (name == EffectPaces[effect].name) return effect;
+    ADD_FAILURE() << "no effect " << name;
+    return 0;
 }
 
 // A seed whose first transition is the effect, drawn as the program draws.
@@ -164,8 +172,10 @@ struct ReaderCase {
 };
 
 TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
-    const std::uint16_t seed = seed_for_first_effect(DrapeEffect);
-    const double waiting_s = EffectPaces[DrapeEffect].waits * EffectPaces[DrapeEffect].wait_ms / 1000.0;
+    // The curtains: the effect that sends the most bytes.
+    const int effect = effect_named("drop_curtains");
+    const std::uint16_t seed = seed_for_first_effect(effect);
+    const double waiting_s = EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
     // A picture of many colours, none blinking (a blink would show the
     // newest frame by itself): each frame of the effect costs many bytes.
     const ScreenImage image = make_image([](int n) {
@@ -191,7 +201,7 @@ TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
             std::vector<double> times = event_times(cast);
             // The last step's frame comes after the last wait; one step less
             // leaves room for rounding in the recording's times.
-            const double transition_s = waiting_s - EffectPaces[DrapeEffect].wait_ms / 1000.0;
+            const double transition_s = waiting_s - EffectPaces[effect].wait_ms / 1000.0;
             while ((times.empty() || times.back() - times.front() < transition_s) && now_s() < give_up) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 times = event_times(cast);

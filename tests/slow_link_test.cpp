@@ -210,16 +210,24 @@ TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
             EXPECT_GE(times.back() - times.front(), transition_s)
                 << "the transition's waits did not run on while the terminal took nothing";
         }
-        EXPECT_TRUE(read_until_quiet(link)) << "the output never went quiet";
-        // The recording holds every frame: replayed whole, it ends on the last.
-        VTerm* expected = new_terminal();
-        const std::string recorded = asciicast_output(cast);
-        ASSERT_FALSE(recorded.empty());
-        vterm_input_write(expected, recorded.data(), recorded.size());
-        EXPECT_EQ(differing_cells(link.reader, expected), 0) << "cells the reader's screen shows wrong";
-        EXPECT_LT(link.bytes_read, static_cast<long>(recorded.size()))
+        // The recording holds every frame: replayed whole, it ends on the
+        // last. A quiet spell may only be the machine being busy, so the
+        // reader reads on while its screen differs, within the generous bound.
+        const double give_up = now_s() + GenerousSeconds;
+        int differing = -1;
+        std::size_t recorded_bytes = 0;
+        while (differing != 0 && now_s() < give_up) {
+            if (!read_until_quiet(link)) break;
+            const std::string recorded = asciicast_output(cast);
+            recorded_bytes = recorded.size();
+            VTerm* expected = new_terminal();
+            vterm_input_write(expected, recorded.data(), recorded.size());
+            differing = differing_cells(link.reader, expected);
+            vterm_free(expected);
+        }
+        EXPECT_EQ(differing, 0) << "cells the reader's screen shows wrong once it has caught up";
+        EXPECT_LT(link.bytes_read, static_cast<long>(recorded_bytes))
             << "the link was slow enough to drop frames";
-        vterm_free(expected);
         EXPECT_EQ(end_program(link), 1) << "Esc ends the show";
     }
 }

@@ -68,12 +68,16 @@ cases=(
     "default|$korvex --colors=t|truecolor"
     "no-equals|$korvex --colors=2|--colors=256"
     "default|$korvex --font-width=|8 9"
+    "default|$korvex --de|--deck="
+    "default|$korvex --wa|--watch"
+    "default|$korvex --deck=$show/slides.t|$show/slides.txt"
     "default|$korvex $show/sl|$show/SLIDE1 $show/SLIDE1.DEB $show/slide2 $show/slide2.deb"
     "default|$korvex $show/INTRO|$show/Intro $show/Intro.Deb"
     "default|$korvex $show/o|$show/Older"
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
+    "default|$work/bin/korvex-convert --to=d|deb det"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

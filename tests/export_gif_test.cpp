@@ -530,15 +530,15 @@ TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
     const RunResult run = run_program(KORVEX_PROGRAM, {"--gif=" + path, "--seed=11", "--hold=1.5",
                                                        samples + "/3NIGHT", samples + "/1TITLE"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    // The two effects the program draws with this seed.
     seed_random(11);
+    previous_effect = 0;
     int total_ms = 2 * 1500;
-    for (int previous = 0, shown = 0; shown < 2;) {
-        const int effect = static_cast<int>((static_cast<std::int32_t>(random15()) * 11) >> 15);
-        if (effect == previous) continue;
+    for (int shown = 0; shown < 2; ++shown) {
+        const int effect = choose_effect();
         total_ms += EffectPaces[effect].waits * EffectPaces[effect].wait_ms;
-        previous = effect;
-        ++shown;
     }
+    previous_effect = 0;
     const Gif gif = read_gif(path);
     ASSERT_TRUE(gif.valid);
     EXPECT_EQ(gif.loops, 0);

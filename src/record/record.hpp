@@ -3,6 +3,8 @@
 // starts the recording; the end of the run finishes it.
 #pragma once
 
+#include <span>
+
 #include "pc/frame.hpp"
 
 // Hands a frame that the device has just shown to every sink recording.
@@ -13,10 +15,13 @@ void record_frame(const ScreenFrame& frame);
 void record_reader_wait(const ScreenFrame& frame);
 
 // Tells the sinks which document the show is on: its screen image's name
-// as the document list holds it (a --png picture is named after it).
-void record_document(const char* screen_image_name);
+// as the document list holds it (a --png picture is named after it), and its
+// text's entries as loaded (--pdf's handout prints them), which stay valid
+// until the document is released.
+void record_document(const char* screen_image_name, std::span<char* const> text_entries);
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
+extern std::span<char* const> recorded_text;
 
 // Finishes every recording (files completed and closed); a later frame
 // starts afresh. False when a recording could not be written.

@@ -21,7 +21,8 @@ int run_document_loop() {
         if (!load_screen_image(image_name, screen_image)) return end_normally();
         if (!load_text_document(text_name)) return end_normally();
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
-        record_document(DocumentList[current_document]);
+        record_document(DocumentList[current_document],
+                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
         show_with_transition(screen_image);
         const KeyCode ended_by = run_viewer(current_document > 0);
         if (ended_by == EscKey) return end_by_escape();

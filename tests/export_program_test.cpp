@@ -148,6 +148,11 @@ TEST(ExportProgram, FailuresNameThePathAndLeaveNothing) {
         {"--gif onto a directory", "--gif=@", "@", "Is a directory"},
         {"--cast in a missing directory", "--cast=@/missing/show.cast", "@/missing/show.cast",
          "No such file or directory"},
+        {"--pdf in a missing directory", "--pdf=@/missing/show.pdf", "@/missing/show.pdf",
+         "No such file or directory"},
+        {"--pdf onto a directory", "--pdf=@", "@", "Is a directory"},
+        {"--pdf under a file", "--pdf=@/a_file/show.pdf", "@/a_file/show.pdf", "Not a directory"},
+        {"--pdf into /proc", "--pdf=/proc/show.pdf", "/proc/show.pdf", ""},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +193,13 @@ TEST(ExportProgram, UsageErrors) {
         {{"--record=" + b, "--cast=" + a, p}, "cannot be given together"},
         {{"--hold=2", p}, "--hold goes with --gif or --cast"},
         {{"--png=" + a, "--hold=2", p}, "--hold goes with --gif or --cast"},
-        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png, --gif or --html"},
+        {{"--pdf=" + a, "--cast=" + b, p}, "cannot be given together"},
+        {{"--pdf=" + a, "--html=" + b, p}, "cannot be given together"},
+        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png, --gif, --pdf or --html"},
+        {{"--png=" + a, "--paper=letter", p}, "--paper goes with --pdf"},
+        {{"--pdf=" + a, "--paper=a5", p}, "the paper must be a4 or letter"},
+        {{"--pdf=" + a, "--hold=1", p}, "--hold goes with --gif or --cast"},
+        {{"--pdf=", p}, "needs a file or directory name"},
         {{"--gif=" + a, "--hold=-1", p}, "the hold must be"},
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},
@@ -203,6 +214,19 @@ TEST(ExportProgram, UsageErrors) {
     }
     const RunResult bare = run_program(Export, {p});
     EXPECT_EQ(bare.exit_code, 2) << "korvex-export does nothing but export";
+}
+
+// The show never loads the export's libraries: korvex-export alone links
+// libgd, libansilove and cairo.
+TEST(ExportProgram, ShowLinksNoPictureLibrary) {
+    for (const std::string& program : {Korvex, Export}) {
+        const RunResult run = run_program("readelf", {"--dynamic", program});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        for (const char* library : {"libgd", "libansilove", "libcairo", "libfontconfig"}) {
+            const bool needed = run.out.find(std::string("[") + library) != std::string::npos;
+            EXPECT_EQ(needed, program == Export) << program << " and " << library;
+        }
+    }
 }
 
 // A korvex without its helper says what is missing and how to get it.

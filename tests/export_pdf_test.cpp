@@ -38,7 +38,7 @@ std::string file_bytes(const std::string& path) {
 
 // A field of pdfinfo's report ("Pages", "Page size", "Title").
 std::string pdf_info(const std::string& pdf, const std::string& field) {
-    const RunResult run = run_program("pdfinfo", {pdf});
+    const RunResult run = run_program("pdfinfo", {"-isodates", pdf});
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(field + ":", 0) == 0)
@@ -259,6 +259,21 @@ TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.err.find("korvex: " + dir.path + "/B.DET: "), std::string::npos) << run.err;
     EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
+}
+
+// With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
+// the same bytes whenever it is exported.
+TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    const RunResult first = run_program(Korvex, {"--pdf=" + dir.path + "/1.pdf", SampleDir + "/*"});
+    const RunResult second = run_program(Korvex, {"--pdf=" + dir.path + "/2.pdf", SampleDir + "/*"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(pdf_info(dir.path + "/1.pdf", "CreationDate"), "1970-01-02T00:00:00Z");
+    EXPECT_TRUE(file_bytes(dir.path + "/1.pdf") == file_bytes(dir.path + "/2.pdf"));
 }
 
 // Without a font that has the glyphs the handout is not written: a message

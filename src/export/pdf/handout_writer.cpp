@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "export/export.hpp"
 #include "export/export_files.hpp"
@@ -69,6 +71,24 @@ static void release_drawing(Handout& handout) {
     handout.picture.reset();
 }
 
+// The creation date that SOURCE_DATE_EPOCH asks for, as cairo takes it
+// (ISO 8601, UTC), so that a show gives the same bytes whenever it is
+// exported; "" when it is unset or not a number of seconds (cairo then
+// dates the file now).
+static std::string fixed_creation_date() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') return "";
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != '\0' || seconds < 0) return "";
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    char date[32];
+    if (gmtime_r(&time, &utc) == nullptr || std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+        return "";
+    return date;
+}
+
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
                  int font_width) {
     handout_abandon(handout);
@@ -93,6 +113,8 @@ int handout_open(Handout& handout, const std::string& path, double page_width, d
     handout.cr = cairo_create(handout.surface);
     const std::string creator = std::string("korvex ") + KorvexVersion;
     cairo_pdf_surface_set_metadata(handout.surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+    if (const std::string date = fixed_creation_date(); !date.empty())
+        cairo_pdf_surface_set_metadata(handout.surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
     if (const int error_number = surface_failure(handout)) {
         handout_abandon(handout);
         return handout.error_number = error_number;

@@ -297,6 +297,20 @@ TEST(PdfExport, NoFontIsAFailure) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/out"));
 }
 
+// A full disk, as a file size limit: the write fails part way through the
+// handout, which says so and leaves nothing behind.
+TEST(PdfExport, FullDiskLeavesNothing) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path + "/out");
+    const std::string pdf = dir.path + "/out/show.pdf";
+    // 40 blocks of 512 bytes: less than the sample show's handout.
+    const std::string limited = "ulimit -f 40 && trap '' XFSZ && exec \"$0\" \"$@\"";
+    const RunResult run = run_program("sh", {"-c", limited, Korvex, "--pdf=" + pdf, SampleDir + "/*"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("korvex: cannot write " + pdf + ": File too large"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/out"));
+}
+
 struct TextCase {
     const char* what;
     std::vector<std::string> entries;  // as the loader holds them

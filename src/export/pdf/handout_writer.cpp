@@ -165,6 +165,8 @@ int handout_finish(Handout& handout) {
 }
 
 void handout_abandon(Handout& handout) {
+    // Destroying an unfinished surface finishes it: none of that reaches the file.
+    if (handout.output.fd >= 0 && handout.output.error_number == 0) handout.output.error_number = ECANCELED;
     release_drawing(handout);
     discard_output(handout.output);
     handout.output.pending.clear();

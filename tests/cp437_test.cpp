@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 // Anchors of the chart, one from each kind of row: a chart row typed one
 // place off, or a glyph mistyped among its neighbours, moves one of them.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "export/pdf/handout.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 #include "test_support.hpp"
 
 namespace {

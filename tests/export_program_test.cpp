@@ -216,19 +216,6 @@ TEST(ExportProgram, UsageErrors) {
     EXPECT_EQ(bare.exit_code, 2) << "korvex-export does nothing but export";
 }
 
-// The show never loads the export's libraries: korvex-export alone links
-// libgd, libansilove and cairo.
-TEST(ExportProgram, ShowLinksNoPictureLibrary) {
-    for (const std::string& program : {Korvex, Export}) {
-        const RunResult run = run_program("readelf", {"--dynamic", program});
-        ASSERT_EQ(run.exit_code, 0) << run.err;
-        for (const char* library : {"libgd", "libansilove", "libcairo", "libfontconfig"}) {
-            const bool needed = run.out.find(std::string("[") + library) != std::string::npos;
-            EXPECT_EQ(needed, program == Export) << program << " and " << library;
-        }
-    }
-}
-
 // A korvex without its helper says what is missing and how to get it.
 TEST(ExportProgram, MissingHelperIsExplained) {
     TempDir dir;

@@ -16,9 +16,9 @@
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
-#include "pc/cp437.hpp"
 #include "pc/screen.hpp"
 #include "transitions/transitions.hpp"
+#include "vga/cp437.hpp"
 
 namespace {
 

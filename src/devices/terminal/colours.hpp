@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include "host/host.hpp"
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
 
 // The xterm colour (16-255: the 6x6x6 cube and the grey ramp) nearest to
 // the given one. The first 16 are left out: each terminal has its own.

@@ -7,7 +7,7 @@
 
 #include "devices/terminal/colours.hpp"
 #include "host/host.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,
                          int attribute) {

@@ -9,7 +9,7 @@
 
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/tty_guard.hpp"
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
 
 PaletteQuery palette_query = {PaletteState::not_asked, 0};
 

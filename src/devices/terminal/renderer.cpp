@@ -9,8 +9,8 @@
 #include "devices/terminal/colours.hpp"
 #include "devices/terminal/screen_moves.hpp"
 #include "pc/cell_look.hpp"
-#include "pc/cp437.hpp"
 #include "pc/screen.hpp"
+#include "vga/cp437.hpp"
 
 // The quick test: equal bytes look the same unless they blink and the
 // blink mode or phase differs.

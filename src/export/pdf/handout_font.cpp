@@ -5,7 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "export/pdf/handout_parts.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 // The faces asked for, in order: the one the package depends on first.
 constexpr const char* HandoutFontNames[] = {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "export/pdf/handout.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 // An entry holds at most one line read of 80 characters (the line feed
 // among them), then blanks up to the window's width.

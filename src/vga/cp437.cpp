@@ -1,7 +1,7 @@
 // The code page 437 chart: sixteen rows of sixteen glyphs, each row labelled
 // by its high nibble, and the UTF-8 encoding used to send them. Only two
 // cells are not written as themselves: 00h (a blank) and FFh (no-break space).
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 // clang-format off
 const char32_t Cp437Glyphs[256] = {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "export/pdf/handout.hpp"
-#include "vga/cp437.hpp"
 #include "test_support.hpp"
+#include "vga/cp437.hpp"
 
 namespace {
 

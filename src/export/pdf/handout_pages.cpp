@@ -45,7 +45,6 @@ static PageLayout page_layout(const Handout& handout, cairo_t* cr) {
     layout.content_bottom = handout.page_height - Margin;
     layout.picture_height = layout.content_width * PictureHeight / (PictureColumns * handout.font_width);
     // The font's own advance decides the size at which 80 columns fit.
-    cairo_set_font_face(cr, handout.font);
     cairo_set_font_size(cr, 1);
     cairo_font_extents_t unit;
     cairo_font_extents(cr, &unit);

@@ -111,6 +111,7 @@ int handout_open(Handout& handout, const std::string& path, double page_width, d
     handout.surface =
         cairo_pdf_surface_create_for_stream(write_to_output, &handout.output, page_width, page_height);
     handout.cr = cairo_create(handout.surface);
+    cairo_set_font_face(handout.cr, handout.font);  // every text of the handout
     const std::string creator = std::string("korvex ") + KorvexVersion;
     cairo_pdf_surface_set_metadata(handout.surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
     if (const std::string date = fixed_creation_date(); !date.empty())

@@ -17,8 +17,9 @@ struct _cairo;
 struct _cairo_surface;
 struct _cairo_font_face;
 
-// A failure that is not the system's: no font has the glyphs.
-constexpr int HandoutNoFont = -1;
+// A failure that is not the system's: no font has the glyphs. Far below the
+// file utilities' own negative failures, so that it is never one of them.
+constexpr int HandoutNoFont = -100;
 
 // The bytes cairo hands over, gathered into large writes.
 struct HandoutOutput {

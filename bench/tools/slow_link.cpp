@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "vga/cp437.hpp"
+#include "vga/utf8.hpp"
 
 namespace {
 

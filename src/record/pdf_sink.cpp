@@ -5,6 +5,7 @@
 #include "host/host.hpp"
 #include "record/export_sinks.hpp"
 #include "record/record.hpp"
+#include "settings/host_options.hpp"
 
 // The pages of --paper, in points (1/72 inch).
 struct PaperPoints {
@@ -46,7 +47,7 @@ static void pdf_reader_waits(const ScreenFrame& frame) {
     check(handout_add(handout, frame.cells.data(), frame.blink_mode, name, recorded_text));
 }
 
-static bool pdf_finish() {
+static bool pdf_finish(std::int64_t) {
     if (pdf_error == 0) check(handout_finish(handout));
     handout_abandon(handout);
     return pdf_error == 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "export/pdf/handout.hpp"
+#include "host/exit_codes.hpp"
 #include "test_support.hpp"
 #include "vga/cp437.hpp"
 
@@ -247,7 +248,8 @@ TEST(PdfExport, LongTextContinuesOnFurtherPages) {
 }
 
 // A document that cannot be read stops the handout there, with the show's
-// diagnostic; what came before it is a complete PDF.
+// diagnostic and the exit code of an export cut short; what came before it
+// is a complete PDF.
 TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     if (!has_poppler()) GTEST_SKIP() << NoPoppler;
     TempDir dir;
@@ -256,7 +258,7 @@ TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     std::filesystem::remove(dir.path + "/B.DET");
     const std::string pdf = dir.path + "/show.pdf";
     const RunResult run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/*"});
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, ExitExportStopped);
     EXPECT_NE(run.err.find("korvex: " + dir.path + "/B.DET: "), std::string::npos) << run.err;
     EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
 }

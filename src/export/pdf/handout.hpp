@@ -1,8 +1,10 @@
 // The PDF handout: each document's picture as --png draws it, embedded at
 // its pixel size and scaled to the page's width, then its whole text as
 // selectable text in a monospaced font with every code page 437 glyph, on
-// further pages when long. cairo's PDF surface draws it, streamed to a
-// temporary file that is renamed over the one asked for when complete.
+// further pages when long. cairo's PDF surface draws it, streamed into the
+// output as every export writes one (src/io/): a file by a temporary name
+// renamed over it when complete, a device or FIFO as it is, "-" to
+// standard output.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +14,19 @@
 #include <vector>
 
 #include "export/picture.hpp"
+#include "io/io.hpp"
 
 struct _cairo;
 struct _cairo_surface;
 struct _cairo_font_face;
 
 // A failure that is not the system's: no font has the glyphs. Far below the
-// file utilities' own negative failures, so that it is never one of them.
+// file utilities' own failures (io.hpp), so that it is never one of them.
 constexpr int HandoutNoFont = -100;
 
 // The bytes cairo hands over, gathered into large writes.
 struct HandoutOutput {
-    int fd = -1;  // the temporary file, -1 when none is open
-    std::string temp_path;
+    OutputFile file = {-1, false, {}, {}, -1};  // fd -1 when none is open
     std::vector<unsigned char> pending;
     int error_number = 0;  // the first write that failed
 };
@@ -44,14 +46,14 @@ struct Handout {
 };
 
 // Finds the font and starts the PDF at `path` (its directory must exist):
-// 0, an errno value, or HandoutNoFont.
+// 0, a failure of the file utilities, or HandoutNoFont.
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
                  int font_width);
 // Adds one document: its picture (cells as shown, in the blink mode), its
 // name for the header, its text's entries as the loader holds them.
 int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, const std::string& name,
                 std::span<char* const> entries);
-// Completes the PDF and renames it over the file asked for.
+// Completes the PDF and commits the output (a file renamed into place).
 int handout_finish(Handout& handout);
 // Drops a handout being written (after a failure): nothing is left behind.
 void handout_abandon(Handout& handout);

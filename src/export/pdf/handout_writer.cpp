@@ -1,16 +1,14 @@
-// The handout's file: cairo's PDF surface streamed into a temporary file
-// beside the one asked for (in large writes), the documents added as the
-// show reaches them, and the file renamed into place when complete.
+// The handout's file: cairo's PDF surface streamed into the output (in
+// large writes), the documents added as the show reaches them, and the
+// output committed when complete.
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "export/export.hpp"
-#include "export/export_files.hpp"
 #include "export/pdf/handout_parts.hpp"
 #include "korvex_version.hpp"
 
@@ -20,27 +18,22 @@ constexpr std::size_t OutputChunk = 64 * 1024;  // bytes gathered before a write
 
 static int open_output(HandoutOutput& output, const std::string& path) {
     output = HandoutOutput{};
-    return create_temp_beside(path, output.temp_path, output.fd);
+    return output_open(output.file, path);
 }
 
 static int flush_output(HandoutOutput& output) {
     if (output.error_number == 0 && !output.pending.empty())
-        output.error_number = write_all(output.fd, output.pending.data(), output.pending.size());
+        output.error_number = write_all(output.file.fd, output.pending.data(), output.pending.size());
     output.pending.clear();
     return output.error_number;
 }
 
-static int commit_output(HandoutOutput& output, const std::string& path) {
+static int commit_output(HandoutOutput& output) {
     if (const int error_number = flush_output(output)) return error_number;
-    const int fd = output.fd;
-    output.fd = -1;
-    return commit_temp(fd, output.temp_path, path);
+    return output_commit(output.file);
 }
 
-static void discard_output(HandoutOutput& output) {
-    if (output.fd >= 0) discard_temp(output.fd, output.temp_path);
-    output.fd = -1;
-}
+static void discard_output(HandoutOutput& output) { output_discard(output.file); }
 
 // cairo's stream: its bytes gathered, written out a chunk at a time.
 static cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length) {
@@ -158,7 +151,7 @@ int handout_finish(Handout& handout) {
         handout.error_number = handout.output.error_number;
         if (handout.error_number == 0 && cairo_surface_status(handout.surface) != CAIRO_STATUS_SUCCESS)
             handout.error_number = EIO;
-        if (handout.error_number == 0) handout.error_number = commit_output(handout.output, handout.path);
+        if (handout.error_number == 0) handout.error_number = commit_output(handout.output);
     }
     const int error_number = handout.error_number;
     handout_abandon(handout);
@@ -167,7 +160,8 @@ int handout_finish(Handout& handout) {
 
 void handout_abandon(Handout& handout) {
     // Destroying an unfinished surface finishes it: none of that reaches the file.
-    if (handout.output.fd >= 0 && handout.output.error_number == 0) handout.output.error_number = ECANCELED;
+    if (handout.output.file.fd >= 0 && handout.output.error_number == 0)
+        handout.output.error_number = ECANCELED;
     release_drawing(handout);
     discard_output(handout.output);
     handout.output.pending.clear();
@@ -176,5 +170,5 @@ void handout_abandon(Handout& handout) {
 std::string handout_failure_reason(int error_number) {
     if (error_number == HandoutNoFont)
         return "no monospaced font has every code page 437 glyph (fonts-dejavu-core has one)";
-    return std::strerror(error_number);
+    return io_failure_text(error_number);
 }

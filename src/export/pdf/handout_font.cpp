@@ -42,8 +42,11 @@ static FcPattern* matching_font(const char* name) {
 
 // fontconfig 2.14 loses a few hundred bytes of its configuration when it
 // first parses it, which nothing can free; a leak checker (the sanitizer
-// build's) is told to pass over them. The hook is only ever called by one.
+// build's) is told to pass over them, without a word on standard error,
+// which an export to "-" keeps for the program's own lines. The hooks are
+// only ever called by one.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 _cairo_font_face* find_handout_font() {
     if (!FcInit()) return nullptr;

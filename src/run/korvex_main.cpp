@@ -19,7 +19,7 @@
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
-int run_document_loop();
+int run_document_loop(int first_document);
 
 constexpr char UsageText[] =
     "Usage: korvex [OPTION]... [PATTERN]...\n"
@@ -38,6 +38,7 @@ constexpr char UsageText[] =
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --pdf=FILE      a handout: each document's picture and whole text\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
@@ -61,7 +62,7 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
-    bool hold_given, font_width_given, paper_given;
+    bool hold_given, font_width_given, paper_given, title_given;
     int first_pattern;  // index in argv of the first pattern
     int pattern_count;
     char** patterns;
@@ -109,6 +110,7 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return usage_error("--paper goes with --pdf");
+    if (line.title_given && html_show.file == nullptr) return usage_error("--title goes with --html");
     if (kind != ExportKind::none && line.pattern_count == 0)
         return usage_error("an export needs at least one PATTERN");
     return 0;
@@ -155,6 +157,10 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
         } else if (starts_with(argument, "--html=") && argument[7] != '\0') {
             html_show.file = argument + 7;
             ++line.outputs;
+        } else if (starts_with(argument, "--title=")) {
+            if (argument[8] == '\0') return usage_error("the option needs a text:", argument);
+            html_show.title = argument + 8;
+            line.title_given = true;
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
             ++line.outputs;
@@ -199,8 +205,9 @@ static void reset_run() {
     document_count = 0;
     current_document = 0;
     previous_effect = 0;
+    transitions_at_once = false;
     host_options = DefaultHostOptions;
-    html_show = HtmlShow{nullptr, 8, false, 0};
+    html_show = DefaultHtmlShow;
 }
 
 // --html: the documents collected as the show would collect them, written
@@ -218,8 +225,9 @@ static int write_page(const CommandLine& line) {
     return write_show_html();
 }
 
-int korvex_main(int argc, char** argv) {
+int korvex_main(int argc, char** argv, ShowStart start) {
     reset_run();
+    transitions_at_once = start.pictures_at_once;
     CommandLine line;
     if (const int code = parse_command_line(argc, argv, line); code != 0) return code;
     if (line.help) {
@@ -252,5 +260,5 @@ int korvex_main(int argc, char** argv) {
         for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
     }
     if (document_count == 0) return end_no_file();
-    return run_document_loop();
+    return run_document_loop(start.first_document);
 }

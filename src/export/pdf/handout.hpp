@@ -58,9 +58,9 @@ int handout_finish(Handout& handout);
 // Drops a handout being written (after a failure): nothing is left behind.
 void handout_abandon(Handout& handout);
 
-// The text's entries as lines of UTF-8: each entry up to its line end,
-// every byte as the glyph the screen shows for it, trailing blanks dropped,
-// and the blank entries at the end left out.
+// The text's entries as lines of UTF-8, as the screen shows them
+// (vga/shown_text): each byte as its glyph, trailing blanks dropped, and the
+// blank entries at the end left out.
 std::vector<std::string> handout_text_lines(std::span<char* const> entries);
 
 // "Why" for a failure code of the routines above.

@@ -11,6 +11,7 @@
 #include "export/export.hpp"
 #include "export/pdf/handout_parts.hpp"
 #include "korvex_version.hpp"
+#include "vga/shown_text.hpp"
 
 constexpr std::size_t OutputChunk = 64 * 1024;  // bytes gathered before a write
 
@@ -116,11 +117,11 @@ int handout_open(Handout& handout, const std::string& path, double page_width, d
     return 0;
 }
 
-// The handout's title: the first document's first line of text, else its name.
+// The handout's title: the first document's first line of text, else its
+// name, as the page takes its own.
 static std::string handout_title(const std::vector<std::string>& lines, const std::string& name) {
     for (const std::string& line : lines) {
-        const auto start = line.find_first_not_of(' ');
-        if (start != std::string::npos) return line.substr(start);
+        if (const std::string title = first_shown_line(line); !title.empty()) return title;
     }
     return name;
 }

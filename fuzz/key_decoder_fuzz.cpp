@@ -14,7 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the terminal family and whether a cursor report is awaited.
+    // The first byte picks the terminal family, whether a cursor report is
+    // awaited, and whether the time for answers ends before the last force.
     TerminalInput input = terminal_input_for(data[0] & 1 ? "linux" : "xterm-256color");
     input.cursor_reports_awaited = data[0] & 2 ? 1 : 0;
     TerminalAnswers answers{false, TerminalAnswer::none};
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         take(false);
         start += length;
     }
+    if (data[0] & 4) input_drop_unended_string(input);
     // Forced, as the wait does: everything pushed is decoded.
     if (take(true) != InputResult::empty) std::abort();
     if (input.start != input.bytes.size()) std::abort();

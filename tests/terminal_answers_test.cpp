@@ -175,6 +175,61 @@ TEST(TerminalAnswers, EachTerminalsPaletteAnswerIsReadWhateverEndsIt) {
     }
 }
 
+// Each terminal's whole answer to the start-up questions, as measured under
+// Xvfb with its default settings (tests/terminals/probe.py record): what it
+// says of 24-bit colour, the palette entries read, entry 1 as kept.
+TEST(TerminalAnswers, EachTerminalsMeasuredAnswerIsReadAndNoneBecomesKeys) {
+    struct Case {
+        const char* terminal;
+        std::string replies;
+        TerminalAnswer answer;
+        int entries_read;
+        const char* entry_1;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"xterm 379",
+         "\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]4;2;rgb:0000/cdcd/0000\x1b\\\x1b]4;3;rgb:cdcd/cdcd/0000\x1b\\\x1b]4;4;rgb:0000/0000/eeee\x1b\\\x1b]4;5;rgb:cdcd/0000/cdcd\x1b\\\x1b]4;6;rgb:0000/cdcd/cdcd\x1b\\\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b\\\x1b]4;8;rgb:7f7f/7f7f/7f7f\x1b\\\x1b]4;9;rgb:ffff/0000/0000\x1b\\\x1b]4;10;rgb:0000/ffff/0000\x1b\\\x1b]4;11;rgb:ffff/ffff/0000\x1b\\\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\\x1b]4;13;rgb:ffff/0000/ffff\x1b\\\x1b]4;14;rgb:0000/ffff/ffff\x1b\\\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+         TerminalAnswer::direct_colour, 16, "rgb:cdcd/0000/0000"},
+        {"urxvt 9.30",
+         "\x1b]4;0;rgb:0000/0000/0000\x1b\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b]4;2;rgb:0000/cdcd/0000\x1b\x1b]4;3;rgb:cdcd/cdcd/0000\x1b\x1b]4;4;rgb:0000/0000/cdcd\x1b\x1b]4;5;rgb:cdcd/0000/cdcd\x1b\x1b]4;6;rgb:0000/cdcd/cdcd\x1b\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b\x1b]4;8;rgb:4d4d/4d4d/4d4d\x1b\x1b]4;9;rgb:ffff/0000/0000\x1b\x1b]4;10;rgb:0000/ffff/0000\x1b\x1b]4;11;rgb:ffff/ffff/0000\x1b\x1b]4;12;rgb:0000/0000/ffff\x1b\x1b]4;13;rgb:ffff/0000/ffff\x1b\x1b]4;14;rgb:0000/ffff/ffff\x1b\x1b]4;15;rgb:ffff/ffff/ffff\x1b\x1b[?1;2c",
+         TerminalAnswer::none, 16, "rgb:cdcd/0000/0000"},
+        {"st 0.9",
+         "\x1b]4;0;rgb:0000/0000/0000\x07\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]4;2;rgb:0000/cdcd/0000\x07\x1b]4;3;rgb:cdcd/cdcd/0000\x07\x1b]4;4;rgb:0000/0000/eeee\x07\x1b]4;5;rgb:cdcd/0000/cdcd\x07\x1b]4;6;rgb:0000/cdcd/cdcd\x07\x1b]4;7;rgb:e5e5/e5e5/e5e5\x07\x1b]4;8;rgb:7f7f/7f7f/7f7f\x07\x1b]4;9;rgb:ffff/0000/0000\x07\x1b]4;10;rgb:0000/ffff/0000\x07\x1b]4;11;rgb:ffff/ffff/0000\x07\x1b]4;12;rgb:5c5c/5c5c/ffff\x07\x1b]4;13;rgb:ffff/0000/ffff\x07\x1b]4;14;rgb:0000/ffff/ffff\x07\x1b]4;15;rgb:ffff/ffff/ffff\x07\x1b[?6c",
+         TerminalAnswer::none, 16, "rgb:cdcd/0000/0000"},
+        {"kitty 0.26",
+         "\x1bP0+r524742\x1b\\\x1bP0+r5463\x1b\\\x1bP1$r38:2:1:2:3m\x1b\\\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;1;rgb:cccc/0404/0303\x1b\\\x1b]4;2;rgb:1919/cbcb/0000\x1b\\\x1b]4;3;rgb:cece/cbcb/0000\x1b\\\x1b]4;4;rgb:0d0d/7373/cccc\x1b\\\x1b]4;5;rgb:cbcb/1e1e/d1d1\x1b\\\x1b]4;6;rgb:0d0d/cdcd/cdcd\x1b\\\x1b]4;7;rgb:dddd/dddd/dddd\x1b\\\x1b]4;8;rgb:7676/7676/7676\x1b\\\x1b]4;9;rgb:f2f2/2020/1f1f\x1b\\\x1b]4;10;rgb:2323/fdfd/0000\x1b\\\x1b]4;11;rgb:ffff/fdfd/0000\x1b\\\x1b]4;12;rgb:1a1a/8f8f/ffff\x1b\\\x1b]4;13;rgb:fdfd/2828/ffff\x1b\\\x1b]4;14;rgb:1414/ffff/ffff\x1b\\\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b[?62;c",
+         TerminalAnswer::direct_colour, 16, "rgb:cccc/0404/0303"},
+        {"alacritty 0.11",
+         "\x1b]4;0;rgb:1d1d/1f1f/2121\x1b\\\x1b]4;1;rgb:cccc/6666/6666\x1b\\\x1b]4;2;rgb:b5b5/bdbd/6868\x1b\\\x1b]4;3;rgb:f0f0/c6c6/7474\x1b\\\x1b]4;4;rgb:8181/a2a2/bebe\x1b\\\x1b]4;5;rgb:b2b2/9494/bbbb\x1b\\\x1b]4;6;rgb:8a8a/bebe/b7b7\x1b\\\x1b]4;7;rgb:c5c5/c8c8/c6c6\x1b\\\x1b]4;8;rgb:6666/6666/6666\x1b\\\x1b]4;9;rgb:d5d5/4e4e/5353\x1b\\\x1b]4;10;rgb:b9b9/caca/4a4a\x1b\\\x1b]4;11;rgb:e7e7/c5c5/4747\x1b\\\x1b]4;12;rgb:7a7a/a6a6/dada\x1b\\\x1b]4;13;rgb:c3c3/9797/d8d8\x1b\\\x1b]4;14;rgb:7070/c0c0/b1b1\x1b\\\x1b]4;15;rgb:eaea/eaea/eaea\x1b\\\x1b[?6c",
+         TerminalAnswer::none, 16, "rgb:cccc/6666/6666"},
+        {"mlterm 3.9",
+         "\x1bP0+r\x1b\\\x1bP0+r\x1b\\\x1bP1$r0;38;5;16m\x1b\\\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]4;2;rgb:0000/cdcd/0000\x1b\\\x1b]4;3;rgb:cdcd/cdcd/0000\x1b\\\x1b]4;4;rgb:0000/0000/eeee\x1b\\\x1b]4;5;rgb:cdcd/0000/cdcd\x1b\\\x1b]4;6;rgb:0000/cdcd/cdcd\x1b\\\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b\\\x1b]4;8;rgb:5050/5050/5050\x1b\\\x1b]4;9;rgb:ffff/0000/0000\x1b\\\x1b]4;10;rgb:0000/ffff/0000\x1b\\\x1b]4;11;rgb:ffff/ffff/0000\x1b\\\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\\x1b]4;13;rgb:ffff/0000/ffff\x1b\\\x1b]4;14;rgb:0000/ffff/ffff\x1b\\\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
+         TerminalAnswer::no_direct_colour, 16, "rgb:cdcd/0000/0000"},
+        {"xfce4-terminal (VTE 0.70)",
+         "\x1bP0$r\x1b\\\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b]4;1;rgb:aaaa/0000/0000\x1b\\\x1b]4;2;rgb:0000/aaaa/0000\x1b\\\x1b]4;3;rgb:aaaa/5555/0000\x1b\\\x1b]4;4;rgb:0000/0000/aaaa\x1b\\\x1b]4;5;rgb:aaaa/0000/aaaa\x1b\\\x1b]4;6;rgb:0000/aaaa/aaaa\x1b\\\x1b]4;7;rgb:aaaa/aaaa/aaaa\x1b\\\x1b]4;8;rgb:5555/5555/5555\x1b\\\x1b]4;9;rgb:ffff/5555/5555\x1b\\\x1b]4;10;rgb:5555/ffff/5555\x1b\\\x1b]4;11;rgb:ffff/ffff/5555\x1b\\\x1b]4;12;rgb:5555/5555/ffff\x1b\\\x1b]4;13;rgb:ffff/5555/ffff\x1b\\\x1b]4;14;rgb:5555/ffff/ffff\x1b\\\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b[?65;1;9c",
+         TerminalAnswer::none, 16, "rgb:aaaa/0000/0000"},
+        {"tmux 3.3a",
+         "\x1b[?1;2c",
+         TerminalAnswer::none, 0, ""},
+        {"GNU screen 4.9",
+         "\x1b[?1;2c",
+         TerminalAnswer::none, 0, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const std::size_t read_size : {std::size_t{256}, std::size_t{7}, std::size_t{1}}) {
+            const Decoded decoded = decode_answers(c.replies, read_size);
+            EXPECT_EQ(decoded.answers.direct_colour, c.answer) << c.terminal << ", reads of " << read_size;
+            EXPECT_TRUE(decoded.answers.device_attributes) << c.terminal;
+            EXPECT_EQ(terminal_palette.entries_read, c.entries_read)
+                << c.terminal << ", reads of " << read_size;
+            EXPECT_STREQ(terminal_palette.spec[1], c.entry_1) << c.terminal;
+            EXPECT_EQ(decoded.keys, std::vector<int>{}) << c.terminal << ", reads of " << read_size;
+        }
+    }
+}
+
 TEST(TerminalAnswers, CursorReportsAreAnswersOnlyWhileOneIsAwaited) {
     TerminalInput input = terminal_input_for("xterm-256color");
     InputEvent event;

@@ -4,6 +4,7 @@
 // stand for F1-F10.
 #include "pc/pc_keyboard.hpp"
 
+#include <array>
 #include <iterator>
 
 // A table cell: a KeyCode, a keystroke that function 0 discards (e), or no code.
@@ -179,15 +180,31 @@ int pc_key_code(PcKey key, int modifiers) {
     return code_for_modifiers(NamedKeys[static_cast<int>(key)], modifiers, false);
 }
 
+// Each ASCII character's row in CharacterKeys (-1: no key types it) and
+// whether it is the row's shifted one: one look-up a character.
+struct CharacterRow {
+    int row;
+    bool shifted;
+};
+
+constexpr auto CharacterRows = [] {
+    std::array<CharacterRow, 128> rows{};
+    for (CharacterRow& entry : rows) entry = {-1, false};
+    for (int row = static_cast<int>(std::size(CharacterKeys)) - 1; row >= 0; --row) {
+        rows[CharacterKeys[row].shifted] = {row, true};
+        rows[CharacterKeys[row].character] = {row, false};
+    }
+    return rows;
+}();
+
 int pc_character_code(char32_t character, int modifiers) {
+    if (character >= CharacterRows.size()) return KeyWithoutPcCode;
     if ((modifiers & (AltHeld | CtrlHeld | ShiftHeld)) == AltHeld) {
         for (const AltDigitKey& row : AltDigitKeys) {
             if (character == row.digit) return pc_key_code(row.function_key, 0);
         }
     }
-    for (const CharacterKey& row : CharacterKeys) {
-        if (character == row.character) return code_for_modifiers(row.codes, modifiers, false);
-        if (character == row.shifted) return code_for_modifiers(row.codes, modifiers, true);
-    }
-    return KeyWithoutPcCode;
+    const CharacterRow found = CharacterRows[character];
+    if (found.row < 0) return KeyWithoutPcCode;
+    return code_for_modifiers(CharacterKeys[found.row].codes, modifiers, found.shifted);
 }

@@ -47,6 +47,7 @@ struct TerminalDevice {
     TerminalInput input;
     std::vector<KeyCode> typed_ahead;  // keys typed while the terminal was asked
     std::size_t typed_ahead_taken;
+    std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
     ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
     bool repeat;                // the terminal type has REP
@@ -68,6 +69,7 @@ static TerminalDevice terminal = {
     .input = {},
     .typed_ahead = {},
     .typed_ahead_taken = 0,
+    .partial_since_ns = -1,
     .colours = ColourMode::ansi16,
     .chosen_colours = ColourMode::ansi16,
     .repeat = false,
@@ -346,7 +348,10 @@ static bool wait_for_foreground(std::int64_t deadline_ns) {
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     if (terminal.state != ScreenState::full_screen) device_show();
     if (!terminal.input_started) return false;
-    std::int64_t partial_since_ns = -1;  // when a lone Esc began to wait for more
+    // When the decoder began to hold the start of a sequence (a lone Esc, an
+    // unended answer): kept across calls, so that the many short waits of a
+    // transition end the wait as one long one would.
+    std::int64_t& partial_since_ns = terminal.partial_since_ns;
     for (;;) {
         follow_signals();
         if (tty_guard.take_back_pending) {
@@ -358,6 +363,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         bool partial = false;
         const int code = buffered_key(force, &partial);
         if (code != NoKeystroke) {
+            partial_since_ns = -1;
             *key = static_cast<KeyCode>(code);
             return true;
         }

@@ -90,7 +90,7 @@ Decoded long_sequence_rest(TerminalInput& input, std::string_view bytes) {
 }
 
 // Looks a plain sequence (no modifiers in it) up as a whole row.
-bool raw_key_exactly(Introducer introducer, const std::string& rest, bool linux_console, TerminalKey* found) {
+bool raw_key_exactly(Introducer introducer, std::string_view rest, bool linux_console, TerminalKey* found) {
     std::size_t length = 0;
     return match_raw_key(introducer, rest, linux_console, found, &length) == RawMatch::whole &&
            length == rest.size();
@@ -126,19 +126,23 @@ Decoded csi_meaning(TerminalInput& input, char marker, const Parameters& paramet
         if (parameters.count < 3) return nothing(used);
         return key(numbered_key(parameters.first[2]), used, modifiers);
     }
-    std::string plain;
+    char plain[12];  // the sequence without its modifiers: "15~", "A"
+    std::size_t plain_length = 0;
     int implied = 0;
     if (final_byte == '~' || final_byte == '^' || final_byte == '@') {
         // The VT220's numbered keys; rxvt's ^ and @ add Ctrl and Ctrl-Shift.
-        if (parameters.count == 0) return nothing(used);
-        plain = std::to_string(first) + "~";
+        if (parameters.count == 0 || first < 0 || first > 99) return nothing(used);
+        if (first >= 10) plain[plain_length++] = static_cast<char>('0' + first / 10);
+        plain[plain_length++] = static_cast<char>('0' + first % 10);
+        plain[plain_length++] = '~';
         implied = final_byte == '^' ? CtrlHeld : final_byte == '@' ? CtrlHeld | ShiftHeld : 0;
     } else {
         // A letter, with CSI 1 ; modifiers before it where some are held.
-        plain = std::string(1, final_byte);
+        plain[plain_length++] = final_byte;
     }
     TerminalKey found{};
-    if (!raw_key_exactly(Introducer::csi, plain, input.linux_console, &found)) return nothing(used);
+    if (!raw_key_exactly(Introducer::csi, std::string_view(plain, plain_length), input.linux_console, &found))
+        return nothing(used);
     return key(found, used, modifiers | implied);
 }
 
@@ -218,8 +222,8 @@ Decoded ss3_sequence(TerminalInput& input, std::string_view bytes, std::size_t i
     }
     const auto final_byte = static_cast<unsigned char>(rest[at]);
     if (final_byte < 0x40 || final_byte > 0x7E) return at == 0 ? alt_o : nothing(introducer + at);
-    if (!raw_key_exactly(Introducer::ss3, std::string(1, static_cast<char>(final_byte)), input.linux_console,
-                         &found))
+    const char plain = static_cast<char>(final_byte);
+    if (!raw_key_exactly(Introducer::ss3, std::string_view(&plain, 1), input.linux_console, &found))
         return nothing(introducer + at + 1);
     return key(found, introducer + at + 1, modifier_bits(last_number));
 }
@@ -269,13 +273,18 @@ Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t
     bool cancelled = false;
     const std::size_t limit = introducer + MostStringBytes;
     const std::string_view scanned = bytes.substr(0, limit < bytes.size() ? limit : bytes.size());
-    if (!string_end(scanned, introducer, force && scanned.size() == bytes.size(), &body_end, &used,
-                    &cancelled)) {
+    // Where an earlier read left it unended, the search for its end goes on
+    // from there (less one byte, for an Esc that may begin the end).
+    const std::size_t from = input.string_scanned > introducer ? input.string_scanned - 1 : introducer;
+    if (!string_end(scanned, from, force && scanned.size() == bytes.size(), &body_end, &used, &cancelled)) {
         if (scanned.size() == limit) {
             input.in_long_string = true;  // its end, whenever it comes, ends the dropping
             return nothing(limit);
         }
-        if (!force) return partial();
+        if (!force) {
+            input.string_scanned = scanned.size();
+            return partial();
+        }
         return nothing(bytes.size());  // never ended: dropped, never keys
     }
     if (cancelled) return nothing(used);
@@ -382,6 +391,19 @@ void input_push(TerminalInput& input, const char* bytes, std::size_t length) {
     input.bytes.append(bytes, length);
 }
 
+void input_drop_unended_string(TerminalInput& input) {
+    if (input.start >= input.bytes.size()) return;
+    const auto first = static_cast<unsigned char>(input.bytes[input.start]);
+    const bool string_start =
+        (first == 0x1B && input.start + 1 < input.bytes.size() &&
+         std::strchr("P]_^X", input.bytes[input.start + 1]) && input.bytes[input.start + 1] != '\0') ||
+        first == 0x90 || first == 0x9D || first == 0x98 || first == 0x9E || first == 0x9F;
+    if (!input.in_long_string && !string_start) return;
+    input.start = input.bytes.size();
+    input.in_long_string = false;
+    input.string_scanned = 0;
+}
+
 InputResult input_next(TerminalInput& input, bool force, InputEvent* event) {
     for (;;) {
         if (input.start >= input.bytes.size()) return InputResult::empty;
@@ -391,6 +413,7 @@ InputResult input_next(TerminalInput& input, bool force, InputEvent* event) {
                                                          : decode_front(input, front, force);
         if (decoded.step == Step::partial) return InputResult::partial;
         input.start += decoded.used;
+        input.string_scanned = 0;
         if (decoded.step == Step::answer) {
             *event = decoded.answer;
             return InputResult::event;

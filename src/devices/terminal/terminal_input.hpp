@@ -40,6 +40,7 @@ struct TerminalInput {
     int cursor_reports_awaited;  // CSI row ; column R is a report, not Shift-F3, while above 0
     bool in_long_string;         // dropping the rest of a string longer than MostStringBytes
     bool in_long_sequence;       // dropping the rest of a sequence longer than MostSequenceBytes
+    std::size_t string_scanned;  // of the unended string at the front, the bytes looked through already
 };
 
 // TerminalInput for the terminal type; nothing received yet.
@@ -54,3 +55,8 @@ void input_push(TerminalInput& input, const char* bytes, std::size_t length);
 // Bytes that give no key (a key the PC never reads, an unknown sequence)
 // are passed over.
 InputResult input_next(TerminalInput& input, bool force, InputEvent* event);
+
+// Drops a control string left unended at the front (an answer that never
+// ended, once the time for answers is over), so that it cannot take the
+// keys typed after it.
+void input_drop_unended_string(TerminalInput& input);

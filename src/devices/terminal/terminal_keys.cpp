@@ -4,6 +4,8 @@
 // decoder's: it strips them and looks the plain sequence up here.
 #include "devices/terminal/terminal_keys.hpp"
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -12,7 +14,7 @@ enum class Family { any, linux_console };
 
 struct RawKey {
     Introducer introducer;
-    const char* rest;  // the bytes after CSI or SS3
+    std::string_view rest;  // the bytes after CSI or SS3
     Family family;
     PcKey key;
     int modifiers;
@@ -172,13 +174,45 @@ constexpr TerminalKey typed(char32_t character, int modifiers = 0) {
     return {true, true, character, PcKey::not_on_pc, modifiers};
 }
 
+// The rows in table order grouped by introducer and first byte, so that a
+// look-up reads only the rows that can match.
+constexpr std::size_t RawKeyCount = std::size(RawKeys);
+struct RawKeyIndex {
+    std::array<std::uint8_t, RawKeyCount> rows;   // row numbers, grouped
+    std::array<std::uint8_t, 2 * 128 + 1> group;  // where each (introducer, first byte) group starts
+};
+
+constexpr int group_of(Introducer introducer, char first) {
+    return (introducer == CSI ? 0 : 128) + (static_cast<unsigned char>(first) & 0x7F);
+}
+
+constexpr RawKeyIndex RawKeysByFirstByte = [] {
+    RawKeyIndex index{};
+    std::size_t next = 0;
+    for (int group = 0; group < 2 * 128; ++group) {
+        index.group[group] = static_cast<std::uint8_t>(next);
+        for (std::size_t row = 0; row < RawKeyCount; ++row) {
+            if (group_of(RawKeys[row].introducer, RawKeys[row].rest[0]) == group)
+                index.rows[next++] = static_cast<std::uint8_t>(row);
+        }
+    }
+    index.group[2 * 128] = static_cast<std::uint8_t>(next);
+    return index;
+}();
+static_assert(RawKeyCount < 256);
+
 }  // namespace
 
 RawMatch match_raw_key(Introducer introducer, std::string_view rest, bool linux_console, TerminalKey* key,
                        std::size_t* length) {
+    // Nothing after the introducer yet: any row may follow.
+    if (rest.empty()) return RawMatch::partial;
+    if (static_cast<unsigned char>(rest[0]) > 0x7F) return RawMatch::none;
+    const int group = group_of(introducer, rest[0]);
     bool partial = false;
-    for (const RawKey& row : RawKeys) {
-        if (row.introducer != introducer || (row.family == LINUX && !linux_console)) continue;
+    for (std::size_t at = RawKeysByFirstByte.group[group]; at < RawKeysByFirstByte.group[group + 1]; ++at) {
+        const RawKey& row = RawKeys[RawKeysByFirstByte.rows[at]];
+        if (row.family == LINUX && !linux_console) continue;
         const std::string_view bytes = row.rest;
         if (rest.starts_with(bytes)) {
             *key = named(row.key, row.modifiers);

@@ -95,6 +95,8 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
         input_push(input, bytes, static_cast<std::size_t>(count));
         take_decoded(input, answers, typed);
     }
+    // The time for answers is over: one still unended will never be used.
+    input_drop_unended_string(input);
 }
 
 ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, TerminalInput& input,

@@ -1,6 +1,6 @@
 # The version header: the project version and the install layout as
-# constants for the programs. Generated into the build tree; the core's
-# include path carries it to every program and test that links the core.
+# constants for the programs. Generated into the build tree, in
+# KORVEX_GENERATED_DIR, which every library's include path carries.
 include(GNUInstallDirs)
 
 # Where the helper programs (korvex-export) and the data files (samples, the
@@ -13,6 +13,6 @@ file(RELATIVE_PATH KORVEX_HELPER_DIR_FROM_PROGRAMS
 file(RELATIVE_PATH KORVEX_DATA_DIR_FROM_PROGRAMS
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KORVEX_DATA_INSTALL_DIR})
 
+set(KORVEX_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/korvex_version.hpp.in
-  ${PROJECT_BINARY_DIR}/generated/korvex_version.hpp @ONLY)
-target_include_directories(korvex_core PUBLIC ${PROJECT_BINARY_DIR}/generated)
+  ${KORVEX_GENERATED_DIR}/korvex_version.hpp @ONLY)

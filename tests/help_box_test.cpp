@@ -9,9 +9,9 @@
 
 #include "host/host.hpp"
 #include "pc/console.hpp"
-#include "pc/cp437.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/screen.hpp"
+#include "vga/cp437.hpp"
 #include "viewer_test_support.hpp"
 
 namespace {

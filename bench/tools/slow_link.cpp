@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/cp437.hpp"
+#include "vga/utf8.hpp"
 
 namespace {
 

@@ -137,3 +137,6 @@ constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report);
 std::string deck_name(int number, std::string_view art);
+
+// convert_main.cpp: the whole program on its command line; gives the exit code.
+int convert_main(int argc, char** argv);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "convert/convert.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 using GlyphByte = std::pair<char32_t, std::uint8_t>;
 

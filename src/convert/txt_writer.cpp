@@ -1,7 +1,7 @@
 // The screen as plain UTF-8 text: each cell's code page 437 glyph, 25 lines
 // without their trailing blanks, no colours.
 #include "convert/convert.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 std::string txt_bytes(const ScreenCells& screen) {
     std::string out;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "pc/screen.hpp"
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
 
 constexpr int PictureColumns = ScreenColumns;
 constexpr int PictureRows = ScreenRows;

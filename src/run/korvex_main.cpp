@@ -12,9 +12,11 @@
 #include "host/host.hpp"
 #include "korvex_version.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "record/record.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
 int run_document_loop();
@@ -181,7 +183,7 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
 static void reset_run() {
     reset_pc();
     reset_host();
-    record_finish();
+    record_finish(device_now_ns());
     if (line_count > 0) release_line_table();
     document_count = 0;
     current_document = 0;

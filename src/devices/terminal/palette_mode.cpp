@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "devices/terminal/colours.hpp"
 #include "devices/terminal/tty_guard.hpp"
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
+#include "vt/colours.hpp"
 
 TerminalPalette terminal_palette = {};
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "devices/terminal/palette_mode.hpp"
-#include "devices/terminal/terminal_type.hpp"
+#include "vt/terminal_type.hpp"
 
 // clang-format off
 const char DirectColourQuery[] =

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/terminal/colours.hpp"
 #include "devices/terminal/terminal_input.hpp"
 #include "pc/key_codes.hpp"
+#include "vt/colours.hpp"
 
 // How long a terminal is given to answer; one that does not answer at all,
 // or leaves an answer unended, costs no more than this.

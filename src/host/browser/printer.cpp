@@ -6,7 +6,7 @@
 
 #include "host/browser/page_host.hpp"
 #include "host/host.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 static std::string listing;
 

@@ -1,5 +1,5 @@
-// korvex-convert: the command line, the choice of conversion by the files'
-// extensions, and the messages. Every output is made in memory first and
+// korvex-convert's whole run: the command line, the choice of conversion
+// by the files' extensions, and the messages. Every output is made in memory first and
 // written only when the whole conversion has succeeded.
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 
 #include "convert/convert.hpp"
 #include "host/host.hpp"
-#include "pc/cp437.hpp"
+#include "vga/cp437.hpp"
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
@@ -281,7 +281,7 @@ static int usage_error(const std::string& message) {
     return ExitUsage;
 }
 
-static int run(int argc, char** argv) {
+int convert_main(int argc, char** argv) {
     Options o;
     bool options_end = false;
     for (int n = 1; n < argc; ++n) {
@@ -351,5 +351,3 @@ static int run(int argc, char** argv) {
     return usage_error("cannot make " + shown(out) + " from " + shown(in) +
                        ": the kinds come from the extensions (see korvex-convert --help)");
 }
-
-int main(int argc, char** argv) { return run(argc, argv); }

@@ -1,5 +1,5 @@
 // The VGA palette: sixteen colours, one a line, in attribute order.
-#include "pc/vga_palette.hpp"
+#include "vga/vga_palette.hpp"
 
 // The VGA DAC's 6-bit levels 0, 21, 42, 63 scaled to 8 bits.
 const Rgb VgaPalette[16] = {

@@ -10,6 +10,7 @@
 #include "devices/terminal/terminal_keys.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_keyboard.hpp"
+#include "vga/utf8.hpp"
 
 namespace {
 
@@ -294,29 +295,28 @@ Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t
     return nothing(used);
 }
 
-// A character in UTF-8 from a lead byte C2h-F4h; a byte that starts none
+// A character in UTF-8, read by the one codec; a byte that starts none
 // (or a character from 80h to FFh, as xterm sends 8-bit meta in UTF-8:
 // Alt-1 is C2 B1) is the 8-bit meta form of an Alt key. A US PC keyboard
-// types no character from 80h to FFh, so nothing it has is lost so.
+// types no character from 80h to FFh, so nothing it has is lost so. A
+// character cut short by the end of the read waits for the rest.
 Decoded utf8_character(std::string_view bytes, bool force) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 1;
-    if (length == 1) return meta_key(lead, 1);
-    char32_t code_point = lead & (0x7F >> length);
-    for (std::size_t at = 1; at < length; ++at) {
-        if (at == bytes.size()) return force ? meta_key(lead, 1) : partial();
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if ((byte & 0xC0) != 0x80) return meta_key(lead, 1);
-        code_point = code_point << 6 | (byte & 0x3F);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+    std::size_t length = 0;
+    const long code_point = next_code_point(bytes, length);
+    if (code_point == NotUtf8) {
+        const std::size_t wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 1;
+        bool cut_short = bytes.size() < wanted;
+        for (std::size_t at = 1; at < bytes.size() && cut_short; ++at)
+            cut_short = (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+        if (cut_short && !force) return partial();
         return meta_key(lead, 1);
+    }
     if (code_point <= 0xFF) return meta_key(static_cast<unsigned char>(code_point), length);
-    return key(typed(code_point), length);
+    return key(typed(static_cast<char32_t>(code_point)), length);
 }
 
 // What begins at the front of `bytes` (never empty).

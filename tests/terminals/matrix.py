@@ -111,6 +111,12 @@ class Session:
         """Sends a key, or its second way where the terminal keeps the key itself."""
         x, y, width, height = self.geometry()
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
+        # The input focus too, not only the pointer: with no window manager,
+        # alacritty (winit) sees no modifier held until its window has it.
+        try:
+            self.xdotool("windowfocus", self.window)
+        except subprocess.CalledProcessError:
+            pass
         self.xdotool("key", self.second_keys.get(name, XDOTOOL_NAMES.get(name, name)))
 
     def resize(self, width, height):

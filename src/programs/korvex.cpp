@@ -1,5 +1,7 @@
 // The program: KORVEX on the terminal device. The export options are
 // carried out by korvex-export, run in its place.
+#include <signal.h>
+
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
 #include "run/program_routes.hpp"
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
     if (const int route = find_program_route(argc, argv); route >= 0) {
         return run_helper_program(ProgramRoutes[route].program, ProgramRoutes[route].option, argv);
     }
+    // A file-size limit stops a recording as a full disk does, not the show.
+    signal(SIGXFSZ, SIG_IGN);
     return korvex_main(argc, argv);
 }

@@ -18,8 +18,8 @@ int run_document_loop() {
         char text_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
-        if (!load_screen_image(image_name, screen_image)) return end_normally();
-        if (!load_text_document(text_name)) return end_normally();
+        if (!load_screen_image(image_name, screen_image)) return end_at_unreadable_document();
+        if (!load_text_document(text_name)) return end_at_unreadable_document();
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document]);
         show_with_transition(screen_image);

@@ -39,6 +39,7 @@ constexpr char UsageText[] =
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
+    "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif=show.gif --hold=2 'samples/*'\n"
     "\n"
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
@@ -47,7 +48,8 @@ constexpr char UsageText[] =
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
     "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 4 no matching file.\n";
+    "that could not be written, 3 an export that stopped at a document it could\n"
+    "not read, 4 no matching file.\n";
 
 constexpr auto& VersionText = KorvexVersionText;
 

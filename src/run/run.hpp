@@ -23,7 +23,9 @@ void select_video_buffer();             // VideoBuffer becomes the screen memory
 void restore_console();
 void collect_documents(const char* pattern);
 
-// The three endings; each gives the exit code.
+// The three endings; each gives the exit code. A document that cannot be
+// loaded ends the run normally, an export's with ExitExportStopped.
 int end_no_file();
 int end_by_escape();
 int end_normally();
+int end_at_unreadable_document();

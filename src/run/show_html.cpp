@@ -1,8 +1,9 @@
 // The show as one page: the player template (korvex-player.html, found
 // beside the program or where the package installs it) with the show filled
 // in: the command line and every document's .DEB and .DET bytes, base64, to
-// be written into the player's in-memory file system. The page is written to
-// a temporary name beside FILE and renamed, so no half-written page is left.
+// be written into the player's in-memory file system. The page is written as
+// every output is (src/io/): by a temporary name beside FILE, renamed when
+// complete, so no half-written page is left; "-" is standard output.
 #include "run/show_html.hpp"
 
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "files/files.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
+#include "io/io.hpp"
 #include "korvex_version.hpp"
 #include "run/run.hpp"
 
@@ -22,23 +25,13 @@ HtmlShow html_show = {nullptr, 8, false, 0};
 constexpr char PlayerName[] = "korvex-player.html";
 constexpr char ShowToken[] = "__KORVEX_SHOW__";
 constexpr std::size_t DocumentBytesLimit = 64u << 20;  // a page larger than this would not load well
+constexpr std::size_t PlayerBytesLimit = 64u << 20;    // the template is some megabytes
 
-// Reads the whole of an open file and closes it; false on a read error.
-static bool read_all(std::FILE* file, std::string& bytes) {
-    bytes.clear();
-    char chunk[65536];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-    const bool ok = std::ferror(file) == 0;
-    const int read_errno = errno;
+// Reads the whole of a document opened by the host and closes it; 0 or the failure.
+static int read_document(std::FILE* file, std::string& bytes) {
+    const int failure = read_whole_fd(fileno(file), DocumentBytesLimit, bytes);
     std::fclose(file);
-    errno = read_errno;  // the read's error, for the message
-    return ok;
-}
-
-static bool read_whole(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    return file != nullptr && read_all(file, bytes);
+    return failure;
 }
 
 // The player template: beside the program (a build tree), then in the data
@@ -57,7 +50,8 @@ static bool find_player(std::string& page, std::string& tried) {
         folder + KorvexDataDirFromPrograms + "/player/" + PlayerName,  // installed
     };
     for (const std::string& place : places) {
-        if (read_whole(place.c_str(), page) && page.find(ShowToken) != std::string::npos) return true;
+        if (read_whole_file(place, PlayerBytesLimit, page) == 0 && page.find(ShowToken) != std::string::npos)
+            return true;
         tried += tried.empty() ? place : ", " + place;
     }
     return false;
@@ -96,8 +90,8 @@ static void append_file(std::string& json, const std::string& path, const std::s
     json += "\"}";
 }
 
-static int fail(const char* what, const char* path, const char* reason) {
-    std::fprintf(stderr, "korvex: %s %s: %s\n", what, quoted_name(path).c_str(), reason);
+static int fail(const char* what, const char* path, const std::string& reason) {
+    std::fprintf(stderr, "korvex: %s %s: %s\n", what, quoted_name(path).c_str(), reason.c_str());
     return ExitUsage;
 }
 
@@ -118,6 +112,8 @@ int write_show_html() {
     args += "\"--\"";
     std::string files = "[";
     std::size_t total = 0;
+    int documents = 0;     // put in the page
+    bool stopped = false;  // at a document that cannot be loaded
     for (int k = 0; k < document_count; ++k) {
         char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
         split_path(DocumentList[k], drive, directory, name, extension);
@@ -129,25 +125,37 @@ int write_show_html() {
         }
         char folder[16];
         std::snprintf(folder, sizeof folder, "/show/%02d/", k + 1);
-        std::string image;
-        std::FILE* image_file = open_document_file(DocumentList[k]);
-        if (image_file == nullptr || !read_all(image_file, image))
-            return fail("cannot read", DocumentList[k], std::strerror(errno));
-        append_file(files, folder + base + ".DEB", image);
-        args += ",\"" + std::string(folder) + base + ".DEB\"";
-        total += image.size();
-        // The text as the show would find it (any case); a missing one is
-        // left out, and the page ends its show there as the terminal does.
+        // A document the show could not load ends the page's show there, as
+        // it ends the terminal's: the page holds the ones before it, and the
+        // loader's diagnostic says which file and why.
         char text_name[PathLimit];
         build_path(text_name, DocumentList[k], ".DET");
-        if (std::FILE* text_file = open_document_file(text_name)) {
-            std::string text;
-            if (!read_all(text_file, text)) return fail("cannot read", text_name, std::strerror(errno));
-            append_file(files, folder + base + ".DET", text);
-            total += text.size();
+        const bool loads = load_screen_image(DocumentList[k], screen_image) && load_text_document(text_name);
+        if (line_count > 0) release_line_table();
+        if (!loads) {
+            stopped = true;
+            break;
         }
+        // The files as the show finds them (any case).
+        std::string image, text;
+        std::FILE* image_file = open_document_file(DocumentList[k]);
+        int failure = image_file == nullptr ? errno : read_document(image_file, image);
+        if (failure != 0) return fail("cannot read", DocumentList[k], io_failure_text(failure));
+        std::FILE* text_file = open_document_file(text_name);
+        failure = text_file == nullptr ? errno : read_document(text_file, text);
+        if (failure != 0) return fail("cannot read", text_name, io_failure_text(failure));
+        append_file(files, folder + base + ".DEB", image);
+        append_file(files, folder + base + ".DET", text);
+        args += ",\"" + std::string(folder) + base + ".DEB\"";
+        total += image.size() + text.size();
         if (total > DocumentBytesLimit)
             return fail("the documents are too large for one page at", DocumentList[k], "64 MiB");
+        ++documents;
+    }
+    if (documents == 0) {
+        // Not even the first document loads: there is no show to write.
+        report_diagnostic();
+        return ExitExportStopped;
     }
     args += "]";
     files += "]";
@@ -155,21 +163,9 @@ int write_show_html() {
                              ",\"files\":" + files + "}";
     page.replace(page.find(ShowToken), sizeof ShowToken - 1, show);
 
-    const std::string target = html_show.file;
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return fail("cannot write", html_show.file, std::strerror(errno));
-    const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-    const int write_errno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        const int saved = written ? errno : write_errno;
-        std::remove(temporary.c_str());
-        return fail("cannot write", html_show.file, std::strerror(saved));
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int saved = errno;
-        std::remove(temporary.c_str());
-        return fail("cannot write", html_show.file, std::strerror(saved));
-    }
-    return 0;
+    remove_temp_files_on_signals();
+    const int failure = write_output_file(html_show.file, page.data(), page.size());
+    if (stopped) report_diagnostic();
+    if (failure != 0) return fail("cannot write", html_show.file, io_failure_text(failure));
+    return stopped ? ExitExportStopped : ExitNormal;
 }

@@ -74,6 +74,7 @@ cases=(
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
+    "default|$work/bin/korvex-convert --to=d|deb det"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "devices/terminal/palette_mode.hpp"
+#include "io/io.hpp"
 #include "vt/terminal_type.hpp"
 
 // clang-format off
@@ -74,13 +75,7 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
                   TerminalAnswers& answers, std::vector<KeyCode>& typed) {
     std::string request(query);
     request += "\x1b[c";
-    std::size_t done = 0;
-    while (done < request.size()) {
-        const ssize_t written = write(tty, request.data() + done, request.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
+    if (write_all(tty, request.data(), request.size()) != 0) return;
     const std::int64_t deadline_ms = now_ms() + timeout_ms;
     while (!answers.device_attributes) {
         const std::int64_t left_ms = deadline_ms - now_ms();

@@ -171,7 +171,7 @@ static void take_terminal() {
             terminal.chosen_colours = terminal.colours;
         }
     }
-    const std::string enter = std::string(keypad_modes()) + "\x1b[?1049h\x1b[?25l";
+    const std::string enter = std::string("\x1b[?1049h\x1b[?25l") + keypad_modes();
     write_to_terminal(enter.data(), enter.size());
     // A terminal that gave its palette gets the VGA one: exact colours in the short codes.
     if (palette_answered()) {

@@ -79,7 +79,19 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
             read_whole(streams.path + "/err")};
 }
 
-RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input) {
+std::string asciicast_output(const std::string& path) {
+    TempDir dir;
+    const std::string out = dir.path + "/output";
+    const std::string command =
+        "python3 -c 'import json, sys\n"
+        "events = [json.loads(line) for line in open(sys.argv[1], encoding=\"utf-8\")][1:]\n"
+        "open(sys.argv[2], \"wb\").write(\"\".join(e[2] for e in events if e[1] == \"o\").encode())' " +
+        shell_quoted(path) + " " + shell_quoted(out);
+    if (std::system(command.c_str()) != 0) return "";
+    return read_whole(out);
+}
+
+RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input, ShowStart start) {
     TempDir streams;
     const std::string in_file = streams.write("in", input);
     const std::string out_file = streams.path + "/out";
@@ -105,7 +117,7 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
 
     RunResult result{};
     try {
-        result.exit_code = korvex_main(static_cast<int>(words.size()), argv.data());
+        result.exit_code = korvex_main(static_cast<int>(words.size()), argv.data(), start);
     } catch (...) {
         std::fflush(stderr);
         dup2(saved_out, STDOUT_FILENO);

@@ -14,20 +14,24 @@
 #include "pc/console.hpp"
 #include "pc/device.hpp"
 #include "record/record.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
-int run_document_loop();
-
 constexpr char UsageText[] =
     "Usage: korvex [OPTION]... [PATTERN]...\n"
+    "       korvex --deck=FILE [OPTION]...\n"
     "Show the documents whose screen images (.DEB) the patterns match, each\n"
-    "with its text (.DET) in a window over it. Without a pattern, ask for one.\n"
+    "with its text (.DET) in a window over it; a directory's name shows the\n"
+    "screen images in it. Without a pattern, ask for one.\n"
     "\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
+    "      --deck=FILE     show a deck file as it is, converted in memory\n"
+    "      --watch         show each save of the show's files at once; with an\n"
+    "                      export, write it again after each save until Ctrl-C\n"
     "      --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
@@ -37,10 +41,12 @@ constexpr char UsageText[] =
     "      --gif=FILE      the whole show as a looping animated GIF\n"
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif=show.gif --hold=2 'samples/*'\n"
+    "       korvex --deck=deck.txt --watch   korvex --deck=deck.txt --html=show.html\n"
     "\n"
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
@@ -59,7 +65,9 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast and --record were given
-    bool hold_given, font_width_given;
+    bool hold_given, font_width_given, title_given;
+    const char* deck;  // --deck's file, or nullptr
+    bool watch;
     int first_pattern;  // index in argv of the first pattern
     int pattern_count;
     char** patterns;
@@ -105,8 +113,13 @@ static int check_outputs(const CommandLine& line) {
     if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
         html_show.file == nullptr)
         return usage_error("--font-width goes with --png, --gif or --html");
-    if (kind != ExportKind::none && line.pattern_count == 0)
-        return usage_error("an export needs at least one PATTERN");
+    if (line.title_given && html_show.file == nullptr) return usage_error("--title goes with --html");
+    if (line.deck != nullptr && line.pattern_count > 0)
+        return usage_error("--deck shows the deck's documents: give it no PATTERN");
+    if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
+        return usage_error("an export needs at least one PATTERN or --deck");
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+        return usage_error("--watch needs a PATTERN or --deck");
     return 0;
 }
 
@@ -148,9 +161,18 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
                 host_options.colours = ColourMode::ansi16;
             else
                 return usage_error("the colours must be auto, truecolor, 256 or 16:", argument);
+        } else if (starts_with(argument, "--deck=")) {
+            if (argument[7] == '\0') return usage_error("the option needs a deck file:", argument);
+            line.deck = argument + 7;
+        } else if (std::strcmp(argument, "--watch") == 0) {
+            line.watch = true;
         } else if (starts_with(argument, "--html=") && argument[7] != '\0') {
             html_show.file = argument + 7;
             ++line.outputs;
+        } else if (starts_with(argument, "--title=")) {
+            if (argument[8] == '\0') return usage_error("the option needs a text:", argument);
+            html_show.title = argument + 8;
+            line.title_given = true;
         } else if (starts_with(argument, "--record=") && argument[9] != '\0') {
             host_options.record_file = argument + 9;
             ++line.outputs;
@@ -190,18 +212,40 @@ static void reset_run() {
     document_count = 0;
     current_document = 0;
     previous_effect = 0;
+    transitions_at_once = false;
     host_options = DefaultHostOptions;
-    html_show = HtmlShow{nullptr, 8, false, 0};
+    html_show = DefaultHtmlShow;
+    reset_live();
+}
+
+void set_up_console() {
+    set_text_mode(3);
+    set_cursor_shape(0);
+    select_video_buffer();
+    set_line_wrap(0);
+}
+
+// The documents at start-up: the deck's, or the patterns' (false: the deck
+// does not convert).
+static bool collect_at_start(const CommandLine& line, const char* typed_pattern) {
+    if (line.deck != nullptr) return collect_show_at_start();
+    if (typed_pattern != nullptr) {
+        if (typed_pattern[0] != '\0') collect_documents(typed_pattern);
+        return true;
+    }
+    for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
+    return true;
 }
 
 // --html: the documents collected as the show would collect them, written
 // into one page; nothing is shown here.
 static int write_page(const CommandLine& line) {
-    if (line.pattern_count == 0) return usage_error("--html needs a pattern:", html_show.file);
+    if (line.pattern_count == 0 && line.deck == nullptr)
+        return usage_error("--html needs a pattern:", html_show.file);
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
-    for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
+    if (!collect_at_start(line, nullptr)) return ExitUsage;
     if (document_count == 0) {
         std::fputs("korvex: no file matches the patterns\n", stderr);
         return ExitNoFile;
@@ -209,8 +253,9 @@ static int write_page(const CommandLine& line) {
     return write_show_html();
 }
 
-int korvex_main(int argc, char** argv) {
+int korvex_main(int argc, char** argv, ShowStart start) {
     reset_run();
+    transitions_at_once = start.pictures_at_once;
     CommandLine line;
     if (const int code = parse_command_line(argc, argv, line); code != 0) return code;
     if (line.help) {
@@ -222,26 +267,27 @@ int korvex_main(int argc, char** argv) {
         return ExitNormal;
     }
 
-    if (html_show.file != nullptr) return write_page(line);
+    live_show = LiveShow{line.deck, line.watch, false, line.patterns, line.pattern_count, 0};
+    const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
+    // Watched from the start, so that a save during the first export is not missed.
+    if (line.watch && !start_watching(!exporting)) return ExitUsage;
+    if (html_show.file != nullptr) {
+        const int code = write_page(line);
+        return line.watch ? keep_export_current(LiveExport::page, code) : code;
+    }
 
-    seed_random(line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF));
+    live_show.seed = line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF);
+    seed_random(live_show.seed);
     static char typed_pattern[PathLimit];
-    const bool prompted = line.pattern_count == 0;
+    const bool prompted = line.pattern_count == 0 && line.deck == nullptr;
     if (prompted && !prompt_for_pattern(typed_pattern)) {
         // Input ended before a word: there is nothing to search.
         typed_pattern[0] = '\0';
     }
 
-    set_text_mode(3);
-    set_cursor_shape(0);
-    select_video_buffer();
-    set_line_wrap(0);
-
-    if (prompted) {
-        if (typed_pattern[0] != '\0') collect_documents(typed_pattern);
-    } else {
-        for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
-    }
+    set_up_console();
+    if (!collect_at_start(line, prompted ? typed_pattern : nullptr)) return ExitUsage;
     if (document_count == 0) return end_no_file();
-    return run_document_loop();
+    const int code = run_document_loop(start.first_document);
+    return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

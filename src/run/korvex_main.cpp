@@ -40,10 +40,12 @@ constexpr char UsageText[] =
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
     "      --gif=FILE      the whole show as a looping animated GIF\n"
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
+    "      --pdf=FILE      a handout: each document's picture and whole text\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
     "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
-    "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif=show.gif --hold=2 'samples/*'\n"
     "       korvex --deck=deck.txt --watch   korvex --deck=deck.txt --html=show.html\n"
@@ -64,8 +66,8 @@ struct CommandLine {
     bool help, version;
     bool seed_given;
     std::uint16_t seed;
-    int outputs;  // how many of --png, --gif, --cast and --record were given
-    bool hold_given, font_width_given, title_given;
+    int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
+    bool hold_given, font_width_given, paper_given, title_given;
     const char* deck;  // --deck's file, or nullptr
     bool watch;
     int first_pattern;  // index in argv of the first pattern
@@ -92,6 +94,7 @@ static ExportKind export_option(const char* argument) {
     if (starts_with(argument, "--png=")) return ExportKind::png;
     if (starts_with(argument, "--gif=")) return ExportKind::gif;
     if (starts_with(argument, "--cast=")) return ExportKind::cast;
+    if (starts_with(argument, "--pdf=")) return ExportKind::pdf;
     return ExportKind::none;
 }
 
@@ -106,13 +109,14 @@ static int usage_error(const char* problem) {
 static int check_outputs(const CommandLine& line) {
     if (line.help || line.version) return 0;
     if (line.outputs > 1)
-        return usage_error("--png, --gif, --cast, --html and --record cannot be given together");
+        return usage_error("--png, --gif, --cast, --pdf, --html and --record cannot be given together");
     const ExportKind kind = host_options.export_kind;
     if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
         return usage_error("--hold goes with --gif or --cast");
     if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
-        html_show.file == nullptr)
-        return usage_error("--font-width goes with --png, --gif or --html");
+        kind != ExportKind::pdf && html_show.file == nullptr)
+        return usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.paper_given && kind != ExportKind::pdf) return usage_error("--paper goes with --pdf");
     if (line.title_given && html_show.file == nullptr) return usage_error("--title goes with --html");
     if (line.deck != nullptr && line.pattern_count > 0)
         return usage_error("--deck shows the deck's documents: give it no PATTERN");
@@ -196,6 +200,11 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
             line.font_width_given = true;
         } else if (starts_with(argument, "--font-width=")) {
             return usage_error("the font width must be 8 or 9:", argument);
+        } else if (std::strcmp(argument, "--paper=a4") == 0 || std::strcmp(argument, "--paper=letter") == 0) {
+            host_options.paper = argument[8] == 'a' ? PaperSize::a4 : PaperSize::letter;
+            line.paper_given = true;
+        } else if (starts_with(argument, "--paper=")) {
+            return usage_error("the paper must be a4 or letter:", argument);
         } else {
             return usage_error("unknown option", argument);
         }

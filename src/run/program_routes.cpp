@@ -8,6 +8,7 @@ const ProgramRoute ProgramRoutes[] = {
     {"--png=", "korvex-export"},   // every document as a PNG picture
     {"--gif=", "korvex-export"},   // the show as an animated GIF
     {"--cast=", "korvex-export"},  // the show as an asciicast, on the virtual clock
+    {"--pdf=", "korvex-export"},   // a handout: each document's picture and text
 };
 const int ProgramRouteCount = static_cast<int>(sizeof ProgramRoutes / sizeof ProgramRoutes[0]);
 

@@ -72,6 +72,13 @@ cases=(
     "default|$korvex $show/INTRO|$show/Intro $show/Intro.Deb"
     "default|$korvex $show/o|$show/Older"
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
+    # A value as the next word: the option's values, files, directories.
+    "default|$korvex --colors |16 256 auto truecolor"
+    "default|$korvex -s 3 --font-width 9|9"
+    "default|$korvex --record $show/slides.t|$show/slides.txt"
+    "default|$korvex --png $show/O|$show/Older"
+    "default|$korvex -s |"
+    "default|$korvex --h|--help --hold= --html="
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"

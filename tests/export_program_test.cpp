@@ -24,17 +24,12 @@ const std::string Korvex = KORVEX_PROGRAM;
 const std::string SampleDir = std::string(KORVEX_SOURCE_DIR) + "/samples";
 
 // The effects that a show's first transitions take with this seed: the
-// viewer's own draw, never the effect before.
+// program's own draw, from the start of a run.
 std::vector<int> effects_for_seed(std::uint16_t seed, int count) {
     seed_random(seed);
+    previous_effect = 0;
     std::vector<int> effects;
-    int previous = 0;
-    while (static_cast<int>(effects.size()) < count) {
-        const int effect = static_cast<int>((static_cast<std::int32_t>(random15()) * 11) >> 15);
-        if (effect == previous) continue;
-        effects.push_back(effect);
-        previous = effect;
-    }
+    while (static_cast<int>(effects.size()) < count) effects.push_back(choose_effect());
     return effects;
 }
 

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "devices/device.hpp"
 #include "devices/scripted/script.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "run/run.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
+#include "vt/renderer.hpp"
 
 namespace {
 

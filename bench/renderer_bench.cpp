@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "devices/terminal/renderer.hpp"
-#include "host/host.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
+#include "vt/renderer.hpp"
 
 namespace {
 

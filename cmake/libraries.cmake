@@ -9,27 +9,24 @@
 # The ground: tables and rules that need nothing.
 korvex_library(vga FOLDERS src/vga)    # the code page 437 chart and UTF-8, the VGA colours
 korvex_library(dos FOLDERS src/dos)    # paths, wildcards, DOS text files, the random numbers
-korvex_library(host FOLDERS src/host)  # host settings, names quoted for messages
+korvex_library(settings FOLDERS src/settings)  # the program's settings from the command line
+korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
 korvex_library(pc FOLDERS src/pc)      # the emulated PC; calls the device seam
-korvex_library(record FILES src/record/recorder.cpp)  # every frame shown to the sinks; calls the sink table
+korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
 
-# The terminal's output and its other parts, for the terminal device and the
-# asciicast writer, each testable without a terminal.
-korvex_library(terminal_output NEEDS vga host FILES
-  src/devices/terminal/renderer.cpp src/devices/terminal/screen_moves.cpp src/devices/terminal/colours.cpp
-  src/devices/terminal/console_text.cpp src/devices/terminal/terminal_type.cpp
-  src/devices/terminal/colour_decision.cpp src/devices/terminal/terminfo_entry.cpp
-  src/devices/terminal/terminfo_repeat.cpp src/devices/terminal/terminfo_colours.cpp)
-korvex_library(terminal_parts NEEDS vga terminal_output FILES
+# The terminal's output (src/vt/) and the terminal device's other parts, for
+# the terminal device and the asciicast writer, each testable without a terminal.
+korvex_library(vt FOLDERS src/vt NEEDS vga settings)
+korvex_library(terminal_parts NEEDS vga vt FILES
   src/devices/terminal/key_decoder.cpp src/devices/terminal/tty_guard.cpp src/devices/terminal/terminal_query.cpp
   src/devices/terminal/palette_query.cpp src/devices/terminal/frame_output.cpp)
 korvex_library(browser_keys FILES src/devices/browser/browser_keys.cpp)  # the page's key names to KeyCodes
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host terminal_output terminal_parts FILES
+korvex_library(device_terminal NEEDS pc record host settings vt terminal_parts FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
-korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record host)
+korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
 korvex_library(device_browser NEEDS pc record vga browser_keys FILES
   src/devices/browser/browser_device.cpp src/devices/browser/page_screen.cpp)
 
@@ -47,11 +44,11 @@ korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files
 korvex_library(export FOLDERS src/export NEEDS vga)
 
 # The sink tables: one in each program on the core (SINKS).
-korvex_library(asciicast NEEDS terminal_output host FILES
+korvex_library(asciicast NEEDS vt settings FILES
   src/record/asciicast.cpp src/record/asciicast_frames.cpp)
-korvex_library(sinks_asciicast NEEDS asciicast host FILES
+korvex_library(sinks_asciicast NEEDS asciicast host settings FILES
   src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
-korvex_library(sinks_export NEEDS asciicast export host FILES
+korvex_library(sinks_export NEEDS asciicast export host settings FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
   src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
@@ -60,7 +57,7 @@ korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 korvex_library(files FOLDERS src/files NEEDS dos host)  # calls the host seam
 korvex_library(transitions FOLDERS src/transitions NEEDS pc dos)
 korvex_library(viewer FOLDERS src/viewer NEEDS pc files transitions)
-korvex_library(run FOLDERS src/run NEEDS pc dos host record files transitions viewer)
+korvex_library(run FOLDERS src/run NEEDS pc dos host settings record files transitions viewer)
 
 # korvex-convert's conversions: no emulated PC, no device, no host.
 korvex_library(convert FOLDERS src/convert NEEDS vga host)

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "devices/scripted/script.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
-#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/frame.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
+#include "vt/renderer.hpp"
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The code page 437 glyph table: anchors from the code page's published
 // mapping, no control character among the glyphs, and the UTF-8 that goes
-// to the terminal, decoded back to every glyph.
+// to the terminal, decoded back to every glyph; UTF-8 read back, well-formed
+// characters only.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "vga/cp437.hpp"
+#include "vga/utf8.hpp"
 
 // Anchors of the chart, one from each kind of row: a chart row typed one
 // place off, or a glyph mistyped among its neighbours, moves one of them.
@@ -36,21 +38,6 @@ TEST(Cp437, AnchorsHaveTheirCodePoints) {
         EXPECT_EQ(Cp437Glyphs[c.byte], c.code_point) << "byte " << std::hex << int(c.byte);
 }
 
-// Decodes one UTF-8 character from the start of text; 0xFFFFFFFF when malformed.
-static char32_t decode_utf8(const std::string& text, std::size_t* length) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    *length = size;
-    if (text.size() < size) return 0xFFFFFFFF;
-    char32_t code_point = size == 1 ? lead : lead & (0xFF >> (size + 1));
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0xFFFFFFFF;
-        code_point = (code_point << 6) | (next & 0x3F);
-    }
-    return code_point;
-}
-
 // Every byte's UTF-8 decodes back to its glyph, and every glyph but the
 // blank's is its byte's alone, so the screen can be read back from it.
 TEST(Cp437, Utf8RoundTripsAndNamesEachByteOnce) {
@@ -59,7 +46,8 @@ TEST(Cp437, Utf8RoundTripsAndNamesEachByteOnce) {
         std::string out;
         append_glyph(out, static_cast<std::uint8_t>(byte));
         std::size_t length = 0;
-        EXPECT_EQ(decode_utf8(out, &length), Cp437Glyphs[byte]) << "byte " << std::hex << byte;
+        EXPECT_EQ(next_code_point(out, length), static_cast<long>(Cp437Glyphs[byte]))
+            << "byte " << std::hex << byte;
         EXPECT_EQ(length, out.size()) << "byte " << std::hex << byte;
         const auto [place, added] = byte_of.emplace(Cp437Glyphs[byte], byte);
         if (!added) {
@@ -98,4 +86,73 @@ TEST(Cp437, GlyphsAreWrittenAsUtf8) {
     std::string astral;
     append_utf8(astral, U'\U0001F600');
     EXPECT_EQ(astral, "\xF0\x9F\x98\x80");
+}
+
+// Every code point a character can hold is written and read back as itself,
+// in the number of bytes its range takes.
+TEST(Utf8, EveryCodePointRoundTrips) {
+    for (char32_t code_point = 0; code_point <= 0x10FFFF; ++code_point) {
+        if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;  // surrogates are no characters
+        std::string out;
+        append_utf8(out, code_point);
+        const std::size_t expected = code_point < 0x80      ? 1
+                                     : code_point < 0x800   ? 2
+                                     : code_point < 0x10000 ? 3
+                                                            : 4;
+        std::size_t at = 0;
+        const long read = next_code_point(out, at);
+        if (read != static_cast<long>(code_point) || at != expected || out.size() != expected) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned long>(code_point) << " read as " << read
+                          << " in " << std::dec << at << " bytes";
+            return;
+        }
+    }
+}
+
+// What is not well-formed gives NotUtf8 and moves past its first byte only,
+// so the bytes after it are read again as what they are.
+TEST(Utf8, OnlyWellFormedCharactersAreRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long code_point;  // of the first character, or NotUtf8
+    };
+    const Case cases[] = {
+        {"ASCII", "A", 'A'},
+        {"NUL", std::string(1, '\0'), 0},
+        {"two bytes, the first", "\xC2\x80", 0x80},
+        {"three bytes, the last below the surrogates", "\xED\x9F\xBF", 0xD7FF},
+        {"four bytes, the last code", "\xF4\x8F\xBF\xBF", 0x10FFFF},
+        {"a stray continuation byte",
+         "\x80"
+         "A",
+         NotUtf8},
+        {"C0: only overlong forms", "\xC0\x80", NotUtf8},
+        {"C1: only overlong forms", "\xC1\xBF", NotUtf8},
+        {"overlong in three bytes", "\xE0\x80\x80", NotUtf8},
+        {"overlong in four bytes", "\xF0\x8F\xBF\xBF", NotUtf8},
+        {"a surrogate", "\xED\xA0\x80", NotUtf8},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", NotUtf8},
+        {"F5: beyond U+10FFFF", "\xF5\x80\x80\x80", NotUtf8},
+        {"FF", "\xFF", NotUtf8},
+        {"cut at the end", "\xE2\x96", NotUtf8},
+        {"broken by a letter",
+         "\xE2"
+         "A\x88",
+         NotUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t at = 0;
+        EXPECT_EQ(next_code_point(c.bytes, at), c.code_point);
+        EXPECT_EQ(at, c.code_point == NotUtf8 ? 1 : c.bytes.size());
+    }
+    // Reading on from a broken character finds what follows it.
+    const std::string text =
+        "\xE2"
+        "A\xE2\x96\x88";
+    std::size_t at = 1;
+    EXPECT_EQ(next_code_point(text, at), 'A');
+    EXPECT_EQ(next_code_point(text, at), 0x2588);
+    EXPECT_EQ(at, text.size());
 }

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "devices/device.hpp"
 #include "devices/scripted/script.hpp"
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "files/files.hpp"
-#include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "pc/screen.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 #include "vga/cp437.hpp"
+#include "vt/colours.hpp"
+#include "vt/renderer.hpp"
+#include "vt/terminfo.hpp"
 
 namespace {
 

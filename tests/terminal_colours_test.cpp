@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/terminal/colours.hpp"
 #include "devices/terminal/terminal_query.hpp"
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 #include "test_support.hpp"
+#include "vt/colours.hpp"
 
 TEST(TerminalColours, NearestXtermColoursOfThePalette) {
     // VGA levels 00, 55, AA, FF lie nearest the cube's 00, 5F, AF, FF; the
@@ -164,9 +164,20 @@ TEST(TerminalColours, ColourCountFromCompiledTerminfo) {
         setenv("TERMINFO", saved_value.c_str(), 1);
     else
         unsetenv("TERMINFO");
-    // The system's own entries, as installed here.
+    // The system's own entries, as installed here; found after the
+    // directories TERMINFO_DIRS names too, as ncurses finds them.
     EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
     EXPECT_EQ(terminfo_colours("no-such-terminal-type"), -1);
+    const char* saved_dirs = std::getenv("TERMINFO_DIRS");
+    const std::string saved_dirs_value = saved_dirs ? saved_dirs : "";
+    setenv("TERMINFO_DIRS", directory.path.c_str(), 1);
+    EXPECT_EQ(terminfo_colours("eight"), 8);
+    EXPECT_EQ(terminfo_colours("xterm-256color"), 256);
+    EXPECT_EQ(terminfo_colours("no-such-terminal-type"), -1);
+    if (saved_dirs)
+        setenv("TERMINFO_DIRS", saved_dirs_value.c_str(), 1);
+    else
+        unsetenv("TERMINFO_DIRS");
 }
 
 TEST(TerminalColours, SgrOnlyForWhatChanges) {

@@ -10,14 +10,15 @@
 
 #include <string>
 
-#include "devices/terminal/console_text.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/frame.hpp"
 #include "pc/screen.hpp"
 #include "record/asciicast.hpp"
 #include "record/asciicast_sink.hpp"
+#include "settings/host_options.hpp"
 #include "test_support.hpp"
+#include "vt/console_text.hpp"
 
 TEST(Asciicast, HeaderNamesTheScreenSize) {
     std::string out;
@@ -77,7 +78,7 @@ TEST(AsciicastSink, AFailingFileStopsTheRecordingWithOneLine) {
             screen_memory.cells[0] = static_cast<std::uint8_t>('0' + frame);  // each frame differs
             AsciicastSink.frame(capture_frame(frame * 1'000'000'000LL, false));
         }
-        AsciicastSink.finish();
+        AsciicastSink.finish(4'000'000'000LL);
         sigset_t pending;
         sigpending(&pending);
         EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << c.file << ": a SIGPIPE is left pending";

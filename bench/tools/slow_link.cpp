@@ -23,7 +23,7 @@
 
 #include "dos/dos.hpp"
 #include "transitions/transitions.hpp"
-#include "vga/cp437.hpp"
+#include "vga/utf8.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "convert/convert.hpp"
+#include "vga/utf8.hpp"
 
 constexpr std::size_t LineLimit = 79;        // the loader reads 80 characters, the line feed among them
 constexpr std::size_t TextLineLimit = 3999;  // the loader's 4000 entries, one kept for the end
@@ -63,41 +64,6 @@ bool parse_attribute(std::string_view text, int& attribute, std::string& error) 
     return true;
 }
 
-// The next code point of the UTF-8 text at `at`, or -1 for a byte that
-// starts no valid sequence (`at` then moves past that byte only).
-static long next_code_point(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                         : lead >= 0xE0                ? 3
-                         : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                       : 0;
-    if (lead >= 0xF5) length = 0;
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return -1;
-    }
-    long code = lead & (0xFF >> (length + 1));
-    for (std::size_t n = 1; n < length; ++n) {
-        if ((byte(at + n) & 0xC0) != 0x80) {
-            ++at;
-            return -1;
-        }
-        code = (code << 6) | (byte(at + n) & 0x3F);
-    }
-    const long smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++at;
-        return -1;
-    }
-    at += length;
-    return code;
-}
-
 // One input line in code page 437, tabs expanded; characters without a
 // form become '?' and are reported.
 static std::string map_line(std::string_view line, std::size_t line_number, bool at_start, Report& report,
@@ -112,11 +78,11 @@ static std::string map_line(std::string_view line, std::size_t line_number, bool
             do out += ' ';
             while (out.size() % TabWidth != 0);
         } else {
-            int byte = code < 0 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
+            int byte = code == NotUtf8 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
             if (byte < 0 || loader_reserved(byte)) {
                 if (warnings++ < WarningLimit) {
                     char name[24] = "not UTF-8";
-                    if (code >= 0)
+                    if (code != NotUtf8)
                         std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
                     report.warnings.push_back("line " + std::to_string(line_number) + ", column " +
                                               std::to_string(column) + ": " + name +

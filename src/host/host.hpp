@@ -32,6 +32,10 @@ std::FILE* open_document_file(const char* name);
 // Whether the host has a command shell at all (a browser has none: F2 then
 // has no function there).
 bool host_has_shell();
+// Whether the host names an interpreter to run (on POSIX: COMSPEC, else
+// SHELL), so that the terminal is handed over only when one may run.
+bool shell_named();
+// Runs the interpreter on the terminal that the caller has handed over.
 int run_shell(const char* command);  // 0 when it ran, -1 when it could not
 void printer_put(std::uint8_t byte);
 void printer_end_job();  // ends the listing that printer_put is writing
@@ -73,25 +77,3 @@ bool reopen_closed_standard_streams();
 // an exit code, with a message saying how to get the helper, when it
 // cannot; `option` names what asked for it.
 int run_helper_program(const char* program, const char* option, char** argv);
-
-// --- Host settings from the command line, read by the devices --------------
-
-enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
-
-// What an export writes instead of showing the show (korvex-export only).
-enum class ExportKind { none, png, gif, cast };
-
-struct HostOptions {
-    ColourMode colours;
-    const char* record_file;  // asciicast recording, or nullptr
-    ExportKind export_kind;
-    const char* export_path;  // --png's directory, --gif's or --cast's file
-    std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
-    int font_width;           // 8 or 9 pixels a character column
-};
-// Written by: the command line, before anything is shown. Defined in
-// host_options.cpp, shared by every host.
-extern HostOptions host_options;
-constexpr std::int64_t DefaultHoldMs = 3000;
-constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8};

@@ -3,8 +3,8 @@
 // memory is the device's work; these routines only change it.
 #include <cstring>
 
-#include "devices/device.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
 #include "pc/wait_deadline.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "devices/device.hpp"
+#include "pc/device.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
 #include "pc/wait_deadline.hpp"

@@ -4,10 +4,10 @@
 
 #include <ctime>
 
-#include "host/host.hpp"
 #include "pc/pc_clock.hpp"
 #include "pc/screen.hpp"
 #include "record/asciicast.hpp"
+#include "settings/host_options.hpp"
 
 void asciicast_frames_start(AsciicastFrames& frames, std::int64_t start_ns, std::string& out) {
     frames.colours = colour_mode_from_environment(host_options.colours);

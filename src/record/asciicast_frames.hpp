@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "pc/frame.hpp"
+#include "vt/colours.hpp"
+#include "vt/renderer.hpp"
 
 struct AsciicastFrames {
     std::int64_t start_ns;  // the recording's time 0

@@ -13,6 +13,7 @@
 #include "host/host.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/asciicast_sink.hpp"
+#include "settings/host_options.hpp"
 
 struct AsciicastRecording {
     int fd;  // the recording's file, -1 when none is open
@@ -77,7 +78,7 @@ static void asciicast_frame(const ScreenFrame& frame) {
     if (!event.empty()) write_all(event);
 }
 
-static bool asciicast_finish() {
+static bool asciicast_finish(std::int64_t) {
     if (recording.fd >= 0 && close(recording.fd) != 0) {
         note_record_failure("the recording to %s is incomplete: %s",
                             quoted_name(host_options.record_file).c_str(), std::strerror(errno));

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "export/export_files.hpp"
-#include "host/host.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/export_sinks.hpp"
+#include "settings/host_options.hpp"
 
 struct CastExport {
     int fd;  // the temporary file, -1 when none is open
@@ -53,7 +53,7 @@ static void cast_frame(const ScreenFrame& frame) {
     write_out(event);
 }
 
-static bool cast_finish() {
+static bool cast_finish(std::int64_t) {
     if (cast_export.fd >= 0) {
         const int fd = cast_export.fd;
         cast_export.fd = -1;

@@ -2,10 +2,9 @@
 // at its virtual time; the last screen stands until the run ends.
 #include <cerrno>
 
-#include "devices/device.hpp"
 #include "export/export.hpp"
-#include "host/host.hpp"
 #include "record/export_sinks.hpp"
+#include "settings/host_options.hpp"
 
 struct GifExport {
     std::int64_t start_ns;
@@ -34,8 +33,8 @@ static void gif_frame(const ScreenFrame& frame) {
     check(gif_put(gif_writer, frame.cells.data(), frame.blink_mode, frame.at_ns - gif_export.start_ns));
 }
 
-static bool gif_finish() {
-    if (gif_export.error_number == 0) check(gif_finish(gif_writer, device_now_ns() - gif_export.start_ns));
+static bool gif_finish(std::int64_t end_ns) {
+    if (gif_export.error_number == 0) check(gif_finish(gif_writer, end_ns - gif_export.start_ns));
     gif_abandon(gif_writer);
     return gif_export.error_number == 0;
 }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "export/export.hpp"
-#include "host/host.hpp"
 #include "record/export_sinks.hpp"
 #include "record/record.hpp"
+#include "settings/host_options.hpp"
 
 struct PngExport {
     std::string directory;
@@ -75,6 +75,6 @@ static void png_reader_waits(const ScreenFrame& frame) {
     ++png_export.pictures;
 }
 
-static bool png_finish() { return png_export.error_number == 0; }
+static bool png_finish(std::int64_t) { return png_export.error_number == 0; }
 
 const FrameSink PngSink = {"png", png_start, png_frame, png_finish, png_reader_waits};

@@ -1,11 +1,16 @@
 // The recorder: every frame the running device shows, whichever device that
-// is, handed to the recording sinks that the program links. The first frame
-// starts the recording; the end of the run finishes it.
+// is, handed to the recording sinks that the program links, repeats dropped
+// here once for every device. The first frame starts the recording; the
+// end of the run finishes it.
 #pragma once
+
+#include <cstdint>
 
 #include "pc/frame.hpp"
 
-// Hands a frame that the device has just shown to every sink recording.
+// Hands a frame that the device has just shown to every sink recording,
+// unless it shows the same as the frame before (same_frame): a device hands
+// over every frame it shows, an idle viewer's about 18 a second included.
 void record_frame(const ScreenFrame& frame);
 
 // Tells every sink recording that the program now waits for the reader,
@@ -18,6 +23,7 @@ void record_document(const char* screen_image_name);
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
 
-// Finishes every recording (files completed and closed); a later frame
-// starts afresh. False when a recording could not be written.
-bool record_finish();
+// Finishes every recording (files completed and closed) at `end_ns`, the
+// instant the run ends on the frames' clock; a later frame starts afresh.
+// False when a recording could not be written.
+bool record_finish(std::int64_t end_ns);

@@ -1,5 +1,6 @@
 // The recorder's state and its round of the linked sinks: each is asked
-// once, at the first frame, whether it records, and then fed every frame.
+// once, at the first frame, whether it records, and then fed every frame
+// that differs from the one before.
 #include <cstdint>
 
 #include "record/record.hpp"
@@ -10,6 +11,7 @@ constexpr int MaxSinks = 8;  // more than any program links
 struct Recorder {
     bool started;           // the first frame has been seen
     bool active[MaxSinks];  // which sinks of FrameSinks record
+    ScreenFrame last;       // the frame the sinks were handed last, once started
 };
 // Written by: record_frame and record_finish.
 static Recorder recorder;
@@ -19,6 +21,8 @@ const char* recorded_document = "";
 void record_document(const char* screen_image_name) { recorded_document = screen_image_name; }
 
 void record_frame(const ScreenFrame& frame) {
+    if (recorder.started && same_frame(recorder.last, frame)) return;
+    recorder.last = frame;
     if (!recorder.started) {
         recorder.started = true;
         for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
@@ -37,10 +41,10 @@ void record_reader_wait(const ScreenFrame& frame) {
     }
 }
 
-bool record_finish() {
+bool record_finish(std::int64_t end_ns) {
     bool written = true;
     for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
-        if (recorder.active[sink] && !FrameSinks[sink]->finish()) written = false;
+        if (recorder.active[sink] && !FrameSinks[sink]->finish(end_ns)) written = false;
     }
     recorder = Recorder{};
     return written;

@@ -18,9 +18,10 @@ struct FrameSink {
     // the first frame's instant, time 0 of the recording.
     bool (*start)(std::int64_t start_ns);
     void (*frame)(const ScreenFrame& frame);
-    // Completes and closes the recording; false when it could not be
-    // written (a diagnostic noted), which makes the run's exit code 2.
-    bool (*finish)();
+    // Completes and closes the recording, the last frame standing until
+    // `end_ns` (on the frames' clock); false when it could not be written
+    // (a diagnostic noted), which makes the run's exit code 2.
+    bool (*finish)(std::int64_t end_ns);
     // The program waits for the reader with this frame shown (the viewer's
     // first poll of a document); null for sinks that record only frames.
     void (*reader_waits)(const ScreenFrame& frame);

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "host/exit_codes.hpp"
-#include "host/host.hpp"
 #include "run/show_html.hpp"
+#include "settings/host_options.hpp"
 
 // The long name, the short letter, what the value is (nullptr: none), in
 // the order of KorvexOption. A new option is a name there, a row here, a

@@ -4,6 +4,7 @@
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "record/record.hpp"
 #include "run/run.hpp"
 
@@ -38,8 +39,9 @@ static int end_run(const char* message, int banner_attribute, int exit_code) {
     if (message != nullptr) standard_output(message);
     set_text_attr(banner_attribute);
     console_print(ExitBanner);
-    // A recording or export that could not be written fails the run.
-    const bool recorded = record_finish();
+    // A recording or export that could not be written fails the run; the
+    // last screen stands in it until now.
+    const bool recorded = record_finish(device_now_ns());
     report_diagnostic();
     return recorded ? exit_code : ExitUsage;
 }

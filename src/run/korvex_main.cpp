@@ -12,10 +12,12 @@
 #include "host/host.hpp"
 #include "korvex_version.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "record/record.hpp"
 #include "run/command_line.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
 int run_document_loop();
@@ -26,7 +28,7 @@ constexpr auto& VersionText = KorvexVersionText;
 static void reset_run() {
     reset_pc();
     reset_host();
-    record_finish();
+    record_finish(device_now_ns());
     if (line_count > 0) release_line_table();
     document_count = 0;
     current_document = 0;

@@ -1,7 +1,9 @@
 // The code page 437 chart: sixteen rows of sixteen glyphs, each row labelled
-// by its high nibble, and the UTF-8 encoding used to send them. Only two
-// cells are not written as themselves: 00h (a blank) and FFh (no-break space).
+// by its high nibble, and each glyph sent as UTF-8. Only two cells are not
+// written as themselves: 00h (a blank) and FFh (no-break space).
 #include "vga/cp437.hpp"
+
+#include "vga/utf8.hpp"
 
 // clang-format off
 const char32_t Cp437Glyphs[256] = {
@@ -23,23 +25,5 @@ const char32_t Cp437Glyphs[256] = {
     /* F_ */ U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 // clang-format on
-
-void append_utf8(std::string& out, char32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
 
 void append_glyph(std::string& out, std::uint8_t byte) { append_utf8(out, Cp437Glyphs[byte]); }

@@ -8,8 +8,5 @@
 
 extern const char32_t Cp437Glyphs[256];
 
-// Appends the code point's UTF-8 bytes.
-void append_utf8(std::string& out, char32_t code_point);
-
 // Appends the UTF-8 bytes of the glyph that the byte shows.
 void append_glyph(std::string& out, std::uint8_t byte);

@@ -8,8 +8,8 @@
 
 #include "devices/browser/browser_keys.hpp"
 #include "devices/browser/page_screen.hpp"
-#include "devices/device.hpp"
 #include "pc/cell_look.hpp"
+#include "pc/device.hpp"
 #include "pc/frame.hpp"
 #include "pc/pc_clock.hpp"
 #include "record/record.hpp"

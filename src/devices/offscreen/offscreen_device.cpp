@@ -5,12 +5,12 @@
 // the screen stands for the hold and then F6 moves the show on, to the end.
 #include <cstdint>
 
-#include "devices/device.hpp"
-#include "host/host.hpp"
+#include "pc/device.hpp"
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/virtual_clock.hpp"
 #include "record/record.hpp"
+#include "settings/host_options.hpp"
 
 struct OffscreenDevice {
     VirtualClock clock;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "devices/device.hpp"
 #include "devices/scripted/script.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_clock.hpp"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "devices/terminal/colours.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "vga/vga_palette.hpp"
+#include "vt/colours.hpp"
 
 PaletteQuery palette_query = {PaletteState::not_asked, 0};
 

@@ -17,24 +17,25 @@
 #include <limits>
 #include <string>
 
-#include "devices/device.hpp"
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/console_text.hpp"
 #include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/key_decoder.hpp"
 #include "devices/terminal/palette_query.hpp"
-#include "devices/terminal/renderer.hpp"
 #include "devices/terminal/terminal_query.hpp"
-#include "devices/terminal/terminal_type.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
-#include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/device.hpp"
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_clock.hpp"
 #include "pc/screen.hpp"
 #include "record/record.hpp"
+#include "settings/host_options.hpp"
+#include "vt/colours.hpp"
+#include "vt/console_text.hpp"
+#include "vt/renderer.hpp"
+#include "vt/terminal_type.hpp"
+#include "vt/terminfo.hpp"
 
 constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
 
@@ -51,8 +52,6 @@ struct TerminalDevice {
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
-    bool has_recorded;  // `recorded` is the last frame handed to the recorder
-    ScreenFrame recorded;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
@@ -72,8 +71,6 @@ static TerminalDevice terminal = {
     .rows = 25,
     .has_last = false,
     .last = {},
-    .has_recorded = false,
-    .recorded = {},
     .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
@@ -280,11 +277,7 @@ void device_show() {
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
     // The recording holds every frame, whether the terminal gets it or not.
-    if (!terminal.has_recorded || !same_frame(terminal.recorded, frame)) {
-        record_frame(frame);
-        terminal.recorded = frame;
-        terminal.has_recorded = true;
-    }
+    record_frame(frame);
     // Still writing an earlier frame: this one is dropped, and the newest
     // is shown once the terminal has taken that.
     if (!push_frame_output(tty_guard.tty)) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devices/terminal/terminal_type.hpp"
+#include "vt/terminal_type.hpp"
 
 // clang-format off
 const char DirectColourQuery[] =

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices/terminal/colours.hpp"
+#include "vt/colours.hpp"
 
 // How long a terminal is given to answer; one that does not answer at all
 // costs no more than this.

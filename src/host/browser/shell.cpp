@@ -4,4 +4,6 @@
 
 bool host_has_shell() { return false; }
 
+bool shell_named() { return false; }
+
 int run_shell(const char*) { return -1; }

@@ -1,7 +1,7 @@
 // The command interpreter: the program that COMSPEC names, else SHELL,
 // started directly with no arguments and run interactively on the terminal
-// until the reader leaves it. KORVEX waits meanwhile, as system() waits,
-// deaf to the keyboard's interrupt and quit signals.
+// (handed over by the caller) until the reader leaves it. KORVEX waits
+// meanwhile, as system() waits, deaf to the keyboard's interrupt and quit signals.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "devices/device.hpp"
 #include "host/host.hpp"
 #include "host/posix/child_process.hpp"
 
@@ -74,6 +73,8 @@ static void take_foreground_back(int terminal, pid_t foreground) {
 
 bool host_has_shell() { return true; }
 
+bool shell_named() { return named_interpreter() != nullptr; }
+
 int run_shell(const char* command) {
     (void)command;  // always empty: the interpreter stays interactive
     const char* path = named_interpreter();
@@ -81,8 +82,6 @@ int run_shell(const char* command) {
 
     std::fflush(stdout);
     std::fflush(stderr);
-    device_hand_over();
-
     // As system() does: the keyboard's signals are the interpreter's alone,
     // and no handler of SIGCHLD may reap the interpreter first. Ctrl-Z too:
     // an interactive interpreter ignores it, and KORVEX must not be stopped
@@ -111,6 +110,5 @@ int run_shell(const char* command) {
     sigaction(SIGTSTP, &previous_stop, nullptr);
     sigaction(SIGQUIT, &previous_quit, nullptr);
     sigaction(SIGINT, &previous_interrupt, nullptr);
-    device_take_back();
     return started ? 0 : -1;
 }

@@ -2,7 +2,7 @@
 // picture pushed down), characters deleted and inserted where a part of a
 // row comes back further left (pushed out to the left). Each is used only
 // where it saves many cells; the cells it leaves blank are written after.
-#include "devices/terminal/screen_moves.hpp"
+#include "vt/screen_moves.hpp"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "devices/terminal/renderer.hpp"
 #include "pc/cell_look.hpp"
 #include "pc/screen.hpp"
+#include "vt/renderer.hpp"
 
 // What the terminal shows of the screen, cell by cell; `known` false where
 // it shows something the renderer cannot name (a cell must be written).

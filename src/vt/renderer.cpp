@@ -1,16 +1,16 @@
 // The renderer: each cell's look (pc/cell_look.hpp), a diff against the last frame, the terminal
 // moving what it shows where it can, the cells written grouped by colour with SGR only where the
 // colours change, the cheapest cursor move between them, and REP for runs of one glyph.
-#include "devices/terminal/renderer.hpp"
+#include "vt/renderer.hpp"
 
 #include <cstdio>
 #include <cstring>
 
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/screen_moves.hpp"
 #include "pc/cell_look.hpp"
 #include "pc/screen.hpp"
 #include "vga/cp437.hpp"
+#include "vt/colours.hpp"
+#include "vt/screen_moves.hpp"
 
 // The quick test: equal bytes look the same unless they blink and the
 // blink mode or phase differs.

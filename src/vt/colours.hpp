@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <string>
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 #include "vga/vga_palette.hpp"
+#include "vt/terminfo.hpp"
 
 // The xterm colour (16-255: the 6x6x6 cube and the grey ramp) nearest to
 // the given one. The first 16 are left out: each terminal has its own.
@@ -15,13 +16,6 @@ int nearest_xterm256(Rgb colour);
 // The ANSI colour number (0-7, +8 bright) of each attribute colour index:
 // the attribute has blue in bit 0 and red in bit 2, ANSI the other way round.
 extern const std::uint8_t AnsiColourOfVga[16];
-
-// What a compiled terminfo entry says of the terminal's colours.
-struct TerminfoFacts {
-    bool found;          // there is an entry for the type
-    int colours;         // the `colors` number, -1 when there is no entry or no number
-    bool direct_colour;  // RGB or Tc (tmux's name) among its extended capabilities
-};
 
 // What the terminal said when asked whether it takes 24-bit colour.
 enum class TerminalAnswer {
@@ -56,12 +50,6 @@ ColourMode decide_colour_mode(ColourMode requested, const ColourFacts& facts);
 // COLORTERM), for output with no terminal to ask: the recording, text
 // before the full screen.
 ColourMode colour_mode_from_environment(ColourMode requested);
-
-// The terminfo `colors` number of the terminal type, read from its compiled
-// terminfo entry; -1 when there is no entry or it has no such number.
-int terminfo_colours(const char* term);
-// All the entry says of colours; {false, -1, false} when there is none.
-TerminfoFacts terminfo_facts(const char* term);
 
 // Appends one SGR sequence selecting the colours (indices 0-15) that differ
 // from the current ones (-1: not known); nothing when both are current.

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include "host/host.hpp"
 #include "pc/frame.hpp"
+#include "settings/host_options.hpp"
 
 // Where the screen lies on the terminal and how colours are written.
 struct RenderTarget {
@@ -42,7 +42,3 @@ constexpr std::size_t SynchronizedFrameBytes = 512;
 // REP where the terminal has it, and a large frame in synchronized output.
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out);
-
-// Whether the terminal type's terminfo entry has REP (`rep`); false when
-// there is no entry.
-bool terminfo_has_repeat(const char* term);

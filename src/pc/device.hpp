@@ -1,8 +1,9 @@
 // The device seam: what the emulated PC needs from a device to show the
-// screen memory and to read keys and time. Each folder here implements it,
-// chosen at link time: the terminal device (korvex), the scripted device
-// (the tests), the offscreen device (korvex-export) and the browser device
-// (the player). A device hands each frame it shows to record_frame.
+// screen memory and to read keys and time, and the terminal handed to the
+// viewer's command shell and back. Each folder of src/devices/
+// implements it, chosen at link time: the terminal device (korvex), the
+// scripted device (the tests), the offscreen device (korvex-export) and the
+// browser device (the player). A device hands each frame it shows to record_frame.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The terminal type that every reader of TERM is given: the variable, or
 // "dumb" in its place when it is unset or empty, which shows the show with
 // the least any terminal has, as an unknown name does.
-#include "devices/terminal/terminal_type.hpp"
+#include "vt/terminal_type.hpp"
 
 #include <cstdlib>
 

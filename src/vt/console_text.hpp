@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <string>
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 
 // Appends the text. Bell, backspace, line feed and carriage return pass as
 // they are, with the colours reset first, so no line is painted beyond the text.

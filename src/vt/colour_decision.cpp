@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/terminal/colours.hpp"
-#include "devices/terminal/terminal_type.hpp"
+#include "vt/colours.hpp"
+#include "vt/terminal_type.hpp"
 
 static bool contains(const char* text, const char* part) {
     return text != nullptr && std::strstr(text, part) != nullptr;

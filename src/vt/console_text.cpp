@@ -1,13 +1,13 @@
 // Console text on the user's terminal: the exit banner and whatever else
 // the console prints once the full screen is left. Attribute bit 7 is not
 // shown: the terminal's own text does not blink.
-#include "devices/terminal/console_text.hpp"
+#include "vt/console_text.hpp"
 
 #include <cstdint>
 
-#include "devices/terminal/colours.hpp"
-#include "host/host.hpp"
+#include "settings/host_options.hpp"
 #include "vga/cp437.hpp"
+#include "vt/colours.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,
                          int attribute) {

@@ -1,8 +1,8 @@
 // The VGA palette's nearest xterm and ANSI colours and the SGR sequences
 // (the colour mode is decided in colour_decision.cpp). The renderer decides when colours change;
 // this file only says how a change is written.
-#include "devices/terminal/colours.hpp"
-#include "host/host.hpp"
+#include "vt/colours.hpp"
+#include "settings/host_options.hpp"
 
 #include <cstdio>
 

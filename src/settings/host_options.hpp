@@ -1,0 +1,27 @@
+// The program's settings from the command line: how the show meets its host
+// (the colour mode, a recording, an export in place of the show). Written
+// by run/'s command line before anything is shown; read by the devices, the
+// terminal output and the recording sinks, which all sit above this folder.
+#pragma once
+
+#include <cstdint>
+
+enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
+
+// What an export writes instead of showing the show (korvex-export only).
+enum class ExportKind { none, png, gif, cast };
+
+struct HostOptions {
+    ColourMode colours;
+    const char* record_file;  // asciicast recording, or nullptr
+    ExportKind export_kind;
+    const char* export_path;  // --png's directory, --gif's or --cast's file
+    std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
+    int font_width;           // 8 or 9 pixels a character column
+};
+// Written by: the command line, before anything is shown. Defined in
+// host_options.cpp, the same for every host and program.
+extern HostOptions host_options;
+constexpr std::int64_t DefaultHoldMs = 3000;
+constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
+                                            DefaultHoldMs,         8};

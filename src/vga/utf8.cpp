@@ -1,0 +1,55 @@
+// Writing and reading UTF-8. Reading takes only well-formed characters, so
+// what it gives can be written back as the same bytes.
+#include "vga/utf8.hpp"
+
+void append_utf8(std::string& out, char32_t code_point) {
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        out += static_cast<char>(0xC0 | (code_point >> 6));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        out += static_cast<char>(0xE0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code_point >> 18));
+        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+}
+
+long next_code_point(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    // The length the lead byte announces: C0 and C1 could only start
+    // overlong forms, F5 to FF codes beyond U+10FFFF.
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return NotUtf8;
+    }
+    long code = lead & (0xFF >> (length + 1));
+    for (std::size_t n = 1; n < length; ++n) {
+        if ((byte(at + n) & 0xC0) != 0x80) {
+            ++at;
+            return NotUtf8;
+        }
+        code = (code << 6) | (byte(at + n) & 0x3F);
+    }
+    const long smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++at;
+        return NotUtf8;
+    }
+    at += length;
+    return code;
+}

@@ -1,0 +1,20 @@
+// UTF-8 both ways, the one codec of every program: code points written as
+// UTF-8 (glyphs for the terminal, the page, text files) and read back from
+// UTF-8 text (text made into documents, file names checked before they are shown).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Appends the code point's UTF-8 bytes.
+void append_utf8(std::string& out, char32_t code_point);
+
+// What next_code_point gives for a byte that starts no well-formed character.
+constexpr long NotUtf8 = -1;
+
+// The code point of the UTF-8 character at `at` in `text`, `at` moved past
+// it; NotUtf8, `at` moved past that one byte only, where the byte there
+// starts no well-formed character: a stray continuation byte, a sequence
+// cut short or broken, an overlong form, a surrogate or a code beyond U+10FFFF.
+long next_code_point(std::string_view text, std::size_t& at);

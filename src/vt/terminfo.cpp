@@ -1,0 +1,84 @@
+// The terminal type's terminfo entry read through libunibilium, found where
+// ncurses finds it (TERMINFO, ~/.terminfo, TERMINFO_DIRS, then the system's
+// directories); only the capabilities the output asks for are taken.
+#include "vt/terminfo.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+extern "C" {
+#include <unibilium.h>
+}
+
+// The entry in the system's directories, under the name's first letter or
+// its hex code. libunibilium looks there only when TERMINFO_DIRS is unset;
+// ncurses, and so every other program on the terminal, looks there after it.
+static unibi_term* read_system_entry(const char* term) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+    const std::string subdirectories[2] = {std::string(1, term[0]), hex};
+    const std::string_view directories = unibi_terminfo_dirs;
+    for (std::size_t start = 0; start < directories.size();) {
+        std::size_t end = directories.find(':', start);
+        if (end == std::string_view::npos) end = directories.size();
+        const std::string directory(directories.substr(start, end - start));
+        for (const std::string& subdirectory : subdirectories) {
+            const std::string path = directory + "/" + subdirectory + "/" + term;
+            if (unibi_term* entry = unibi_from_file(path.c_str())) return entry;
+        }
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+// The entry of `term`, or nullptr. A name holding `/` would name a file
+// outside the terminfo directories, so it is never looked up, and neither
+// is an empty one; the caller destroys what it gets.
+static unibi_term* read_entry(const char* term) {
+    if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return nullptr;
+    unibi_term* entry = unibi_from_term(term);
+    if (entry == nullptr && std::getenv("TERMINFO_DIRS") != nullptr) entry = read_system_entry(term);
+    return entry;
+}
+
+static bool names_direct_colour(const char* name) {
+    return std::strcmp(name, "RGB") == 0 || std::strcmp(name, "Tc") == 0;
+}
+
+// RGB or Tc among the extended capabilities, set: a boolean true, a number
+// above 0, or a string (its value names the colour layout).
+static bool has_direct_colour(const unibi_term* entry) {
+    for (std::size_t i = 0; i < unibi_count_ext_bool(entry); ++i) {
+        if (names_direct_colour(unibi_get_ext_bool_name(entry, i))) return unibi_get_ext_bool(entry, i) == 1;
+    }
+    for (std::size_t i = 0; i < unibi_count_ext_num(entry); ++i) {
+        if (names_direct_colour(unibi_get_ext_num_name(entry, i))) return unibi_get_ext_num(entry, i) > 0;
+    }
+    for (std::size_t i = 0; i < unibi_count_ext_str(entry); ++i) {
+        if (names_direct_colour(unibi_get_ext_str_name(entry, i)))
+            return unibi_get_ext_str(entry, i) != nullptr;
+    }
+    return false;
+}
+
+TerminfoFacts terminfo_facts(const char* term) {
+    unibi_term* entry = read_entry(term);
+    if (entry == nullptr) return {false, -1, false};
+    const int colours = unibi_get_num(entry, unibi_max_colors);
+    const TerminfoFacts facts = {true, colours < 0 ? -1 : colours, has_direct_colour(entry)};
+    unibi_destroy(entry);
+    return facts;
+}
+
+int terminfo_colours(const char* term) { return terminfo_facts(term).colours; }
+
+bool terminfo_has_repeat(const char* term) {
+    unibi_term* entry = read_entry(term);
+    if (entry == nullptr) return false;
+    const bool repeat = unibi_get_str(entry, unibi_repeat_char) != nullptr;
+    unibi_destroy(entry);
+    return repeat;
+}

@@ -13,9 +13,10 @@ PACKAGES = g++ make cmake pkg-config libtermkey-dev libunibilium-dev googletest 
            ansilove libansilove-dev libgd-dev
 # What the browser player and its tests need besides: emscripten (its
 # optimiser runs on nodejs), libansilove for the glyph atlas, headless
-# chromium with its WebDriver, ansilove's own PNGs to compare with. `make`
-# builds the player when they are there; `make test` installs them.
-BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver python3
+# chromium with its WebDriver and Firefox ESR (driven over Marionette),
+# ansilove's own PNGs to compare with, poppler's tools to read a printed
+# page. `make` builds the player when they are there; `make test` installs them.
+BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver firefox-esr poppler-utils python3
 
 # What `make test-terminals` needs besides: an X server, the terminals, the
 # multiplexers, screenshots and the fonts (not part of `make test`).

@@ -9,6 +9,7 @@
 # The ground: tables and rules that need nothing.
 korvex_library(vga FOLDERS src/vga)    # the code page 437 chart and UTF-8, the VGA colours
 korvex_library(dos FOLDERS src/dos)    # paths, wildcards, DOS text files, the random numbers
+korvex_library(io FOLDERS src/io)      # whole files read, outputs written without destroying their targets
 korvex_library(settings FOLDERS src/settings)  # the program's settings from the command line
 korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
 korvex_library(pc FOLDERS src/pc)      # the emulated PC; calls the device seam
@@ -17,13 +18,13 @@ korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
-korvex_library(terminal_parts NEEDS vga vt FILES
+korvex_library(terminal_parts NEEDS vga io vt FILES
   src/devices/terminal/key_decoder.cpp src/devices/terminal/tty_guard.cpp src/devices/terminal/terminal_query.cpp
   src/devices/terminal/palette_query.cpp src/devices/terminal/frame_output.cpp)
 korvex_library(browser_keys FILES src/devices/browser/browser_keys.cpp)  # the page's key names to KeyCodes
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings vt terminal_parts FILES
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
 korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
@@ -32,23 +33,23 @@ korvex_library(device_browser NEEDS pc record vga browser_keys FILES
 
 # The hosts: one in each program on the core (HOST). The POSIX files work on
 # the browser's in-memory file system too.
-korvex_library(host_posix_files NEEDS dos host FILES
+korvex_library(host_posix_files NEEDS dos host settings io FILES
   src/host/posix/dos_search.cpp src/host/posix/open_document_file.cpp src/host/posix/host_path.cpp
   src/host/posix/reset_host.cpp src/host/posix/standard_streams.cpp src/host/posix/diagnostics.cpp)
 korvex_library(host_posix NEEDS host host_posix_files FILES
   src/host/posix/shell.cpp src/host/posix/printer.cpp src/host/posix/helper_program.cpp
-  src/host/posix/child_process.cpp)
+  src/host/posix/child_process.cpp src/host/posix/reader_view.cpp)
 korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
 
 # Pictures of the screen (libgd, libansilove): never in korvex.
-korvex_library(export FOLDERS src/export NEEDS vga)
+korvex_library(export FOLDERS src/export NEEDS vga io)
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
   src/record/asciicast.cpp src/record/asciicast_frames.cpp)
-korvex_library(sinks_asciicast NEEDS asciicast host settings FILES
+korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
   src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
-korvex_library(sinks_export NEEDS asciicast export host settings FILES
+korvex_library(sinks_export NEEDS asciicast export host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
   src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
@@ -56,8 +57,8 @@ korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 # The show: the two file types, the effects, the viewer, run control.
 korvex_library(files FOLDERS src/files NEEDS dos host)  # calls the host seam
 korvex_library(transitions FOLDERS src/transitions NEEDS pc dos)
-korvex_library(viewer FOLDERS src/viewer NEEDS pc files transitions)
-korvex_library(run FOLDERS src/run NEEDS pc dos host settings record files transitions viewer)
+korvex_library(viewer FOLDERS src/viewer NEEDS pc vga host files transitions)  # calls the host seam
+korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record files transitions viewer)
 
 # korvex-convert's conversions: no emulated PC, no device, no host.
-korvex_library(convert FOLDERS src/convert NEEDS vga host)
+korvex_library(convert FOLDERS src/convert NEEDS vga host io)

@@ -364,7 +364,7 @@ TEST(GifWriter, StreamsFramesToTheFile) {
         ASSERT_EQ(gif_put(*writer, cells.data(), 1, k * 20 * Ms), 0);
     }
     struct stat during {};
-    ASSERT_EQ(stat(writer->temp_path.c_str(), &during), 0);
+    ASSERT_EQ(stat(writer->output.temp_path.c_str(), &during), 0);
     ASSERT_EQ(gif_finish(*writer, 800 * Ms), 0);
     const auto final_size = std::filesystem::file_size(path);
     EXPECT_GT(static_cast<double>(during.st_size), 0.9 * static_cast<double>(final_size));
@@ -388,8 +388,7 @@ TEST(GifWriter, FailuresLeaveNothingBehind) {
     EXPECT_EQ(gif_finish(*writer, 100 * Ms), EINVAL) << "no screen at all";
 
     std::filesystem::create_directory(dir.path + "/a_directory");
-    ASSERT_EQ(gif_open(*writer, dir.path + "/a_directory", 8), 0);
-    ASSERT_EQ(gif_put(*writer, a.data(), 1, 0), 0);
+    EXPECT_EQ(gif_open(*writer, dir.path + "/a_directory", 8), EISDIR) << "refused before anything is drawn";
     EXPECT_EQ(gif_finish(*writer, 100 * Ms), EISDIR);
 
     ASSERT_EQ(gif_open(*writer, dir.path + "/abandoned.gif", 8), 0);

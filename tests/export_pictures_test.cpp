@@ -290,8 +290,7 @@ TEST_P(ScreenPngFailureTest, FailsClearlyLeavingNothing) {
     }
     const Cells cells = every_character();
     const int error_number = write_screen_png(path, cells.data(), 1, 8);
-    EXPECT_EQ(error_number, c.error_number) << export_failure_text(path, error_number);
-    EXPECT_EQ(export_failure_text(path, error_number), path + ": " + std::strerror(c.error_number));
+    EXPECT_EQ(error_number, c.error_number) << io_failure_text(error_number);
     std::filesystem::permissions(dir.path + "/locked", std::filesystem::perms::owner_all);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) {
         const std::string name = entry.path().filename();

@@ -107,7 +107,8 @@ TEST(ExportProgram, PngNamesFollowTheShowsOrder) {
 }
 
 // An unreadable document stops the export where it stops the show, with the
-// show's diagnostic and exit code; what was written before it stays.
+// show's diagnostic; what was written before it stays, and the exit code
+// (3) tells a script that the export is not the whole show.
 TEST(ExportProgram, UnreadableDocumentStopsTheExport) {
     TempDir dir;
     const std::string show = dir.path + "/show";
@@ -116,9 +117,21 @@ TEST(ExportProgram, UnreadableDocumentStopsTheExport) {
         std::filesystem::copy_file(SampleDir + "/" + name + ".DEB", show + "/" + name + ".DEB");
     }
     std::filesystem::copy_file(SampleDir + "/1TITLE.DET", show + "/1TITLE.DET");
-    const RunResult run = run_program(Export, {"--png=" + dir.path + "/out", show + "/*"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.err.find("korvex: " + show + "/2PALETTE.DET: "), std::string::npos) << run.err;
+    const struct {
+        std::string option;
+        std::string written;  // what stays: the first document's export
+    } cases[] = {
+        {"--png=" + dir.path + "/out", dir.path + "/out/01-1TITLE.png"},
+        {"--gif=" + dir.path + "/show.gif", dir.path + "/show.gif"},
+        {"--cast=" + dir.path + "/show.cast", dir.path + "/show.cast"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const RunResult run = run_program(Korvex, {c.option, show + "/*"});
+        EXPECT_EQ(run.exit_code, 3);
+        EXPECT_NE(run.err.find("korvex: " + show + "/2PALETTE.DET: "), std::string::npos) << run.err;
+        EXPECT_GT(std::filesystem::file_size(c.written), 0u);
+    }
     EXPECT_EQ(names_in(dir.path + "/out"), (std::vector<std::string>{"01-1TITLE.png"}));
 }
 
@@ -187,6 +200,20 @@ TEST(ExportProgram, RoutedOptionsTakeTheirValueEitherWay) {
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_TRUE(std::filesystem::exists(dir.path + "/" + c.written));
     }
+}
+
+// "-" is standard output, for the export alone: the program's own texts
+// (here the no-file ending's) go to standard error then.
+TEST(ExportProgram, DashIsStandardOutput) {
+    TempDir dir;
+    const RunResult run = run_program(Korvex, {"--gif=-", "--hold=0", SampleDir + "/1TITLE"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 6), "GIF89a");
+    EXPECT_EQ(run.err, "");
+    const RunResult none = run_program(Korvex, {"--cast=-", dir.path + "/*"});
+    EXPECT_EQ(none.exit_code, 4);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("Error: No file(s) found"), std::string::npos) << none.err;
 }
 
 struct UsageCase {

@@ -14,6 +14,7 @@
 #include "run/command_line.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
+#include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
@@ -173,6 +174,71 @@ TEST(DocumentLoop, PreviousAndNextFollowTheViewersResult) {
     EXPECT_EQ(console.attribute, 0x1E);
 }
 
+// The page's link: the show opens at the document it names, or at the
+// first when the number is outside the list, and goes on from there as
+// usual (F5 back to the one before it).
+TEST(DocumentLoop, TheShowOpensAtTheLinkedDocument) {
+    struct Case {
+        int first_document;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "ABC"}, {2, "BABC"}, {3, "CBC"}, {0, "ABC"}, {4, "ABC"}, {-1, "ABC"}, {32767, "ABC"},
+    };
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    write_document(dir, "C", 'C');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_document);
+        script_reset();
+        script_keys({F5, F6, F6, F6, F6});
+        const RunResult result = run_korvex({dir.path + "/*"}, "", {c.first_document, false});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(documents_shown(), c.shown);
+    }
+}
+
+// A linked document comes with the effect that pressing F6 from the first
+// one would give it.
+TEST(DocumentLoop, TheLinkedDocumentComesWithTheEffectTheWalkToItGives) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    write_document(dir, "C", 'C');
+    for (const char* seed : {"--seed=1", "--seed=7", "--seed=4242"}) {
+        SCOPED_TRACE(seed);
+        script_reset();
+        script_keys({F6, F6, Esc});
+        ASSERT_EQ(run_korvex({seed, dir.path + "/*"}).exit_code, 1);
+        const std::int16_t walked = previous_effect;
+        script_reset();
+        script_keys({Esc});
+        ASSERT_EQ(run_korvex({seed, dir.path + "/*"}, "", {3, false}).exit_code, 1);
+        EXPECT_EQ(documents_shown(), "C");
+        EXPECT_EQ(previous_effect, walked);
+    }
+}
+
+// With no motion each document's picture is there at the first frame the
+// show draws of it, and the show is otherwise the same.
+TEST(DocumentLoop, WithPicturesAtOnceNoFrameShowsATransitionStep) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    script_reset();
+    script_keys({F6, F5, F6, F6});
+    const RunResult result = run_korvex({"--seed=3", dir.path + "/*"}, "", {1, true});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(documents_shown(), "ABAB");
+    EXPECT_TRUE(script.waits.empty());
+    for (const ScreenFrame& frame : script.frames) {
+        // Every frame shows one whole picture (the window in its corner aside).
+        const std::uint8_t letter = frame.cells[3998];
+        for (int cell = 160; cell < 2000; ++cell) ASSERT_EQ(frame.cells[cell * 2], letter) << cell;
+    }
+}
+
 TEST(DocumentLoop, AMissingTextEndsTheRunNormallyWithADiagnostic) {
     TempDir dir;
     write_document(dir, "A", 'A');
@@ -315,6 +381,8 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-Vx"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"--h"}, 2, "", "korvex: ambiguous option (--help, --html, --hold): '--h'\n"},
         {{"--help=1"}, 2, "", "korvex: --help takes no value: '--help=1'\n"},
+        {{"--title=A show"}, 2, "", "korvex: --title goes with --html\n"},
+        {{"--html=x.html", "--title="}, 2, "", "korvex: --title needs a text\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);

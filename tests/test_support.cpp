@@ -79,7 +79,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
             read_whole(streams.path + "/err")};
 }
 
-RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input) {
+RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input, ShowStart start) {
     TempDir streams;
     const std::string in_file = streams.write("in", input);
     const std::string out_file = streams.path + "/out";
@@ -105,7 +105,7 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
 
     RunResult result{};
     try {
-        result.exit_code = korvex_main(static_cast<int>(words.size()), argv.data());
+        result.exit_code = korvex_main(static_cast<int>(words.size()), argv.data(), start);
     } catch (...) {
         std::fflush(stderr);
         dup2(saved_out, STDOUT_FILENO);

@@ -10,6 +10,7 @@
 
 #include "devices/scripted/script.hpp"
 #include "files/files.hpp"
+#include "run/run.hpp"
 
 // A fresh directory, removed with everything in it at the end of the test.
 struct TempDir {
@@ -35,8 +36,9 @@ struct RunResult {
 
 // Runs the whole program with these arguments (not the program's name) on
 // the scripted device, whose script the caller has set up; standard input
-// reads `input`.
-RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input = "");
+// reads `input`. The show starts as `start` says (the page's link and motion).
+RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input = "",
+                     ShowStart start = DefaultShowStart);
 
 // Runs a built program (a path) with these arguments in its own process,
 // standard input empty and not a terminal, its streams captured.

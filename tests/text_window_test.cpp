@@ -288,3 +288,59 @@ TEST_F(TextWindow, RowsBeyondTheTableAreBlank) {
     EXPECT_EQ(row_text(10, 1, 20), std::string(7, ' ') + Indicator1 + std::string(8, ' '));
     expect_only_drawn({1, 1, 20, 10}, 0x07);
 }
+
+// What a host reads out of the window: the text its cells show on the
+// screen, through the code page 437 chart, without the indicator, each
+// row's trailing blanks and the trailing blank rows.
+TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;
+        int rows, width, top, left;
+        std::int16_t top_line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rows as drawn", {"one  \n", "two\n", "three\n"}, 2, 10, 5, 5, 0, "one\ntwo"},
+        {"from the top line", {"one\n", "two\n", "three\n"}, 2, 10, 5, 5, 1, "two\nthree"},
+        {"a blank row inside kept, trailing ones left out",
+         {"a\n", "\n", "b\n", "\n", "\n"},
+         5,
+         10,
+         1,
+         1,
+         0,
+         "a\n\nb"},
+        {"cut to the window's width", {"0123456789\n"}, 1, 4, 1, 1, 0, "0123"},
+        {"code page 437 glyphs", {"\xB0\xDB\x01 \x0E\xE1\n"}, 1, 10, 1, 1, 0, "░█☺ ♫ß"},
+        {"past the left edge and the top",
+         {"0123456\n", "ABCDEFG\n", "abcdefghij\n"},
+         3,
+         10,
+         -1,
+         -3,
+         0,
+         "efghij"},
+        {"past the right edge and the bottom",
+         {"0123456789\n", "ABCDEFGHIJ\n"},
+         3,
+         10,
+         24,
+         75,
+         0,
+         "012345\nABCDEF"},
+        {"wholly off the screen", {"0123456789\n"}, 2, 10, 26, 1, 0, ""},
+        {"nothing but blanks", {"   \n", "\n"}, 2, 10, 1, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put_entries(c.entries);
+        set_layout(c.rows, c.width, c.top, c.left);
+        draw_window(c.top_line);
+        std::string text = "kept|";
+        append_window_text(text);
+        EXPECT_EQ(text, std::string("kept|") + c.text);
+        release_line_table();
+    }
+}

@@ -1,10 +1,11 @@
 // Choosing the transition: how a draw maps to an effect, drawing again
 // while it maps to the effect used last, and show_with_transition running
-// the effect it chose.
+// the effect it chose, or putting the picture down whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "devices/scripted/script.hpp"
 #include "dos/dos.hpp"
@@ -92,4 +93,35 @@ TEST(ShowWithTransition, RunsTheChosenEffectAndLeavesTheImageOnScreen) {
         EXPECT_EQ(std::memcmp(screen_memory.cells, image.data(), ScreenBytes), 0);
         EXPECT_TRUE(guards_intact());
     }
+}
+
+// With no motion the picture goes down whole and at once, and the effects
+// are drawn as they would be, so a show chooses the same ones either way.
+TEST(ShowWithTransition, AtOnceLeavesTheImageWithoutWaitsAndDrawsTheSameEffects) {
+    reset_pc();
+    reset_host();
+    VideoBuffer = screen_memory.cells;
+    fill_guards();
+    std::vector<int> chosen[2];
+    for (const bool at_once : {false, true}) {
+        transitions_at_once = at_once;
+        previous_effect = 0;
+        seed_random(1234);
+        for (int show = 0; show < 12; ++show) {
+            const ScreenImage image = make_image([show](int n) {
+                return std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>(n + show),
+                                                             static_cast<std::uint8_t>(n * 3 + show));
+            });
+            script_reset();
+            show_with_transition(image);
+            chosen[at_once].push_back(previous_effect);
+            EXPECT_EQ(std::memcmp(screen_memory.cells, image.data(), ScreenBytes), 0);
+            if (at_once) {
+                EXPECT_TRUE(script.waits.empty()) << "show " << show;
+            }
+        }
+    }
+    transitions_at_once = false;
+    EXPECT_EQ(chosen[true], chosen[false]);
+    EXPECT_TRUE(guards_intact());
 }

@@ -35,20 +35,9 @@ int main(int argc, char** argv) {
             atlas[g * GlyphHeight + row] = leftmost_high(glyph_atlas.rows[0][g][row]);
         }
     }
-    // By a temporary name, as every export file: never half an atlas under its name.
-    std::string temp_path;
-    int fd = -1;
-    int error_number = create_temp_beside(argv[1], temp_path, fd);
-    if (error_number == 0) {
-        error_number = write_all(fd, atlas, sizeof atlas);
-        if (error_number == 0) {
-            error_number = commit_temp(fd, temp_path, argv[1]);
-        } else {
-            discard_temp(fd, temp_path);
-        }
-    }
-    if (error_number != 0) {
-        std::fprintf(stderr, "glyph_atlas: %s\n", export_failure_text(argv[1], error_number).c_str());
+    // As every export file: never half an atlas under its name.
+    if (const int failure = write_output_file(argv[1], atlas, sizeof atlas)) {
+        std::fprintf(stderr, "glyph_atlas: %s: %s\n", argv[1], io_failure_text(failure).c_str());
         return 1;
     }
     return 0;

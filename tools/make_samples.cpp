@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/io.hpp"
+
 namespace {
 
 // One screen of Cells being drawn, 80 x 25, 1-based positions.
@@ -232,11 +234,9 @@ std::string night_text() {
     return join(lines);
 }
 
+// As every output of the project: never half a sample under its name.
 bool write_file(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return write_output_file(path, bytes.data(), bytes.size()) == 0;
 }
 
 bool write_document(const std::string& directory, const std::string& name, const Picture& picture,

@@ -1,7 +1,8 @@
 // The records and routines of korvex-convert: art files read into a picture
 // of cells, screen images cut from it, and the files written from those.
 // Every reader works on bytes in memory and says what went wrong in a
-// Report; only file_io.cpp and main.cpp touch the file system.
+// Report; only main.cpp and deck_output.cpp touch the file system (through
+// the file utilities, src/io/).
 #pragma once
 
 #include <array>
@@ -121,11 +122,6 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
 FileKind kind_of(std::string_view path);
 std::string extension_of(std::string_view path);
 
-// file_io.cpp
-bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-               std::string& error);
-bool write_file(const std::string& path, std::string_view bytes, std::string& error);
-
 // deck.cpp
 struct DeckDocument {
     std::string art;  // the art file, as written in the deck
@@ -140,6 +136,18 @@ constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report);
 std::string deck_name(int number, std::string_view art);
+
+// deck_output.cpp
+struct DeckFile {
+    std::string name;  // the document file's name in OUTDIR, e.g. 01TITLE.DEB
+    std::string bytes;
+};
+// Puts every file into out_dir (made if missing), or none: false, with the
+// path concerned and report.error, when anything fails, and out_dir is as it
+// was. .DEB and .DET files there that the deck does not write are refused,
+// or removed with replace. Warnings: what could not be tidied up after.
+bool write_deck(const std::string& out_dir, const std::vector<DeckFile>& files, bool replace,
+                std::string& path, Report& report);
 
 // convert_main.cpp: the whole program on its command line; gives the exit code.
 int convert_main(int argc, char** argv);

@@ -1,6 +1,7 @@
 // korvex-convert's whole run: the command line, the choice of conversion
-// by the files' extensions, and the messages. Every output is made in memory first and
-// written only when the whole conversion has succeeded.
+// by the files' extensions, and the messages. Every output is made in memory
+// first and written only when the whole conversion has succeeded, through
+// the file utilities (src/io/): never half a file, never a device replaced.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "convert/convert.hpp"
 #include "convert/convert_options.hpp"
 #include "host/host.hpp"
+#include "io/io.hpp"
 #include "korvex_version.hpp"
 #include "vga/cp437.hpp"
 
@@ -26,6 +28,8 @@ struct Options {
     int row = 1;
     bool split = false;
     bool info = false;
+    bool replace = false;
+    FileKind to = FileKind::none;  // what OUT "-" gets; none: from IN's kind
     std::vector<std::string> files;
 };
 
@@ -49,20 +53,28 @@ static void print_warnings(const std::string& file, const Report& report) {
         std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", shown(file).c_str(), warning.c_str());
 }
 
-static std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+static std::span<const std::uint8_t> as_bytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// Reads a whole input file (regular files only, so a FIFO cannot hang the
+// program); false, with a message naming the file, when it cannot be.
+static bool read_input(const std::string& path, std::size_t limit, std::string& bytes) {
+    const int failure = read_whole_file(path, limit, bytes);
+    if (failure == 0) return true;
+    fail(path, "cannot be read: " +
+                   (failure == IoTooLarge
+                        ? "the file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB"
+                        : io_failure_text(failure)));
+    return false;
 }
 
 // Reads an art file and makes its picture; the errors name the file.
 static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture, ArtInfo& info) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(path, ArtFileLimit, bytes, error)) {
-        fail(path, "cannot be read: " + error);
-        return false;
-    }
+    std::string bytes;
+    if (!read_input(path, ArtFileLimit, bytes)) return false;
     Report report;
-    const bool ok = read_art(bytes, kind, picture, info, report);
+    const bool ok = read_art(as_bytes(bytes), kind, picture, info, report);
     print_warnings(path, report);
     if (!ok) fail(path, report.error);
     return ok;
@@ -107,9 +119,9 @@ static std::string numbered(const std::string& path, int number) {
 }
 
 static bool write_or_fail(const std::string& path, std::string_view bytes) {
-    std::string error;
-    if (write_file(path, bytes, error)) return true;
-    fail(path, "cannot be written: " + error);
+    const int failure = write_output_file(path, bytes.data(), bytes.size());
+    if (failure == 0) return true;
+    fail(path, "cannot be written: " + io_failure_text(failure));
     return false;
 }
 
@@ -136,6 +148,10 @@ static int art_to_deb(const Options& o, const std::string& in, FileKind kind, co
         cut_screen(picture, o.row - 1, screen);
         return write_or_fail(out, deb_bytes(screen)) ? ExitOk : ExitFailed;
     }
+    if (out == "-") {
+        fail(out, "--split writes several screen images: give OUT a name");
+        return ExitUsage;
+    }
     std::vector<std::string> images;
     for (int first = o.row - 1; first < std::max(picture.rows, 1); first += ScreenRows) {
         cut_screen(picture, first, screen);
@@ -151,15 +167,11 @@ static int art_to_deb(const Options& o, const std::string& in, FileKind kind, co
 }
 
 static int deb_to_art(const Options& o, const std::string& in, const std::string& out, FileKind out_kind) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(in, ArtFileLimit, bytes, error)) {
-        fail(in, "cannot be read: " + error);
-        return ExitFailed;
-    }
+    std::string bytes;
+    if (!read_input(in, ArtFileLimit, bytes)) return ExitFailed;
     ScreenCells screen;
     Report report;
-    if (!read_deb(bytes, screen, report)) {
+    if (!read_deb(as_bytes(bytes), screen, report)) {
         fail(in, report.error);
         return ExitFailed;
     }
@@ -175,15 +187,11 @@ static int deb_to_art(const Options& o, const std::string& in, const std::string
 }
 
 static int text_to_document(const Options& o, const std::string& in, const std::string& out) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(in, TextFileLimit, bytes, error)) {
-        fail(in, "cannot be read: " + error);
-        return ExitFailed;
-    }
+    std::string bytes;
+    if (!read_input(in, TextFileLimit, bytes)) return ExitFailed;
     std::string det;
     Report report;
-    const bool ok = text_to_det(as_text(bytes), o.layout, det, report);
+    const bool ok = text_to_det(bytes, o.layout, det, report);
     print_warnings(in, report);
     if (!ok) {
         fail(in, report.error);
@@ -193,22 +201,18 @@ static int text_to_document(const Options& o, const std::string& in, const std::
 }
 
 static int deck_to_directory(const Options& o, const std::string& deck_path, const std::string& out_dir) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!read_file(deck_path, TextFileLimit, bytes, error)) {
-        fail(deck_path, "cannot be read: " + error);
-        return ExitFailed;
-    }
+    std::string bytes;
+    if (!read_input(deck_path, TextFileLimit, bytes)) return ExitFailed;
     std::vector<DeckDocument> documents;
     Report report;
-    if (!parse_deck(as_text(bytes), o.layout, documents, report)) {
+    if (!parse_deck(bytes, o.layout, documents, report)) {
         fail(deck_path, report.error);
         return ExitFailed;
     }
     const std::size_t slash = deck_path.find_last_of('/');
     const std::string base = slash == std::string::npos ? "" : deck_path.substr(0, slash + 1);
     // Every file is made before any is written.
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<DeckFile> files;
     for (std::size_t n = 0; n < documents.size(); ++n) {
         const DeckDocument& d = documents[n];
         const std::string art = d.art.front() == '/' ? d.art : base + d.art;
@@ -238,22 +242,30 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
             fail(deck_path, text_report.error);
             return ExitFailed;
         }
-        const std::string name = out_dir + "/" + deck_name(static_cast<int>(n + 1), d.art);
-        files.emplace_back(name + ".DEB", deb_bytes(screen));
-        files.emplace_back(name + ".DET", det);
+        const std::string name = deck_name(static_cast<int>(n + 1), d.art);
+        files.push_back({name + ".DEB", deb_bytes(screen)});
+        files.push_back({name + ".DET", det});
     }
-    if (mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        fail(out_dir, std::string("cannot be made: ") + std::strerror(errno));
-        return ExitFailed;
-    }
-    for (const auto& [path, content] : files)
-        if (!write_or_fail(path, content)) return ExitFailed;
-    return ExitOk;
+    std::string path;
+    Report written;
+    const bool ok = write_deck(out_dir, files, o.replace, path, written);
+    print_warnings(out_dir, written);
+    if (ok) return ExitOk;
+    fail(path, written.error);
+    return ExitFailed;
 }
 
 static bool is_directory(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What OUT "-" gets: --to's kind, else what the input most often makes.
+static FileKind stdout_kind(const Options& o, FileKind in_kind) {
+    if (o.to != FileKind::none) return o.to;
+    if (in_kind == FileKind::markdown) return FileKind::det;
+    if (in_kind == FileKind::deb) return FileKind::ansi;
+    return FileKind::deb;
 }
 
 static int usage_error(const std::string& message) { return usage_error("korvex-convert", message); }
@@ -303,6 +315,18 @@ int convert_main(int argc, char** argv) {
         case InfoOption:
             o.info = true;
             break;
+        case ReplaceOption:
+            o.replace = true;
+            break;
+        case ToOption: {
+            const std::string named = "x." + std::string(value);
+            o.to = kind_of(named);
+            if ((o.to != FileKind::deb && o.to != FileKind::det && o.to != FileKind::ansi &&
+                 o.to != FileKind::bin && o.to != FileKind::txt) ||
+                (o.to == FileKind::ansi && extension_of(named) != "ans"))
+                return usage_error("--to takes deb, det, ans, bin or txt");
+            break;
+        }
         }
     }
     if (o.info) {
@@ -312,8 +336,10 @@ int convert_main(int argc, char** argv) {
     if (o.files.size() != 2) return usage_error("give IN and OUT (or DECKFILE and OUTDIR)");
     const std::string& in = o.files[0];
     const std::string& out = o.files[1];
-    const FileKind in_kind = kind_of(in), out_kind = kind_of(out);
-    if (is_directory(out) || out.back() == '/' || out_kind == FileKind::none)
+    const FileKind in_kind = kind_of(in);
+    if (o.to != FileKind::none && out != "-") return usage_error("--to names what OUT - gets");
+    const FileKind out_kind = out == "-" ? stdout_kind(o, in_kind) : kind_of(out);
+    if (out != "-" && (is_directory(out) || out.back() == '/' || out_kind == FileKind::none))
         return deck_to_directory(o, in,
                                  out.back() == '/' && out.size() > 1 ? out.substr(0, out.size() - 1) : out);
     if (out_kind == FileKind::deb) {
@@ -328,7 +354,7 @@ int convert_main(int argc, char** argv) {
     }
     if (in_kind == FileKind::deb &&
         (out_kind == FileKind::ansi || out_kind == FileKind::bin || out_kind == FileKind::txt)) {
-        if (out_kind == FileKind::ansi && extension_of(out) != "ans")
+        if (out_kind == FileKind::ansi && out != "-" && extension_of(out) != "ans")
             return usage_error(shown(out) + ": a screen image is written as .ANS, .BIN or .TXT");
         return deb_to_art(o, in, out, out_kind);
     }

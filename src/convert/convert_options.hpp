@@ -15,6 +15,8 @@ enum ConvertOption {
     AttrOption,
     BrightOption,
     NoWrapOption,
+    ToOption,
+    ReplaceOption,
     InfoOption,
     ConvertOptionCount
 };

@@ -1,7 +1,9 @@
 // The deck file: a presentation in one UTF-8 text. A line
 //   === ART [window=R,W,T,L] [attr=N] [bright] [row=N]
-// starts a document, its art file named relative to the deck; the lines up
-// to the next === line are its text. The documents' file names follow here.
+// starts a document, its art file named relative to the deck (in double
+// quotes when it holds blanks: === "my art.ans", \" and \\ inside standing
+// for " and \); the lines up to the next === line are its text. The
+// documents' file names follow here.
 #include <cctype>
 
 #include "convert/convert.hpp"
@@ -16,32 +18,64 @@ static bool is_blank(std::string_view line) {
     return true;
 }
 
-// The words of a line, split at blanks and tabs.
-static std::vector<std::string_view> words_of(std::string_view line) {
-    std::vector<std::string_view> words;
+static bool is_blank_character(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The words of a line, split at blanks and tabs; a word in double quotes
+// keeps its blanks. False when a quote is not closed.
+static bool words_of(std::string_view line, std::vector<std::string>& words) {
+    words.clear();
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
-        std::size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-        if (end > at) words.push_back(line.substr(at, end - at));
-        at = end;
+        while (at < line.size() && is_blank_character(line[at])) ++at;
+        if (at == line.size()) break;
+        std::string word;
+        if (line[at] == '"') {
+            for (++at;; ++at) {
+                if (at == line.size()) return false;
+                if (line[at] == '"') break;
+                if (line[at] == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\'))
+                    ++at;
+                word += line[at];
+            }
+            ++at;
+        } else {
+            while (at < line.size() && !is_blank_character(line[at])) word += line[at++];
+        }
+        words.push_back(word);
     }
-    return words;
+    return true;
+}
+
+// An option word: name=value, or bright.
+static bool looks_like_option(std::string_view word) {
+    return word == "bright" || word.find('=') != std::string_view::npos;
 }
 
 static bool parse_document_line(std::string_view line, int line_number, DeckDocument& document,
                                 std::string& error) {
-    const std::vector<std::string_view> words = words_of(line.substr(3));
+    std::vector<std::string> words;
     const std::string where = "line " + std::to_string(line_number) + ": ";
+    if (!words_of(line.substr(3), words)) {
+        error = where + "the quoted art file name has no closing \"";
+        return false;
+    }
     if (words.empty()) {
         error = where + "=== must be followed by the document's art file";
         return false;
     }
-    document.art = std::string(words[0]);
+    document.art = words[0];
     document.line = line_number;
     for (std::size_t n = 1; n < words.size(); ++n) {
         const std::string_view word = words[n];
+        if (!looks_like_option(word)) {
+            // Most likely the rest of a file name with blanks in it.
+            std::string name = words[0];
+            for (std::size_t k = 1; k < words.size() && !looks_like_option(words[k]); ++k)
+                name += " " + words[k];
+            error = where + "\"" + std::string(word) + "\" is no option; an art file name with blanks goes " +
+                    "in double quotes: === \"" + name + "\"";
+            return false;
+        }
         std::string reason;
         if (starts_with(word, "window=")) {
             if (!parse_window(word.substr(7), document.layout, reason)) {

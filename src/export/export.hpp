@@ -1,7 +1,8 @@
 // Screens to image files: the glyph atlas drawn once by libansilove (also the
 // browser player's glyphs, through tools/glyph_atlas), one screen as a PNG, a
-// show as a streamed animated GIF. Every writer writes to a temporary name
-// beside its file and renames it on success; failures are errno values (0: written).
+// show as a streamed animated GIF. Every writer writes its file as the file
+// utilities do (src/io/: a temporary name renamed when complete, a device or
+// FIFO written into); failures are errno values or the utilities' (0: written).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "export/picture.hpp"
+#include "io/io.hpp"
 
 struct gdImageStruct;
 struct gdIOCtx;
@@ -21,9 +23,6 @@ extern GlyphAtlas glyph_atlas;
 // libansilove or libgd could not draw or decode the glyphs.
 bool build_glyph_atlas();
 
-// "PATH: reason" for a writer's failure.
-std::string export_failure_text(const std::string& path, int error_number);
-
 // One screen as a PNG file (640x400, or 720x400 with font width 9), 16 colours.
 int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width);
 
@@ -31,9 +30,8 @@ int write_screen_png(const std::string& path, const std::uint8_t* cells, int bli
 // 10*k ms; equal consecutive frames are one GIF frame with their delays added;
 // each frame stores only the rectangle that changed since the one before.
 struct GifWriter {
-    std::string path;       // the file asked for
-    std::string temp_path;  // where it is written until gif_finish renames it
-    std::FILE* file;
+    OutputFile output;  // the file asked for, written by gif_finish's commit
+    std::FILE* file;    // the output's buffered stream
     gdIOCtx* out;
     int font_width;
     int error_number;  // the first failure; every later call gives it back
@@ -51,12 +49,12 @@ struct GifWriter {
     std::int64_t frames_written;  // GIF frames in the file so far
 };
 
-// Starts a looping GIF at `path` (the directory must exist).
+// Starts a looping GIF at `path` (the directory must exist; "-" is standard output).
 int gif_open(GifWriter& writer, const std::string& path, int font_width);
 // The screen standing from virtual time at_ns on (until the next put). Times
 // earlier than the previous put's count as that time.
 int gif_put(GifWriter& writer, const std::uint8_t* cells, int blink_mode, std::int64_t at_ns);
-// The last screen stands until end_ns; writes the rest and renames the file.
+// The last screen stands until end_ns; writes the rest and completes the file.
 // A GIF must have a frame: a show that never lasted 10 ms is one 10 ms frame.
 int gif_finish(GifWriter& writer, std::int64_t end_ns);
 // Drops a GIF being written (after a failure elsewhere): nothing is left behind.

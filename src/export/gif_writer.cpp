@@ -38,9 +38,13 @@ static int fail(GifWriter& writer, int error_number) {
     if (writer.error_number != 0) return writer.error_number;
     writer.error_number = error_number;
     release(writer);
-    if (writer.file != nullptr) std::fclose(writer.file);
+    // The stream owns the output's descriptor: closed with it.
+    if (writer.file != nullptr) {
+        std::fclose(writer.file);
+        writer.output.fd = -1;
+    }
     writer.file = nullptr;
-    discard_temp(-1, writer.temp_path);
+    output_discard(writer.output);
     return error_number;
 }
 
@@ -177,8 +181,7 @@ static int add_frames(GifWriter& writer, std::int64_t frames) {
 }
 
 int gif_open(GifWriter& writer, const std::string& path, int font_width) {
-    writer.path = path;
-    writer.temp_path.clear();
+    writer.output = OutputFile{-1, false, {}, {}, -1};
     writer.file = nullptr;
     writer.out = nullptr;
     writer.font_width = font_width;
@@ -196,17 +199,12 @@ int gif_open(GifWriter& writer, const std::string& path, int font_width) {
         writer.error_number = ENOMEM;
         return ENOMEM;
     }
-    int fd = -1;
-    if (const int error_number = create_temp_beside(path, writer.temp_path, fd)) {
+    if (const int error_number = output_open(writer.output, path)) {
         writer.error_number = error_number;
         return error_number;
     }
-    writer.file = fdopen(fd, "wb");
-    if (writer.file == nullptr) {
-        const int error_number = errno;
-        close(fd);
-        return fail(writer, error_number);
-    }
+    writer.file = fdopen(writer.output.fd, "wb");
+    if (writer.file == nullptr) return fail(writer, errno);
     std::setvbuf(writer.file, nullptr, _IOFBF, FileBufferBytes);
     writer.out = gdNewFileCtx(writer.file);
     // The first image only gives the size and the global colour table.
@@ -250,13 +248,15 @@ int gif_finish(GifWriter& writer, std::int64_t end_ns) {
     release(writer);
     std::FILE* file = writer.file;
     writer.file = nullptr;
-    if (std::fclose(file) != 0) {
-        const int error_number = errno;
-        writer.error_number = error_number;
-        discard_temp(-1, writer.temp_path);
-        return error_number;
+    // close can be the first to report a full disk (network file systems).
+    const int closed = std::fclose(file) == 0 ? 0 : errno;
+    writer.output.fd = -1;
+    if (closed != 0) {
+        writer.error_number = closed;
+        output_discard(writer.output);
+        return closed;
     }
-    if (const int error_number = rename_temp(writer.temp_path, writer.path)) {
+    if (const int error_number = output_commit(writer.output)) {
         writer.error_number = error_number;
         return error_number;
     }

@@ -1,5 +1,5 @@
 // One screen as a PNG file: the picture composed from the glyph atlas, encoded
-// by libgd as a 16-colour palette image, written by a temporary name.
+// by libgd as a 16-colour palette image, written as every output is.
 #include <gd.h>
 
 #include <cerrno>
@@ -25,17 +25,7 @@ int write_screen_png(const std::string& path, const std::uint8_t* cells, int bli
     gdImageDestroy(image);
     if (png == nullptr) return ENOMEM;
 
-    std::string temp_path;
-    int fd = -1;
-    int error_number = create_temp_beside(path, temp_path, fd);
-    if (error_number == 0) {
-        error_number = write_all(fd, png, static_cast<std::size_t>(size));
-        if (error_number == 0) {
-            error_number = commit_temp(fd, temp_path, path);
-        } else {
-            discard_temp(fd, temp_path);
-        }
-    }
+    const int error_number = write_output_file(path, png, static_cast<std::size_t>(size));
     gdFree(png);
     return error_number;
 }

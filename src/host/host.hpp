@@ -46,6 +46,20 @@ void standard_output(const char* text);
 // word is cut); false when input ends before a word.
 bool standard_input_word(char* buffer);
 
+// --- What the reader sees, for a host that shows it besides the screen ----
+
+// The page keeps its link and its text for screen readers in step with the
+// show through these; on a terminal the screen alone shows it, and they do
+// nothing. The document (1-based in the DocumentList) whose picture is now
+// being put on the screen:
+void host_document_shown(int number);
+// Whether the host takes the text window's lines (the page does), so that
+// the viewer makes them only for a host that reads them out.
+bool host_takes_window_text();
+// The text window as just drawn: the page it is on, the number of its last
+// page, and its visible lines as UTF-8, one a line.
+void host_window_shown(int page, int last_page, const char* visible_lines);
+
 // --- Diagnostics -----------------------------------------------------------
 
 // A host diagnostic: one line kept until report_diagnostic writes it to

@@ -1,5 +1,7 @@
 // The program: KORVEX on the terminal device. The export options are
 // carried out by korvex-export, run in its place.
+#include <signal.h>
+
 #include <string>
 
 #include "host/exit_codes.hpp"
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
         const std::string option = std::string("--") + KorvexOptions[ProgramRoutes[route].option].name;
         return run_helper_program(ProgramRoutes[route].program, option.c_str(), argv);
     }
+    // A file-size limit stops a recording as a full disk does, not the show.
+    signal(SIGXFSZ, SIG_IGN);
     return korvex_main(argc, argv);
 }

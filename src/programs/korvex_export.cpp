@@ -5,6 +5,7 @@
 
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
+#include "io/io.hpp"
 #include "run/program_routes.hpp"
 #include "run/run.hpp"
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
             stderr);
         return ExitUsage;
     }
+    // Ctrl-C or a hang-up mid-export leaves no temporary file behind.
+    remove_temp_files_on_signals();
     return korvex_main(argc, argv);
 }

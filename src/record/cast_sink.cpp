@@ -1,42 +1,39 @@
 // The asciicast sink of --cast=FILE: the recording --record makes, written
-// by a temporary name beside FILE and renamed over it when complete, so a
-// failure (no room, no right) never leaves half a recording.
+// as every export is (src/io/): by a temporary name beside FILE, renamed
+// over it when complete, so a failure (no room, no right) never leaves half
+// a recording; into a device or FIFO as it is; "-" to standard output.
 #include <string>
 
-#include "export/export_files.hpp"
+#include "io/io.hpp"
 #include "record/asciicast_frames.hpp"
 #include "record/export_sinks.hpp"
 #include "settings/host_options.hpp"
 
 struct CastExport {
-    int fd;  // the temporary file, -1 when none is open
-    std::string temp_path;
-    int error_number;  // the first failure, noted once
+    OutputFile output;  // fd -1 when none is open
+    int error_number;   // the first failure, noted once
     AsciicastFrames frames;
 };
 // Written by: the sink's routines below.
-static CastExport cast_export = {-1, {}, 0, {}};
+static CastExport cast_export = {{-1, false, {}, {}, -1}, 0, {}};
 
 static void fail(int error_number) {
     if (cast_export.error_number != 0) return;
     cast_export.error_number = error_number;
     note_export_failure(host_options.export_path, error_number);
-    if (cast_export.fd >= 0) discard_temp(cast_export.fd, cast_export.temp_path);
-    cast_export.fd = -1;
+    output_discard(cast_export.output);
 }
 
 static void write_out(const std::string& bytes) {
-    if (cast_export.fd < 0 || bytes.empty()) return;
-    if (const int error_number = write_all(cast_export.fd, bytes.data(), bytes.size())) fail(error_number);
+    if (cast_export.output.fd < 0 || bytes.empty()) return;
+    if (const int error_number = write_all(cast_export.output.fd, bytes.data(), bytes.size()))
+        fail(error_number);
 }
 
 static bool cast_start(std::int64_t start_ns) {
     if (host_options.export_kind != ExportKind::cast) return false;
     cast_export.error_number = 0;
-    cast_export.fd = -1;
-    if (const int error_number =
-            create_temp_beside(host_options.export_path, cast_export.temp_path, cast_export.fd)) {
-        cast_export.fd = -1;
+    if (const int error_number = output_open(cast_export.output, host_options.export_path)) {
         fail(error_number);
         return true;
     }
@@ -47,18 +44,15 @@ static bool cast_start(std::int64_t start_ns) {
 }
 
 static void cast_frame(const ScreenFrame& frame) {
-    if (cast_export.fd < 0) return;
+    if (cast_export.output.fd < 0) return;
     std::string event;
     asciicast_frames_add(cast_export.frames, frame, event);
     write_out(event);
 }
 
 static bool cast_finish(std::int64_t) {
-    if (cast_export.fd >= 0) {
-        const int fd = cast_export.fd;
-        cast_export.fd = -1;
-        if (const int error_number = commit_temp(fd, cast_export.temp_path, host_options.export_path))
-            fail(error_number);
+    if (cast_export.output.fd >= 0) {
+        if (const int error_number = output_commit(cast_export.output)) fail(error_number);
     }
     return cast_export.error_number == 0;
 }

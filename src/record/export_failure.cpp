@@ -1,10 +1,10 @@
 // The diagnostic of an export that could not be written: the path, escaped
 // as every diagnostic shows names, and the system's reason.
-#include <cstring>
-
 #include "host/host.hpp"
+#include "io/io.hpp"
 #include "record/export_sinks.hpp"
 
 void note_export_failure(const std::string& path, int error_number) {
-    note_diagnostic("cannot write %s: %s", quoted_name(path.c_str()).c_str(), std::strerror(error_number));
+    note_diagnostic("cannot write %s: %s", quoted_name(path.c_str()).c_str(),
+                    io_failure_text(error_number).c_str());
 }

@@ -21,6 +21,7 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"colors", 0, "auto, truecolor, 256 or 16", ColoursOption},
     {"record", 0, "a file name", RecordOption},
     {"html", 0, "a file name", HtmlOption},
+    {"title", 0, "a text", TitleOption},
     {"png", 0, "a directory name", PngOption},
     {"gif", 0, "a file name", GifOption},
     {"cast", 0, "a file name", CastOption},
@@ -50,8 +51,10 @@ const char UsageText[] =
     "      --gif=FILE      the whole show as a looping animated GIF\n"
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
+    "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif show.gif --hold 2 'samples/*'\n"
     "\n"
     "A value follows '=' or comes as the next word (--seed=5, --seed 5, -s5);\n"
@@ -63,7 +66,8 @@ const char UsageText[] =
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
     "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 4 no matching file.\n";
+    "that could not be written, 3 an export that stopped at a document it could\n"
+    "not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
 
@@ -82,6 +86,7 @@ static int check_outputs(const CommandLine& line) {
     if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
         html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif or --html");
+    if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
     if (kind != ExportKind::none && line.pattern_count == 0)
         return korvex_usage_error("an export needs at least one PATTERN");
     return 0;
@@ -144,6 +149,10 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case HtmlOption:
             html_show.file = value;
             ++line.outputs;
+            break;
+        case TitleOption:
+            html_show.title = value;
+            line.title_given = true;
             break;
         case PngOption:
             set_export(ExportKind::png, value, line);

@@ -14,6 +14,7 @@ enum KorvexOption {
     ColoursOption,
     RecordOption,
     HtmlOption,
+    TitleOption,
     PngOption,
     GifOption,
     CastOption,
@@ -32,7 +33,7 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --html and --record were given
-    bool hold_given, font_width_given;
+    bool hold_given, font_width_given, title_given;
     int pattern_count;
     const char** patterns;  // in the order given
 };

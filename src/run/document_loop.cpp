@@ -1,10 +1,12 @@
 // The document loop: each document of the list loaded, shown with a
 // transition and handed to the viewer, whose result moves the loop on,
 // back, or ends the run.
+#include <cstdint>
 #include <cstring>
 
 #include "dos/dos.hpp"
 #include "files/files.hpp"
+#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
 #include "record/record.hpp"
@@ -12,16 +14,24 @@
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
 
-int run_document_loop() {
-    for (current_document = 0; current_document < document_count; ++current_document) {
+// The show from the given document (1-based), or from the first when the
+// number is outside the list. The effects of the documents before it are
+// drawn first, so that it comes with the transition that pressing F6 from
+// the first document would give it (from the blank screen here).
+int run_document_loop(int first_document) {
+    const int first = first_document >= 1 && first_document <= document_count ? first_document - 1 : 0;
+    for (int skipped = 0; skipped < first; ++skipped) static_cast<void>(choose_effect());
+    for (current_document = static_cast<std::int16_t>(first); current_document < document_count;
+         ++current_document) {
         char image_name[PathLimit];
         char text_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
-        if (!load_screen_image(image_name, screen_image)) return end_normally();
-        if (!load_text_document(text_name)) return end_normally();
+        if (!load_screen_image(image_name, screen_image)) return end_at_unreadable_document();
+        if (!load_text_document(text_name)) return end_at_unreadable_document();
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document]);
+        host_document_shown(current_document + 1);
         show_with_transition(screen_image);
         const KeyCode ended_by = run_viewer(current_document > 0);
         if (ended_by == EscKey) return end_by_escape();

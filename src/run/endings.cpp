@@ -7,6 +7,7 @@
 #include "pc/device.hpp"
 #include "record/record.hpp"
 #include "run/run.hpp"
+#include "settings/host_options.hpp"
 
 // Six rows of 42 characters in code page 437 single-line box characters.
 constexpr char ExitBanner[] =
@@ -51,3 +52,10 @@ int end_no_file() { return end_run("\n\n\r\aError: No file(s) found\n", 0x30, Ex
 int end_by_escape() { return end_run("User requested termination.....\n\r", 0x30, ExitByEscape); }
 
 int end_normally() { return end_run(nullptr, 0x1E, ExitNormal); }
+
+// The show ends normally; an export that stops here has written only part
+// of the show, which a script must be able to tell from a whole one.
+int end_at_unreadable_document() {
+    const bool exporting = host_options.export_kind != ExportKind::none;
+    return end_run(nullptr, 0x1E, exporting ? ExitExportStopped : ExitNormal);
+}

@@ -20,7 +20,7 @@
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
-int run_document_loop();
+int run_document_loop(int first_document);
 
 constexpr auto& VersionText = KorvexVersionText;
 
@@ -33,8 +33,9 @@ static void reset_run() {
     document_count = 0;
     current_document = 0;
     previous_effect = 0;
+    transitions_at_once = false;
     host_options = DefaultHostOptions;
-    html_show = HtmlShow{nullptr, 8, false, 0};
+    html_show = DefaultHtmlShow;
 }
 
 // --html: the documents collected as the show would collect them, written
@@ -52,8 +53,9 @@ static int write_page(const CommandLine& line) {
     return write_show_html();
 }
 
-int korvex_main(int argc, char** argv) {
+int korvex_main(int argc, char** argv, ShowStart start) {
     reset_run();
+    transitions_at_once = start.pictures_at_once;
     CommandLine line;
     if (const int code = read_command_line(argc, argv, line); code != 0) return code;
     if (line.help) {
@@ -86,5 +88,5 @@ int korvex_main(int argc, char** argv) {
         for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
     }
     if (document_count == 0) return end_no_file();
-    return run_document_loop();
+    return run_document_loop(start.first_document);
 }

@@ -14,8 +14,19 @@ extern char DocumentList[DocumentSlots][PathLimit];
 extern std::int16_t document_count;
 extern std::int16_t current_document;
 
+// How a show starts besides its command line: the document it opens at
+// (1-based; a number outside the show opens the first), and whether each
+// picture goes onto the screen whole instead of step by step. The terminal
+// and the exports start at the first document with every step; the page
+// starts where its link points and as the reader's motion setting asks.
+struct ShowStart {
+    int first_document;
+    bool pictures_at_once;
+};
+constexpr ShowStart DefaultShowStart = {1, false};
+
 // The whole program on the linked device; gives its exit code.
-int korvex_main(int argc, char** argv);
+int korvex_main(int argc, char** argv, ShowStart start = DefaultShowStart);
 
 void build_path(char* destination, const char* source, const char* extension);
 bool prompt_for_pattern(char* buffer);  // false when input ends first
@@ -23,7 +34,9 @@ void select_video_buffer();             // VideoBuffer becomes the screen memory
 void restore_console();
 void collect_documents(const char* pattern);
 
-// The three endings; each gives the exit code.
+// The three endings; each gives the exit code. A document that cannot be
+// loaded ends the run normally, an export's with ExitExportStopped.
 int end_no_file();
 int end_by_escape();
 int end_normally();
+int end_at_unreadable_document();

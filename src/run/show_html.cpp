@@ -1,8 +1,10 @@
 // The show as one page: the player template (korvex-player.html, found
 // beside the program or where the package installs it) with the show filled
 // in: the command line and every document's .DEB and .DET bytes, base64, to
-// be written into the player's in-memory file system. The page is written to
-// a temporary name beside FILE and renamed, so no half-written page is left.
+// be written into the player's in-memory file system; the title, the
+// description and every document's text as HTML. The page is written as
+// every output is (src/io/): by a temporary name beside FILE, renamed when
+// complete, so no half-written page is left; "-" is standard output.
 #include "run/show_html.hpp"
 
 #include <unistd.h>
@@ -10,35 +12,43 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
+#include "files/files.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
+#include "io/io.hpp"
 #include "korvex_version.hpp"
 #include "run/run.hpp"
 
-HtmlShow html_show = {nullptr, 8, false, 0};
+HtmlShow html_show = DefaultHtmlShow;
 
 constexpr char PlayerName[] = "korvex-player.html";
-constexpr char ShowToken[] = "__KORVEX_SHOW__";
+// The template's place-holders, each filled once.
+constexpr const char* Tokens[] = {
+    "__KORVEX_SHOW__",         // the show as JSON: font width, command line, files
+    "__KORVEX_TITLE__",        // the title, escaped
+    "__KORVEX_DESCRIPTION__",  // the description, escaped
+    "__KORVEX_TEXTS__",        // a section for each document's text
+};
+constexpr int TokenCount = static_cast<int>(std::size(Tokens));
 constexpr std::size_t DocumentBytesLimit = 64u << 20;  // a page larger than this would not load well
+constexpr std::size_t PlayerBytesLimit = 64u << 20;    // the template is some megabytes
 
-// Reads the whole of an open file and closes it; false on a read error.
-static bool read_all(std::FILE* file, std::string& bytes) {
-    bytes.clear();
-    char chunk[65536];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-    const bool ok = std::ferror(file) == 0;
-    const int read_errno = errno;
+// Reads the whole of a document opened by the host and closes it; 0 or the failure.
+static int read_document(std::FILE* file, std::string& bytes) {
+    const int failure = read_whole_fd(fileno(file), DocumentBytesLimit, bytes);
     std::fclose(file);
-    errno = read_errno;  // the read's error, for the message
-    return ok;
+    return failure;
 }
 
-static bool read_whole(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    return file != nullptr && read_all(file, bytes);
+static bool holds_every_token(const std::string& page) {
+    for (const char* token : Tokens) {
+        if (page.find(token) == std::string::npos) return false;
+    }
+    return true;
 }
 
 // The player template: beside the program (a build tree), then in the data
@@ -57,7 +67,7 @@ static bool find_player(std::string& page, std::string& tried) {
         folder + KorvexDataDirFromPrograms + "/player/" + PlayerName,  // installed
     };
     for (const std::string& place : places) {
-        if (read_whole(place.c_str(), page) && page.find(ShowToken) != std::string::npos) return true;
+        if (read_whole_file(place, PlayerBytesLimit, page) == 0 && holds_every_token(page)) return true;
         tried += tried.empty() ? place : ", " + place;
     }
     return false;
@@ -86,18 +96,52 @@ static void append_base64(std::string& out, const std::string& bytes) {
     }
 }
 
-// A JSON string of a path made of the program's own names (no quote or
-// backslash can be in them: the player's paths are built below).
+// A path made of the program's own names as a JSON string's characters:
+// no quote or backslash can be in them (the player's paths are built below);
+// '<' is written as an escape, so that nothing in the script element that
+// holds the JSON reads as a tag or a comment to the HTML parser.
+static void append_json_path(std::string& json, const std::string& path) {
+    for (const char c : path) {
+        if (c == '<')
+            json += "\\u003c";
+        else
+            json += c;
+    }
+}
+
 static void append_file(std::string& json, const std::string& path, const std::string& bytes) {
     json += json.back() == '[' ? "{\"path\":\"" : ",{\"path\":\"";
-    json += path;
+    append_json_path(json, path);
     json += "\",\"data\":\"";
     append_base64(json, bytes);
     json += "\"}";
 }
 
-static int fail(const char* what, const char* path, const char* reason) {
-    std::fprintf(stderr, "korvex: %s %s: %s\n", what, quoted_name(path).c_str(), reason);
+// The template with each place-holder replaced by its value. The places
+// are all found in the template first, so that a value holding a token's
+// name (a title, say) is never taken for the place-holder.
+static std::string fill_tokens(const std::string& page, const std::string (&values)[TokenCount]) {
+    std::size_t places[TokenCount];
+    for (int t = 0; t < TokenCount; ++t) places[t] = page.find(Tokens[t]);
+    std::string filled;
+    std::size_t at = 0;
+    for (;;) {
+        int next = -1;  // the first place-holder after `at`
+        for (int t = 0; t < TokenCount; ++t) {
+            if (places[t] >= at && places[t] != std::string::npos && (next < 0 || places[t] < places[next]))
+                next = t;
+        }
+        if (next < 0) break;
+        filled.append(page, at, places[next] - at);
+        filled += values[next];
+        at = places[next] + std::strlen(Tokens[next]);
+    }
+    filled.append(page, at, std::string::npos);
+    return filled;
+}
+
+static int fail(const char* what, const char* path, const std::string& reason) {
+    std::fprintf(stderr, "korvex: %s %s: %s\n", what, quoted_name(path).c_str(), reason.c_str());
     return ExitUsage;
 }
 
@@ -117,59 +161,84 @@ int write_show_html() {
     if (html_show.seed_given) args += "\"--seed=" + std::to_string(html_show.seed) + "\",";
     args += "\"--\"";
     std::string files = "[";
+    std::string texts, first_text, first_name;
     std::size_t total = 0;
+    int documents = 0;     // put in the page
+    bool stopped = false;  // at a document that cannot be loaded
     for (int k = 0; k < document_count; ++k) {
         char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
         split_path(DocumentList[k], drive, directory, name, extension);
-        std::string base;
+        std::string base, shown_name;
         for (const char* c = name; *c; ++c) {
-            // Names stay as found, less what would need quoting in JSON or a path.
-            base +=
-                (*c == '"' || *c == '\\' || *c == '/' || static_cast<unsigned char>(*c) < 0x20) ? '_' : *c;
+            // Names stay as found, less what would need quoting in JSON or a
+            // path, or what a page cannot show.
+            const bool control = static_cast<unsigned char>(*c) < 0x20;
+            base += (*c == '"' || *c == '\\' || *c == '/' || control) ? '_' : *c;
+            shown_name += control ? '_' : *c;
         }
         char folder[16];
         std::snprintf(folder, sizeof folder, "/show/%02d/", k + 1);
-        std::string image;
-        std::FILE* image_file = open_document_file(DocumentList[k]);
-        if (image_file == nullptr || !read_all(image_file, image))
-            return fail("cannot read", DocumentList[k], std::strerror(errno));
-        append_file(files, folder + base + ".DEB", image);
-        args += ",\"" + std::string(folder) + base + ".DEB\"";
-        total += image.size();
-        // The text as the show would find it (any case); a missing one is
-        // left out, and the page ends its show there as the terminal does.
+        // A document the show could not load ends the page's show there, as
+        // it ends the terminal's: the page holds the ones before it, and the
+        // loader's diagnostic says which file and why.
         char text_name[PathLimit];
         build_path(text_name, DocumentList[k], ".DET");
-        if (std::FILE* text_file = open_document_file(text_name)) {
-            std::string text;
-            if (!read_all(text_file, text)) return fail("cannot read", text_name, std::strerror(errno));
-            append_file(files, folder + base + ".DET", text);
-            total += text.size();
+        const bool loads = load_screen_image(DocumentList[k], screen_image) && load_text_document(text_name);
+        std::string words = loads ? line_table_text() : std::string();
+        if (line_count > 0) release_line_table();
+        if (!loads) {
+            stopped = true;
+            break;
         }
+        // The files as the show finds them (any case).
+        std::string image, text;
+        std::FILE* image_file = open_document_file(DocumentList[k]);
+        int failure = image_file == nullptr ? errno : read_document(image_file, image);
+        if (failure != 0) return fail("cannot read", DocumentList[k], io_failure_text(failure));
+        std::FILE* text_file = open_document_file(text_name);
+        failure = text_file == nullptr ? errno : read_document(text_file, text);
+        if (failure != 0) return fail("cannot read", text_name, io_failure_text(failure));
+        append_file(files, folder + base + ".DEB", image);
+        append_file(files, folder + base + ".DET", text);
+        args += ",\"";
+        append_json_path(args, folder + base + ".DEB");
+        args += '"';
+        append_text_section(texts, k + 1, shown_name, words);
+        if (k == 0) {
+            first_text = std::move(words);
+            first_name = std::move(shown_name);
+        }
+        total += image.size() + text.size();
         if (total > DocumentBytesLimit)
             return fail("the documents are too large for one page at", DocumentList[k], "64 MiB");
+        ++documents;
+    }
+    if (documents == 0) {
+        // Not even the first document loads: there is no show to write.
+        report_diagnostic();
+        return ExitExportStopped;
     }
     args += "]";
     files += "]";
     const std::string show = "{\"fontWidth\":" + std::to_string(html_show.font_width) + ",\"args\":" + args +
                              ",\"files\":" + files + "}";
-    page.replace(page.find(ShowToken), sizeof ShowToken - 1, show);
+    std::string title;
+    if (html_show.title != nullptr) {
+        // The command line's text, each control character a blank.
+        for (const char* c = html_show.title; *c; ++c)
+            title += static_cast<unsigned char>(*c) < 0x20 ? ' ' : *c;
+    } else {
+        title = default_title(first_text, first_name);
+    }
+    std::string escaped_title, description;
+    append_html_escaped(escaped_title, title);
+    append_html_escaped(description, first_text.empty() ? title : page_description(first_text));
+    const std::string values[TokenCount] = {show, escaped_title, description, texts};
+    page = fill_tokens(page, values);
 
-    const std::string target = html_show.file;
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return fail("cannot write", html_show.file, std::strerror(errno));
-    const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-    const int write_errno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        const int saved = written ? errno : write_errno;
-        std::remove(temporary.c_str());
-        return fail("cannot write", html_show.file, std::strerror(saved));
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int saved = errno;
-        std::remove(temporary.c_str());
-        return fail("cannot write", html_show.file, std::strerror(saved));
-    }
-    return 0;
+    remove_temp_files_on_signals();
+    const int failure = write_output_file(html_show.file, page.data(), page.size());
+    if (stopped) report_diagnostic();
+    if (failure != 0) return fail("cannot write", html_show.file, io_failure_text(failure));
+    return stopped ? ExitExportStopped : ExitNormal;
 }

@@ -1,11 +1,13 @@
 // The random choice of a transition, never the one used last, and the
-// dispatch to the chosen effect. The effects only copy; pacing is wait_ms's.
+// dispatch to the chosen effect, or the picture put down whole when the
+// show asks for no motion. The effects only copy; pacing is wait_ms's.
 #include <cstdint>
 
 #include "dos/dos.hpp"
 #include "transitions/transitions.hpp"
 
 std::int16_t previous_effect;
+bool transitions_at_once;
 
 // Effects 0 to 9 take 2979 of the 32768 draws each, effect 10 the last
 // 2978. The product reaches 360,437, so it needs 32 bits.
@@ -60,4 +62,12 @@ void run_effect(int effect, const ScreenImage& image) {
     }
 }
 
-void show_with_transition(const ScreenImage& image) { run_effect(choose_effect(), image); }
+void show_with_transition(const ScreenImage& image) {
+    const int effect = choose_effect();
+    if (!transitions_at_once) {
+        run_effect(effect, image);
+        return;
+    }
+    // Every effect ends with the screen equal to the image.
+    for (int row = 1; row <= ScreenRows; ++row) copy_row(image, row);
+}

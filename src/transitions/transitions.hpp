@@ -11,6 +11,12 @@
 // Written by: show_with_transition. The effect chosen last; 0 at start.
 extern std::int16_t previous_effect;
 
+// Written by: korvex_main, from how the show starts (the page sets it where
+// the reader asks for reduced motion). While set, each picture goes onto
+// the screen whole, as its transition would leave it, with no steps and no
+// waits; the effect is still drawn, so the choices that follow stay the same.
+extern bool transitions_at_once;
+
 void show_with_transition(const ScreenImage& image);
 
 // The choice, in parts: the effect that one 15-bit draw stands for; a new

@@ -4,8 +4,10 @@
 // comes or, with auto-scroll on, the next step is due, and draws nothing.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "files/files.hpp"
+#include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
@@ -18,9 +20,15 @@ constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before 
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
 constexpr std::uint32_t TicksPerDay = 0x1800B0;    // 1 573 040: the BIOS count goes back to 0 here
 
+// Draws the window and tells a host that reads it out what it now shows.
 static void redraw_window() {
     draw_window(viewer_state.top_line);
     ++viewer_state.windows_drawn;
+    if (!host_takes_window_text()) return;
+    std::string visible_lines;
+    append_window_text(visible_lines);
+    host_window_shown(window_page_number(viewer_state.top_line),
+                      window_page_number(viewer_state.last_start_line), visible_lines.c_str());
 }
 
 // Moves top_line by a number of lines without wrapping the 16-bit value

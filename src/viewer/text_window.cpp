@@ -44,9 +44,8 @@ void draw_text_line(int column, int row, char* text) {
     }
 }
 
-// The page that top_line lies on: top_line 0 alone is page 1, then every
-// window_rows further lines make one more page.
-static std::int16_t page_number(std::int16_t top_line, std::int16_t window_rows) {
+std::int16_t window_page_number(std::int16_t top_line) {
+    const std::int16_t window_rows = window_layout.window_rows;
     const auto lines_before = static_cast<std::int16_t>(top_line + window_rows - 1);
     return static_cast<std::int16_t>(lines_before / window_rows + 1);
 }
@@ -75,6 +74,6 @@ void draw_window(std::int16_t top_line) {
         char* text = entry >= 0 && entry < line_count ? LineTable[entry] : missing_entry;
         draw_text_line(layout.window_left, layout.window_top + k, text);
     }
-    build_indicator_line(page_number(top_line, layout.window_rows), layout.window_width);
+    build_indicator_line(window_page_number(top_line), layout.window_width);
     draw_text_line(layout.window_left, layout.window_top + layout.window_rows, indicator_line);
 }

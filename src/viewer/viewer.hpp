@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "pc/key_codes.hpp"
 
@@ -14,6 +15,14 @@ void draw_text_line(int column, int row, char* text);
 // Draws the window rows from LineTable entry top_line on, and the page
 // indicator row below them.
 void draw_window(std::int16_t top_line);
+// The page that top_line lies on, as the indicator shows it: top_line 0
+// alone is page 1, then every window_rows further lines make one more page.
+std::int16_t window_page_number(std::int16_t top_line);
+// Appends the lines the text window shows on the screen now, as UTF-8: its
+// cells that lie on the screen, row by row, through the code page 437
+// chart, each row's trailing blanks and the window's trailing blank rows
+// left out (the page indicator is not part of it).
+void append_window_text(std::string& out);
 
 // The reader's side of one document; gives what ended it: 011Bh (Esc),
 // 3F00h (F5, only when there is a previous document to go back to) or

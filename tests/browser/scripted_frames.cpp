@@ -1,7 +1,9 @@
 // The scripted device's run of a show, printed for the browser tests: each
 // distinct frame as "nanoseconds hash" (FNV-1a over the 4000 bytes, then the
 // blink mode, cursor shown, cursor column and row, as the page hashes them),
-// the screen at the end last. Keys come as MS:NAME,... in the page's names.
+// the screen at the end last. Keys come as MS:NAME,... in the page's names;
+// before them --first=N starts the show at document N (the page's link) and
+// --at-once puts each picture down whole (the page under reduced motion).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +30,22 @@ static std::uint32_t frame_hash(const std::uint8_t* cells, int blink_mode, bool 
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: scripted_frames MS:KEY,... KORVEX-ARGUMENT...\n", stderr);
+    ShowStart start = DefaultShowStart;
+    int next = 1;
+    for (; next < argc; ++next) {
+        if (std::strncmp(argv[next], "--first=", 8) == 0)
+            start.first_document = std::atoi(argv[next] + 8);
+        else if (std::strcmp(argv[next], "--at-once") == 0)
+            start.pictures_at_once = true;
+        else
+            break;
+    }
+    if (argc - next < 2) {
+        std::fputs("usage: scripted_frames [--first=N] [--at-once] MS:KEY,... KORVEX-ARGUMENT...\n", stderr);
         return 2;
     }
     script_reset();
-    std::string keys = argv[1];
+    std::string keys = argv[next];
     for (std::size_t at = 0; at < keys.size();) {
         std::size_t end = keys.find(',', at);
         if (end == std::string::npos) end = keys.size();
@@ -45,10 +57,10 @@ int main(int argc, char** argv) {
         at = end + 1;
     }
     std::vector<char*> arguments = {const_cast<char*>("korvex")};
-    for (int i = 2; i < argc; ++i) arguments.push_back(argv[i]);
+    for (int i = next + 1; i < argc; ++i) arguments.push_back(argv[i]);
     int exit_code = 0;
     try {
-        exit_code = korvex_main(static_cast<int>(arguments.size()), arguments.data());
+        exit_code = korvex_main(static_cast<int>(arguments.size()), arguments.data(), start);
     } catch (const ScriptExhausted& stop) {
         std::fprintf(stderr, "scripted_frames: %s\n", stop.what());
         return 3;

@@ -1,6 +1,7 @@
 """A small WebDriver client (standard library only) for Debian's headless
-chromium through chromedriver: start, open a page, run scripts, take a
-screenshot, read the browser's network log, stop."""
+chromium through chromedriver: start, open a page, run scripts, send input
+actions, emulate the reduced-motion setting, run DevTools commands (the
+accessibility tree), take a screenshot, read the browser's network log, stop."""
 import base64
 import json
 import os
@@ -23,6 +24,8 @@ def _free_port():
 
 class Browser:
     """One chromedriver and one headless chromium session."""
+
+    name = "chromium"
 
     def __init__(self, width=1000, height=700):
         self.profile = tempfile.mkdtemp(prefix="korvex-chromium-")
@@ -72,6 +75,20 @@ class Browser:
         if isinstance(value, dict) and "error" in value and len(value) == 1:
             raise RuntimeError(value["error"])
         return value
+
+    def cdp(self, command, params=None):
+        """A Chrome DevTools Protocol command, through chromedriver."""
+        return self._session("POST", "/goog/cdp/execute", {"cmd": command, "params": params or {}})
+
+    def actions(self, sources):
+        """W3C input actions (pointer, key), then every input released."""
+        self._session("POST", "/actions", {"actions": sources})
+        self._session("DELETE", "/actions")
+
+    def reduce_motion(self, reduce):
+        """What the page's prefers-reduced-motion query reports, at once."""
+        features = [{"name": "prefers-reduced-motion", "value": "reduce" if reduce else ""}]
+        self.cdp("Emulation.setEmulatedMedia", {"features": features})
 
     def screenshot(self, path):
         with open(path, "wb") as out:

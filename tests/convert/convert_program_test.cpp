@@ -1,6 +1,11 @@
 // The whole program: each conversion by its extensions, --split, --info,
-// the deck, and bad input giving one message, a non-zero exit and no OUT.
+// the deck (whole or not at all), standard output, and bad input giving one
+// message, a non-zero exit and no OUT.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
 
 #include "convert/convert_options.hpp"
 #include "convert_test_support.hpp"
@@ -176,3 +181,143 @@ TEST(Program, ControlBytesInNamesAndSauceReachNoTerminal) {
     EXPECT_EQ(info.find('\x07'), std::string::npos) << info;
     EXPECT_NE(info.find("Evil\u2190]0;owned\u2022title"), std::string::npos) << info;
 }
+
+namespace {
+
+// Every entry of a directory, hidden ones too, with its bytes.
+std::map<std::string, std::string> contents_of(const std::string& directory) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        contents[entry.path().filename()] = entry.is_directory() ? "(folder)" : read_all(entry.path());
+    return contents;
+}
+
+// A deck of three documents on one picture; the third's text is long
+// enough (some 12 KiB) to pass a file-size limit of 8 KiB.
+std::string three_documents(const std::string& first, const std::string& second, bool long_third) {
+    std::string deck = "=== title.ans\n" + first + "\n=== title.ans\n" + second + "\n=== title.ans\n";
+    for (int line = 0; line < (long_third ? 200 : 1); ++line) deck += std::string(58, 'x') + "\n";
+    return deck;
+}
+
+// A deck that fails to write half-way (here at the third document's text,
+// under a file-size limit, as a full disk would) leaves nothing of itself:
+// a new OUTDIR is gone again, an older show stays exactly as it was.
+TEST(Program, DeckIsWrittenWholeOrNotAtAll) {
+    const std::string d = scratch_directory();
+    write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
+    write_all(d + "/old.txt", three_documents("old one", "old two", false));
+    write_all(d + "/new.txt", three_documents("new one", "new two", true));
+    ASSERT_EQ(run_convert(d + "/old.txt " + d + "/older").exit_code, 0);
+    const std::map<std::string, std::string> older = contents_of(d + "/older");
+    ASSERT_EQ(older.size(), 6u);
+    const struct {
+        const char* what;
+        std::string out_dir;
+    } cases[] = {
+        {"a new folder", d + "/fresh"},
+        {"a folder holding an older show", d + "/older"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = run_convert(d + "/new.txt " + c.out_dir, "ulimit -f 8; ");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.error.find(c.out_dir + "/03TITLE.DET: cannot be written: File too large"),
+                  std::string::npos)
+            << run.error;
+    }
+    EXPECT_FALSE(file_exists(d + "/fresh"));
+    EXPECT_EQ(contents_of(d + "/older"), older);
+    // Without the limit the same deck replaces the older show whole.
+    ASSERT_EQ(run_convert(d + "/new.txt " + d + "/older").exit_code, 0);
+    EXPECT_EQ(read_all(d + "/older/01TITLE.DET"), "15,60,5,11,31,0,0\r\nnew one\r\n");
+    EXPECT_EQ(contents_of(d + "/older").size(), 6u);
+}
+
+// Screen images and texts in OUTDIR that the deck would not write would be
+// shown with it: refused, naming one, unless --replace, which removes those
+// .DEB and .DET files (any case) and nothing else. The deck's own names are
+// replaced as every output is, keeping their permission bits.
+TEST(Program, StaleDocumentsAreRefusedUnlessReplaced) {
+    const std::string d = scratch_directory();
+    write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
+    write_all(d + "/deck.txt", "=== title.ans\nWords.\n");
+    std::filesystem::create_directories(d + "/show/sub.deb");
+    write_all(d + "/show/OLD.DEB", "old");
+    write_all(d + "/show/01title.det", "other case");
+    write_all(d + "/show/notes.txt", "mine");
+    const std::map<std::string, std::string> before = contents_of(d + "/show");
+
+    const ProgramRun refused = run_convert(d + "/deck.txt " + d + "/show");
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.error.find("show: it holds 01title.det and 1 more that this deck does not write"),
+              std::string::npos)
+        << refused.error;
+    EXPECT_NE(refused.error.find("--replace"), std::string::npos);
+    EXPECT_EQ(contents_of(d + "/show"), before);
+
+    ASSERT_EQ(run_convert("--replace " + d + "/deck.txt " + d + "/show").exit_code, 0);
+    const std::map<std::string, std::string> replaced = contents_of(d + "/show");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : replaced) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"01TITLE.DEB", "01TITLE.DET", "notes.txt", "sub.deb"}));
+
+    ASSERT_EQ(chmod((d + "/show/01TITLE.DET").c_str(), 0604), 0);
+    ASSERT_EQ(run_convert(d + "/deck.txt " + d + "/show").exit_code, 0) << "its own names are no stale files";
+    struct stat status {};
+    ASSERT_EQ(stat((d + "/show/01TITLE.DET").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0604u);
+}
+
+// Deck art must be a regular file: a FIFO with no writer, a directory or
+// a device gives a clear message at once, and no OUTDIR is made.
+TEST(Program, DeckArtThatIsNoFile) {
+    const std::string d = scratch_directory();
+    ASSERT_EQ(mkfifo((d + "/pipe.ans").c_str(), 0600), 0);
+    std::filesystem::create_directory(d + "/folder.ans");
+    std::filesystem::create_symlink("/dev/zero", d + "/zero.ans");
+    const struct {
+        std::string art;
+        const char* reason;
+    } cases[] = {
+        {d + "/pipe.ans", "cannot be read: it is a named pipe (FIFO), not a regular file"},
+        {d + "/folder.ans", "cannot be read: Is a directory"},
+        {d + "/zero.ans", "cannot be read: it is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.art);
+        write_all(d + "/deck.txt", "=== " + c.art + "\nWords.\n");
+        const ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.error.find(c.reason), std::string::npos) << run.error;
+        EXPECT_FALSE(file_exists(d + "/show"));
+    }
+}
+
+// OUT "-" is standard output: the kind the input makes, or --to's.
+TEST(Program, DashWritesToStandardOutput) {
+    const std::string d = scratch_directory();
+    write_all(d + "/pic.ans", "\x1b[1;33;44mHi\r\n");
+    write_all(d + "/words.txt", "Words\n");
+    ASSERT_EQ(run_convert(d + "/pic.ans " + d + "/pic.deb").exit_code, 0);
+    const struct {
+        std::string arguments;
+        std::string expected;
+    } cases[] = {
+        {d + "/pic.ans -", read_all(d + "/pic.deb")},
+        {"--to=det " + d + "/words.txt -", "15,60,5,11,31,0,0\r\nWords\r\n"},
+        {"--to=txt " + d + "/pic.deb -", "Hi\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = run_convert(c.arguments + " >" + d + "/out");
+        EXPECT_EQ(run.exit_code, 0) << run.error;
+        EXPECT_EQ(read_all(d + "/out").substr(0, c.expected.size()), c.expected);
+    }
+    const ProgramRun split = run_convert("--split " + d + "/pic.ans - >" + d + "/out");
+    EXPECT_EQ(split.exit_code, 2);
+    EXPECT_NE(split.error.find("give OUT a name"), std::string::npos) << split.error;
+    EXPECT_EQ(run_convert("--to=png " + d + "/pic.ans -").exit_code, 2);
+}
+
+}  // namespace

@@ -63,9 +63,10 @@ std::string scratch_directory() {
     return name;
 }
 
-ProgramRun run_convert(const std::string& arguments) {
+ProgramRun run_convert(const std::string& arguments, const std::string& shell_prefix) {
     const std::string directory = scratch_directory();
-    const std::string command = std::string(KORVEX_CONVERT) + " " + arguments + " 2>" + directory + "/stderr";
+    const std::string command =
+        shell_prefix + std::string(KORVEX_CONVERT) + " " + arguments + " 2>" + directory + "/stderr";
     ProgramRun run;
     const int status = std::system(command.c_str());
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

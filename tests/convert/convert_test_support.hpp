@@ -25,7 +25,8 @@ struct ProgramRun {
     int exit_code = -1;
     std::string error;
 };
-ProgramRun run_convert(const std::string& arguments);
+// shell_prefix: shell text run before the program (a ulimit, say).
+ProgramRun run_convert(const std::string& arguments, const std::string& shell_prefix = "");
 
 // The PNG that `ansilove -i [-c columns] FILE` draws: its pixels as RGB, row by row.
 struct Rendering {

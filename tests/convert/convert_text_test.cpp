@@ -111,11 +111,13 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
         "Hello\n"
         "\n"
         "=== night.bin row=26\n"
-        "Night\n";
+        "Night\n"
+        "=== \"my art/the title.ans\" bright\n"
+        "=== \"say \\\"hi\\\" \\\\ there.ans\"\n";
     std::vector<DeckDocument> documents;
     Report report;
     ASSERT_TRUE(parse_deck(deck, DetLayout{}, documents, report)) << report.error;
-    ASSERT_EQ(documents.size(), 2u);
+    ASSERT_EQ(documents.size(), 4u);
     EXPECT_EQ(documents[0].art, "art/title.ans");
     EXPECT_EQ(documents[0].layout.rows, 10);
     EXPECT_EQ(documents[0].layout.attribute, 0x4F);
@@ -124,6 +126,10 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(documents[1].layout.rows, 15);
     EXPECT_EQ(documents[1].row, 26);
     EXPECT_EQ(documents[1].text, "Night\n");
+    // Quoted names keep their blanks; \" and \\ stand for " and \.
+    EXPECT_EQ(documents[2].art, "my art/the title.ans");
+    EXPECT_TRUE(documents[2].bright_given);
+    EXPECT_EQ(documents[3].art, "say \"hi\" \\ there.ans");
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
@@ -138,6 +144,10 @@ TEST(Deck, BadLinesNameTheirLine) {
         {"===\n", "line 1: === must be followed"},
         {"=== a.ans\n=== b.ans colour=3\n", "line 2: \"colour=3\""},
         {"=== a.ans window=1,2\n", "line 1: the window"},
+        {"=== my art.ans window=5,40,3,5\n",
+         "line 1: \"art.ans\" is no option; an art file name with blanks goes in double quotes: "
+         "=== \"my art.ans\""},
+        {"=== \"my art.ans window=5,40,3,5\n", "line 1: the quoted art file name has no closing \""},
         {"", "no document"},
     };
     for (const auto& c : cases) {

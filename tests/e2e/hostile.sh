@@ -1,34 +1,43 @@
 #!/bin/bash
 # Hostile inputs on a real terminal (tmux): odd files, lying texts, strange
 # patterns and names, a broken environment, tiny and huge terminals,
-# signals, pastes and malformed escape sequences. Each case of the table
+# signals, pastes, malformed escape sequences, and outputs that are no
+# regular file (devices, FIFOs, links, standard output, a full disk under a
+# deck) for the exports and korvex-convert. Each case of the table
 # runs in its own tmux server and checks the exit code, the message, and
 # that the terminal is left as found: the same stty modes, the alternate
 # screen left, the cursor shown, the keypad in normal mode, colours reset.
 # Usage: hostile.sh <korvex binary> <repository directory> [case...]
 set -u
 korvex=$(realpath "$1")
+# korvex-convert, beside korvex in the build tree: rows whose arguments
+# start with "korvex-convert" run it instead.
+export convert=${korvex%/*}/korvex-convert
 only=("${@:3}")
 name=hostile
 source "$(dirname "$0")/lib/tmux.bash"
 
-for tool in tmux mkfifo truncate; do command -v $tool >/dev/null || fail "$tool is not installed"; done
+for tool in tmux mkfifo truncate prlimit; do command -v $tool >/dev/null || fail "$tool is not installed"; done
 
 # The cases, one a line, in groups:
 #   case | pending | size | setup | environment | arguments | action | exit | message
 # pending: "-", or why the row is skipped for now (a fault being mended
 #   elsewhere; write "-" once it is; HOSTILE_PENDING=run runs them all the
-#   same). root: skipped when run as root.
+#   same). root: skipped when run as root; needs-root: skipped otherwise.
 # setup: bash run in the case's directory before the run (`deck` makes
 #   D/SHOW.DEB and D/SHOW.DET).
-# environment: arguments of env(1) for the program.
-# arguments: the command line, as bash text.
+# environment: arguments of env(1) for the program (a command such as
+#   prlimit runs the program in turn).
+# arguments: the command line, as bash text; "korvex-convert ..." runs
+#   korvex-convert instead of korvex.
 # action: esc (the picture, then Esc), none (it ends by itself),
 #   keys:K... (the picture, tmux keys one by one, then Esc), sig:NAME (the
 #   picture, then the signal), winch, paste, junk.
 # message: "-" (nothing on standard error), err:TEXT (a line of standard
 #   error holds TEXT), screen:TEXT (the terminal shows TEXT afterwards),
-#   rec:TEXT (the recording, to the file `rec`, shows TEXT at some time).
+#   rec:TEXT (the recording, to the file `rec`, shows TEXT at some time),
+#   check:BASH (run in the case's directory afterwards, it must succeed;
+#   `eventually BASH` waits up to 5 s for it).
 # shellcheck disable=SC2016
 cases=(
     # Screen images: short, empty, huge, not a file, unreadable.
@@ -69,6 +78,31 @@ cases=(
     'stdout-full|-|80x25|deck|-|D/* >/dev/full|esc|1|-'
     'record-full|-|80x25|deck|-|--record=/dev/full D/*|esc|1|err:/dev/full'
     'record-reader-gone|-|80x25|deck; mkfifo rec; (head -c 1 rec >/dev/null &)|-|--record=rec D/*|esc|1|err:rec'
+    # Outputs that are no regular file: written into, never replaced; "-" is
+    # standard output, refused on the terminal; a link is written through.
+    'gif-device-null|needs-root|80x25|deck; mknod null c 1 3|-|--gif=null D/*|none|0|check:[ -c null ] && [ ! -s err ]'
+    'gif-device-full|needs-root|80x25|deck; mknod full c 1 7|-|--gif=full D/*|none|2|check:[ -c full ] && grep -qF "cannot write full: No space left on device" err'
+    'cast-device-full|needs-root|80x25|deck; mknod full c 1 7|-|--cast=full D/*|none|2|check:[ -c full ] && grep -qF "cannot write full: No space left on device" err'
+    'record-dash-redirected|-|80x25|deck|-|--record=- D/* >rec|sig:TERM|143|check:head -1 rec | grep -qF "\"version\": 2" && [ "$(grep -vc "^\[" rec)" = 1 ] && [ "$(wc -l <rec)" -gt 2 ]'
+    'record-device-null|needs-root|80x25|deck; mknod null c 1 3|-|--record=null D/*|esc|1|check:[ -c null ] && [ ! -s err ]'
+    'convert-onto-device|needs-root|80x25|mknod dev.DEB c 1 3; printf "\033[44mArt" >art.ans|-|korvex-convert art.ans dev.DEB|none|0|check:[ -c dev.DEB ] && [ -z "$(ls -A | grep korvex)" ] && [ ! -s err ]'
+    'gif-fifo|-|80x25|deck; mkfifo out.gif; (cat out.gif >got &)|-|--gif=out.gif D/*|none|0|check:[ -p out.gif ] && eventually "head -c 6 got | grep -q GIF89a"'
+    'cast-dash-terminal|-|80x25|deck|-|--cast=- D/*|none|2|err:cannot write -: standard output is a terminal'
+    'gif-dash-terminal|-|80x25|deck|-|--gif=- D/*|none|2|err:cannot write -: standard output is a terminal'
+    'gif-dash-redirected|-|80x25|deck|-|--gif=- D/* >got|none|0|check:head -c 6 got | grep -q GIF89a && [ ! -s err ]'
+    'convert-dash-terminal|-|80x25|printf "\033[44mArt" >art.ans|-|korvex-convert art.ans -|none|1|err:standard output is a terminal'
+    'gif-link-written-through|-|80x25|deck; mkdir real; echo old >real/show.gif; ln -s real/show.gif link.gif|-|--gif=link.gif D/*|none|0|check:[ -L link.gif ] && head -c 6 real/show.gif | grep -q GIF89a && [ "$(ls -A real)" = show.gif ]'
+    'gif-link-to-terminal|-|80x25|deck; ln -s /dev/stdout out.gif|-|--gif=out.gif D/*|none|2|check:[ -L out.gif ] && grep -qF "cannot write out.gif: it is a terminal" err'
+    'gif-link-to-nothing|-|80x25|deck; ln -s nowhere/show.gif out.gif|-|--gif=out.gif D/*|none|2|check:[ -L out.gif ] && [ ! -e nowhere ] && grep -qF "a symbolic link to a file that does not exist" err'
+    # Decks: a full disk (a file-size limit) half-way, into a new folder and
+    # over an older show; stale documents; art that is a FIFO; a name with blanks.
+    'deck-full-disk|-|80x25|long_deck|prlimit --fsize=8192|korvex-convert deck.txt show|none|1|check:[ ! -e show ] && grep -qF "show/03ART.DET: cannot be written: File too large" err'
+    'deck-full-disk-over-show|-|80x25|long_deck; "$convert" old.txt show; show_state >before|prlimit --fsize=8192|korvex-convert deck.txt show|none|1|check:show_state | cmp -s - before && grep -qF "cannot be written: File too large" err'
+    'deck-stale-documents|-|80x25|long_deck; mkdir show; : >show/OLD.DEB|-|korvex-convert old.txt show|none|1|check:[ "$(ls show)" = OLD.DEB ] && grep -qF "show: it holds OLD.DEB that this deck does not write" err'
+    'deck-stale-replaced|-|80x25|long_deck; mkdir show; : >show/OLD.DEB; : >show/keep.txt|-|korvex-convert --replace old.txt show|none|0|check:[ "$(ls show | tr "\n" " ")" = "01ART.DEB 01ART.DET 02ART.DEB 02ART.DET 03ART.DEB 03ART.DET keep.txt " ]'
+    'deck-art-fifo|-|80x25|mkfifo pipe.ans; printf "=== pipe.ans\nText\n" >deck.txt|-|korvex-convert deck.txt show|none|1|check:[ ! -e show ] && grep -qF "pipe.ans: cannot be read: it is a named pipe (FIFO), not a regular file" err'
+    'deck-art-blanks|-|80x25|printf "\033[44mArt" >"my art.ans"; printf "=== \"my art.ans\" bright\nText\n" >deck.txt|-|korvex-convert deck.txt show|none|0|check:[ -f show/01MYART.DEB ] && [ -f show/01MYART.DET ]'
+    'deck-art-blanks-unquoted|-|80x25|printf "=== my art.ans\nText\n" >deck.txt|-|korvex-convert deck.txt show|none|1|err:an art file name with blanks goes in double quotes: === "my art.ans"'
     # Terminal sizes, smaller and larger than the screen.
     'size-1x1|-|1x1|deck|-|D/*|esc|1|-'
     'size-20x5|-|20x5|deck|-|D/*|esc|1|-'
@@ -108,6 +142,28 @@ deck() {
     printf '5,40,3,10,31,0,0\r\nHOSTILE TEXT\r\nsecond line\r\n' >D/SHOW.DET
 }
 export -f deck
+
+# Two decks of three documents on art.ans: old.txt short, deck.txt with a
+# third text of some 12 KiB, past a file-size limit of 8 KiB.
+long_deck() {
+    printf '\033[44m\033[2JArt' >art.ans
+    printf '=== art.ans\nold one\n=== art.ans\nold two\n=== art.ans\nold three\n' >old.txt
+    { printf '=== art.ans\nnew one\n=== art.ans\nnew two\n=== art.ans\n'; for _ in {1..200}; do printf '%058d\n' 0; done; } >deck.txt
+}
+export -f long_deck
+
+# What the folder show holds: every name, hidden ones too, and every byte.
+show_state() { (cd show && ls -A && cat -- *); }
+export -f show_state
+
+# Runs BASH until it succeeds, for at most 5 s.
+eventually() {
+    for _ in $(seq 50); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # Bytes no terminal should send: CSI u with an
 # empty first number, overlong numbers, a cut SS3, a mouse report with no
@@ -222,16 +278,26 @@ run_case() {
             echo "$name: SKIPPED: root reads every file, so an unreadable file cannot be made"
             return 0
         fi
+    elif [ "$pending" = needs-root ]; then
+        if [ "$(id -u)" != 0 ]; then
+            echo "$name: SKIPPED: making a device node needs root"
+            return 0
+        fi
     elif [ "$pending" != - ] && [ "${HOSTILE_PENDING:-}" != run ]; then
         echo "$name: SKIPPED (pending): $pending"
         return 0
     fi
     (cd "$dir" && eval "$setup") || fail "the setup failed"
     [ "$environment" = - ] && environment=
+    local program=$korvex
+    if [[ $arguments == korvex-convert\ * ]]; then
+        program=$convert
+        arguments=${arguments#korvex-convert }
+    fi
     cat >"$dir/run.sh" <<RUN
 cd "$dir"
 stty -g >stty.before
-bash -c 'echo \$\$ >pid; exec env $environment "$korvex" $arguments 2>err'
+bash -c 'echo \$\$ >pid; exec env $environment "$program" $arguments 2>err'
 echo \$? >exit
 stty -g >stty.after
 printf 'CASE-DONE\n'
@@ -250,6 +316,7 @@ RUN
     err:*) grep -qF -- "${message#err:}" "$dir/err" || fail "standard error does not say '${message#err:}': $(cat -v "$dir/err")" ;;
     rec:*) grep -qF -- "${message#rec:}" "$dir/rec" || fail "the recording never showed '${message#rec:}'" ;;
     screen:*) tmux_ capture-pane -p -S -100 | grep -qF -- "${message#screen:}" || fail "the terminal never showed '${message#screen:}'" ;;
+    check:*) (cd "$dir" && eval "${message#check:}") || fail "the check failed: ${message#check:}; stderr: $(cat -v "$dir/err")" ;;
     esac
     # No raw control byte of a name may reach the terminal through a message.
     LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$dir/err" && fail "standard error holds control bytes: $(cat -v "$dir/err")"

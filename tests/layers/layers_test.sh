@@ -10,6 +10,7 @@ cd "$1/src" || exit 1
 # The floors from the ground up; folders on one floor include none of each other.
 declare -A floor=(
     [vga]=0 [dos]=0 [settings]=0 # the chart, UTF-8 and the colours; the DOS rules; the program's settings
+    [io]=0                       # the file utilities: whole files read, outputs written
     [pc]=1                       # the emulated PC and its device seam
     [host]=1                     # the host seam and its hosts
     [vt]=2 [export]=2            # frames as terminal bytes; frames as pictures

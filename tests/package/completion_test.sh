@@ -39,6 +39,7 @@ Usage: korvex-convert [OPTION]... IN OUT
       --info          show a picture's SAUCE record
       --row=N         start at row N
       --split         one screen image per 25 rows
+      --to=KIND       what OUT - gets
   -h, --help          show this help and exit
 TEXT
 HELP
@@ -81,6 +82,7 @@ cases=(
     "default|$korvex --h|--help --hold= --html="
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
+    "default|$work/bin/korvex-convert --to=d|deb det"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

@@ -23,6 +23,7 @@
 #include "devices/terminal/terminal_query.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
+#include "io/io.hpp"
 #include "pc/console.hpp"
 #include "pc/device.hpp"
 #include "pc/frame.hpp"
@@ -437,15 +438,8 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
     }
     terminal.colours = colour_mode_from_environment(host_options.colours);
     append_console_text(out, terminal.colours, text, length, attribute);
-    const char* bytes = out.data();
-    std::size_t left = out.size();
-    while (left > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    // A closed or full standard output loses the banner; nothing else fails.
+    (void)write_all(STDOUT_FILENO, out.data(), out.size());
 }
 
 void device_hand_over() {

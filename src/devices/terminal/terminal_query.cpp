@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "io/io.hpp"
 #include "vt/terminal_type.hpp"
 
 // clang-format off
@@ -47,13 +48,7 @@ static bool has_da1_answer(std::string_view text) {
 void ask_terminal(int tty, std::string_view query, int timeout_ms, std::string& replies) {
     std::string request(query);
     request += "\x1b[c";
-    std::size_t done = 0;
-    while (done < request.size()) {
-        const ssize_t written = write(tty, request.data() + done, request.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
+    if (write_all(tty, request.data(), request.size()) != 0) return;
     const std::int64_t deadline_ms = now_ms() + timeout_ms;
     while (!has_da1_answer(replies)) {
         const std::int64_t left_ms = deadline_ms - now_ms();

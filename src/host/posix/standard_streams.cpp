@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include "host/host.hpp"
+#include "io/io.hpp"
+#include "settings/host_options.hpp"
 
 bool reopen_closed_standard_streams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -19,15 +21,12 @@ bool reopen_closed_standard_streams() {
 }
 
 void standard_output(const char* text) {
-    std::size_t length = std::strlen(text);
+    // An export or recording written to standard output ("-") keeps it for
+    // itself: the program's own texts go to standard error then.
+    const auto is_dash = [](const char* path) { return path != nullptr && std::strcmp(path, "-") == 0; };
+    const bool taken = is_dash(host_options.export_path) || is_dash(host_options.record_file);
     // A closed or full standard output loses the text; nothing else fails.
-    while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, text, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
+    (void)write_all(taken ? STDERR_FILENO : STDOUT_FILENO, text, std::strlen(text));
 }
 
 bool standard_input_word(char* buffer) {

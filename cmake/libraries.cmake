@@ -38,7 +38,7 @@ korvex_library(host_posix_files NEEDS dos host settings io FILES
   src/host/posix/reset_host.cpp src/host/posix/standard_streams.cpp src/host/posix/diagnostics.cpp)
 korvex_library(host_posix NEEDS host host_posix_files FILES
   src/host/posix/shell.cpp src/host/posix/printer.cpp src/host/posix/helper_program.cpp
-  src/host/posix/child_process.cpp src/host/posix/reader_view.cpp)
+  src/host/posix/child_process.cpp src/host/posix/reader_view.cpp src/host/posix/file_watch.cpp)
 korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
 
 # Pictures of the screen (libgd, libansilove): never in korvex.
@@ -62,3 +62,11 @@ korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record file
 
 # korvex-convert's conversions: no emulated PC, no device, no host.
 korvex_library(convert FOLDERS src/convert NEEDS vga host io)
+
+# Live authoring, which run control calls: a deck shown as it is (the
+# conversions in memory) and the show's files watched. Every program on the
+# core takes one of the two (PARTS): live, or live_none in the browser
+# player, which has no deck to convert and no files to watch.
+korvex_library(live NEEDS run convert FILES
+  src/live/live_show.cpp src/live/show_watch.cpp src/live/follow_show_change.cpp src/live/keep_export.cpp)
+korvex_library(live_none FILES src/live/no_live.cpp)

@@ -1,6 +1,7 @@
 // Fuzz target: a whole document in the viewer. The input is a text
 // document (header and text) and, after a byte 00h 00h, a stream of
-// keystrokes (two bytes each, high byte first) with the ticks between them.
+// keystrokes (two bytes each, high byte first) with the ticks between them
+// (FilesChangedKey among them stands for a save, which the viewer resumes after).
 // Checks that nothing is written outside the screen memory, that the window
 // stays within the text, and that the viewer ends.
 #include <cstdint>
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         current_document = 0;
-        const KeyCode result = run_viewer(false);
+        KeyCode result = run_viewer(false);
+        // FilesChangedKey, a device's news of a save: the viewer resumes on the document as it is.
+        while (result == FilesChangedKey) result = resume_viewer(false);
         if (result != EscKey && result != F6Key && result != F5Key) std::abort();
     } catch (const ScriptExhausted&) {
         // A pop-up waiting for a key that never comes: the script ended.

@@ -97,6 +97,26 @@ TEST(FindFirst, NothingMatchesOrNoSuchDirectory) {
     EXPECT_EQ(find_first((dir.path + "/missing/*.DEB").c_str(), &record, SearchMask), -1);
 }
 
+// A watched show searches again after every save: searches left unfinished
+// (the list was full) make way for later ones, and a record of one that has
+// made way gives no further match, never another search's.
+TEST(FindFirst, SearchesKeptAtOnceAreTheLatestSixteen) {
+    reset_pc();
+    reset_host();
+    TempDir dir;
+    for (const char* name : {"A.DEB", "B.DEB", "C.DEB"}) dir.write(name, "x");
+    const std::string pattern = dir.path + "/*.DEB";
+    SearchRecord oldest, newer;
+    ASSERT_EQ(find_first(pattern.c_str(), &oldest, SearchMask), 0);
+    for (int k = 0; k < 15; ++k) ASSERT_EQ(find_first(pattern.c_str(), &newer, SearchMask), 0);
+    ASSERT_EQ(find_next(&oldest), 0);  // sixteen under way: the oldest still goes on
+    EXPECT_STREQ(oldest.name, "B.DEB");
+    ASSERT_EQ(find_first(pattern.c_str(), &newer, SearchMask), 0);
+    EXPECT_EQ(find_next(&oldest), -1);
+    ASSERT_EQ(find_next(&newer), 0);
+    EXPECT_STREQ(newer.name, "B.DEB");
+}
+
 TEST(Random15, StaysInFifteenBitsAndRepeatsForASeed) {
     seed_random(1234);
     std::vector<int> first;

@@ -141,6 +141,34 @@ TEST(Collecting, NameOrderAndTwoPatternsListingOneFileTwice) {
     EXPECT_EQ(documents_shown(), "ABCB");
 }
 
+// A directory named alone shows the screen images in it, as korvex-convert
+// DECK DIR leaves them; a screen image of the directory's own name wins.
+TEST(Collecting, ADirectorysNameAloneShowsItsScreenImages) {
+    const struct {
+        const char* pattern;  // after the directory's path
+        bool show_deb;        // SHOW.DEB stands beside the directory
+        const char* shown;
+    } cases[] = {
+        {"/show", false, "AB"},
+        {"/show/", false, "AB"},
+        {"/show", true, "S"},
+        {"/sh*", false, ""},  // a wildcard names no directory
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TempDir dir;
+        ASSERT_EQ(mkdir((dir.path + "/show").c_str(), 0700), 0);
+        write_document(dir, "show/A", 'A');
+        write_document(dir, "show/B", 'B');
+        if (c.show_deb) write_document(dir, "SHOW", 'S');
+        script_reset();
+        script_keys({F6, F6});
+        const RunResult result = run_korvex({dir.path + c.pattern});
+        EXPECT_EQ(result.exit_code, c.shown[0] == '\0' ? 4 : 0);
+        EXPECT_EQ(documents_shown(), c.shown);
+    }
+}
+
 TEST(Collecting, SixtyOneMatchesGiveSixtyDocuments) {
     TempDir dir;
     for (int i = 0; i < 41; ++i) write_document(dir, "D" + std::to_string(100 + i), 'D');
@@ -353,6 +381,10 @@ TEST(CommandLine, OptionsAndUsageErrors) {
          "",
          "korvex: unknown option $'--bogus\\033]0;owned\\a\\n\\377'\n"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},
+        {{"--deck="}, 2, "", "korvex: --deck needs a deck file\n"},
+        {{"--deck=d.txt", "x"}, 2, "", "korvex: --deck shows the deck's documents: give it no PATTERN"},
+        {{"--watch"}, 2, "", "korvex: --watch needs a PATTERN or --deck"},
+        {{"--deck=/no/such/deck.txt"}, 2, "", "korvex: /no/such/deck.txt: cannot be read: No such file"},
         {{"--seed=7", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
         // A value as the next word, a short form, a long name cut short.
         {{"--seed", "7", "nothing-here"}, 4, "\n\n\r\aError", ""},

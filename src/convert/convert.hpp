@@ -37,6 +37,8 @@ constexpr std::size_t ScreenBytes = 4000;
 constexpr int PictureRowLimit = 10000;
 // Art files above this size are refused before they are read.
 constexpr std::size_t ArtFileLimit = 4 * 1024 * 1024;
+// Text files and decks above this size are refused before they are read.
+constexpr std::size_t TextFileLimit = 16 * 1024 * 1024;
 
 using ScreenCells = std::array<std::uint8_t, ScreenBytes>;
 
@@ -121,6 +123,8 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
 // file_kind.cpp
 FileKind kind_of(std::string_view path);
 std::string extension_of(std::string_view path);
+// The kind an art file is read as: a .TXT is ANSI art here.
+FileKind art_kind(FileKind kind);
 
 // deck.cpp
 struct DeckDocument {
@@ -128,14 +132,19 @@ struct DeckDocument {
     int line = 0;     // the deck's line of its === line
     DetLayout layout;
     bool bright_given = false;
-    int row = 1;       // the picture's first row on the screen
-    std::string text;  // its text, UTF-8 lines
+    bool window_given = false;  // window= on its === line
+    int row = 1;                // the picture's first row on the screen
+    std::string text;           // its text, UTF-8 lines
 };
 constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 // defaults: the layout of a document whose === line does not give one.
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report);
 std::string deck_name(int number, std::string_view art);
+
+// read_input.cpp: a whole input file of at most limit bytes; false, with the
+// reason ("cannot be read: ..."), when it cannot be read.
+bool read_input_file(const std::string& path, std::size_t limit, std::string& bytes, std::string& reason);
 
 // deck_output.cpp
 struct DeckFile {
@@ -151,3 +160,31 @@ bool write_deck(const std::string& out_dir, const std::vector<DeckFile>& files, 
 
 // convert_main.cpp: the whole program on its command line; gives the exit code.
 int convert_main(int argc, char** argv);
+
+// deck_show.cpp: a whole deck converted in memory, as korvex-convert writes
+// it into OUTDIR and as korvex --deck shows it without writing anything.
+struct DeckShowDocument {
+    std::string name;  // the two files' name without extension: "01TITLE"
+    std::string art;   // the art file as the deck names it
+    std::string deb;   // the screen image's bytes
+    std::string det;   // the text document's bytes
+};
+struct DeckSettings {
+    DetLayout layout;           // for a document whose === line gives none
+    bool bright_given = false;  // bright backgrounds for every document
+    bool window_given = false;  // the layout's window for every document: none is fitted
+};
+// A message of the conversion and the file it is about (the deck or an art file).
+struct DeckMessage {
+    std::string file;
+    std::string text;
+};
+struct DeckReport {
+    std::vector<DeckMessage> warnings;
+    DeckMessage error;                   // text empty when the deck converted
+    std::vector<std::string> art_paths;  // the art files the deck names, as opened, failed or not
+};
+// A document without a window of its own gets one that fits its text: its
+// lines and its longest line, centred within settings.layout's window.
+bool convert_deck(const std::string& deck_path, const DeckSettings& settings,
+                  std::vector<DeckShowDocument>& documents, DeckReport& report);

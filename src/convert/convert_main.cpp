@@ -19,12 +19,12 @@
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-constexpr std::size_t TextFileLimit = 16 * 1024 * 1024;
 
 // The options of one run.
 struct Options {
     DetLayout layout;
     bool bright_given = false;
+    bool window_given = false;
     int row = 1;
     bool split = false;
     bool info = false;
@@ -60,12 +60,9 @@ static std::span<const std::uint8_t> as_bytes(const std::string& bytes) {
 // Reads a whole input file (regular files only, so a FIFO cannot hang the
 // program); false, with a message naming the file, when it cannot be.
 static bool read_input(const std::string& path, std::size_t limit, std::string& bytes) {
-    const int failure = read_whole_file(path, limit, bytes);
-    if (failure == 0) return true;
-    fail(path, "cannot be read: " +
-                   (failure == IoTooLarge
-                        ? "the file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB"
-                        : io_failure_text(failure)));
+    std::string reason;
+    if (read_input_file(path, limit, bytes, reason)) return true;
+    fail(path, reason);
     return false;
 }
 
@@ -79,8 +76,6 @@ static bool load_art(const std::string& path, FileKind kind, ArtPicture& picture
     if (!ok) fail(path, report.error);
     return ok;
 }
-
-static FileKind art_kind(FileKind kind) { return kind == FileKind::txt ? FileKind::ansi : kind; }
 
 static int show_info(const std::string& path) {
     const FileKind kind = art_kind(kind_of(path));
@@ -201,50 +196,22 @@ static int text_to_document(const Options& o, const std::string& in, const std::
 }
 
 static int deck_to_directory(const Options& o, const std::string& deck_path, const std::string& out_dir) {
-    std::string bytes;
-    if (!read_input(deck_path, TextFileLimit, bytes)) return ExitFailed;
-    std::vector<DeckDocument> documents;
-    Report report;
-    if (!parse_deck(bytes, o.layout, documents, report)) {
-        fail(deck_path, report.error);
+    std::vector<DeckShowDocument> documents;
+    DeckReport report;
+    const bool converted =
+        convert_deck(deck_path, {o.layout, o.bright_given, o.window_given}, documents, report);
+    for (const DeckMessage& warning : report.warnings)
+        std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", shown(warning.file).c_str(),
+                     warning.text.c_str());
+    if (!converted) {
+        fail(report.error.file, report.error.text);
         return ExitFailed;
     }
-    const std::size_t slash = deck_path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? "" : deck_path.substr(0, slash + 1);
     // Every file is made before any is written.
     std::vector<DeckFile> files;
-    for (std::size_t n = 0; n < documents.size(); ++n) {
-        const DeckDocument& d = documents[n];
-        const std::string art = d.art.front() == '/' ? d.art : base + d.art;
-        const FileKind kind = art_kind(kind_of(art));
-        if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
-            fail(deck_path, "line " + std::to_string(d.line) + ": " + d.art +
-                                " is no art file (.ANS .ASC .NFO .DIZ .TXT .BIN .XB)");
-            return ExitFailed;
-        }
-        ArtPicture picture;
-        ArtInfo info;
-        if (!load_art(art, kind, picture, info)) return ExitFailed;
-        if (d.row > std::max(picture.rows, 1)) {
-            fail(deck_path, "line " + std::to_string(d.line) + ": row=" + std::to_string(d.row) +
-                                " is past the picture's " + std::to_string(picture.rows) + " rows");
-            return ExitFailed;
-        }
-        ScreenCells screen;
-        cut_screen(picture, d.row - 1, screen);
-        DetLayout layout = d.layout;
-        layout.bright = d.bright_given || o.bright_given || info.bright_backgrounds;
-        std::string det;
-        Report text_report;
-        const bool ok = text_to_det(d.text, layout, det, text_report, static_cast<std::size_t>(d.line) + 1);
-        print_warnings(deck_path, text_report);
-        if (!ok) {
-            fail(deck_path, text_report.error);
-            return ExitFailed;
-        }
-        const std::string name = deck_name(static_cast<int>(n + 1), d.art);
-        files.push_back({name + ".DEB", deb_bytes(screen)});
-        files.push_back({name + ".DET", det});
+    for (const DeckShowDocument& document : documents) {
+        files.push_back({document.name + ".DEB", document.deb});
+        files.push_back({document.name + ".DET", document.det});
     }
     std::string path;
     Report written;
@@ -291,6 +258,7 @@ int convert_main(int argc, char** argv) {
             return ExitOk;
         case WindowOption:
             if (!parse_window(value, o.layout, error)) return usage_error(error);
+            o.window_given = true;
             break;
         case AttrOption:
             if (!parse_attribute(value, o.layout.attribute, error)) return usage_error(error);

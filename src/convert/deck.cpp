@@ -82,6 +82,7 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
                 error = where + reason;
                 return false;
             }
+            document.window_given = true;
         } else if (starts_with(word, "attr=")) {
             if (!parse_attribute(word.substr(5), document.layout.attribute, reason)) {
                 error = where + reason;

@@ -38,3 +38,5 @@ FileKind kind_of(std::string_view path) {
         if (extension == k.extension) return k.kind;
     return FileKind::unknown;
 }
+
+FileKind art_kind(FileKind kind) { return kind == FileKind::txt ? FileKind::ansi : kind; }

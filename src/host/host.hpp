@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dos/dos.hpp"
 
@@ -21,11 +22,52 @@ constexpr int SearchMask = 0x23;  // read-only, hidden, archive
 
 int find_first(const char* pattern, SearchRecord* record, int attribute_mask);
 int find_next(SearchRecord* record);
+// Whether the path names a directory.
+bool is_directory(const char* path);
 
-// Opens a document file for reading, as a DOS file system would: the name
-// as given, or else one that differs from it only in case. Only regular
-// files are opened. nullptr, with a diagnostic noted, when it cannot be.
+// Opens a document file for reading, as a DOS file system would: a
+// document held in memory under that name, else the name as given, or else
+// one that differs from it only in case. Only regular files are opened.
+// nullptr, with a diagnostic noted, when it cannot be.
 std::FILE* open_document_file(const char* name);
+
+// A document's file held in memory under a name of its own (a deck that
+// korvex converts itself), which open_document_file opens as it opens files.
+struct MemoryDocument {
+    std::string name;
+    std::string bytes;
+};
+// Replaces every document held in memory.
+void hold_memory_documents(std::vector<MemoryDocument> documents);
+// The bytes held under exactly this name, or nullptr.
+const std::string* memory_document(const char* name);
+
+// --- Watching the show's files ---------------------------------------------
+
+// Starts watching; false (errno set) when the system cannot. With
+// hold_signals (an export written again after each change), Ctrl-C, SIGTERM
+// and a hang-up are held from then on and only end watch_wait, so that no
+// file is left half-written.
+bool watch_start(bool hold_signals);
+// Watches the files of a directory whose names match a DOS pattern: a file
+// written, renamed in or out, made, removed or touched there is a change.
+void watch_files(const char* directory, const char* name_pattern);
+// Forgets which names matter, before they are all given again.
+void watch_forget();
+void watch_stop();
+// The descriptor that becomes readable when something happens in a watched
+// directory; -1 when nothing is watched.
+int watch_fd();
+// Takes what the descriptor holds at now_ns (a monotonic clock): a change
+// among it settles a short while later, unless more changes come first.
+void watch_read(std::int64_t now_ns);
+// When the changes seen settle; INT64_MAX when none is waiting.
+std::int64_t watch_settled_ns();
+// True once for the changes seen, when they have settled by now_ns.
+bool watch_take_change(std::int64_t now_ns);
+// Sleeps until a change has settled: true; or false when a signal that
+// ends the program came (its number in signal_number, 0 for a failure).
+bool watch_wait(int* signal_number);
 
 // --- The shell, the printer, the standard streams ---------------------------
 
@@ -67,6 +109,9 @@ void host_window_shown(int page, int last_page, const char* visible_lines);
 // (the last one noted).
 void note_diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_diagnostic();
+// The diagnostic noted last, taken back so that it is not reported (a save
+// that cannot be read is told on the screen instead); empty when none is.
+std::string take_diagnostic();
 // Why a listing could not be printed, kept for one line of its own at the
 // end of the run (the first failure of the run).
 void note_print_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -42,6 +42,7 @@ void reset_pc() {
     };
     mode_left_in_force = 3;
     keyboard_buffer_clear();
+    show_files_changed = false;
     poll_wake = {PollClock::every_tick, 0};
     wait_deadline = {false, 0};
 }

@@ -58,4 +58,8 @@ constexpr KeyCode ShiftF7Key     = 0x5A00;
 // A key with no counterpart on the PC keyboard: outside the viewer's table,
 // so the viewer treats it as a key without a function.
 constexpr KeyCode KeyWithoutPcCode = 0xFF00;
+// Not a keystroke: what a device gives in place of one when the show's
+// watched files have changed (and settled), so that a poll wakes for it as
+// for a key. The keyboard keeps it out of the buffer (show_files_changed).
+constexpr KeyCode FilesChangedKey = 0xFE00;
 // clang-format on

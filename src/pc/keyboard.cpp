@@ -12,6 +12,7 @@
 
 KeyboardBuffer keyboard_buffer;
 PollWake poll_wake = {PollClock::every_tick, 0};
+bool show_files_changed;
 
 void keyboard_buffer_put(KeyCode key) {
     // A full buffer drops the keystroke, as the BIOS does (it beeps).
@@ -22,10 +23,19 @@ void keyboard_buffer_put(KeyCode key) {
 
 void keyboard_buffer_clear() { keyboard_buffer = KeyboardBuffer{}; }
 
+// What a device gave: a keystroke for the buffer, or the news of a change.
+static void take_from_device(KeyCode key) {
+    if (key == FilesChangedKey) {
+        show_files_changed = true;
+        return;
+    }
+    keyboard_buffer_put(key);
+}
+
 // Waits until the deadline, keeping every key that arrives meanwhile.
 static void gather_keys_until(std::int64_t deadline_ns) {
     KeyCode key = 0;
-    while (device_wait_key(deadline_ns, &key)) keyboard_buffer_put(key);
+    while (device_wait_key(deadline_ns, &key)) take_from_device(key);
 }
 
 KeyCode read_key() {
@@ -33,7 +43,7 @@ KeyCode read_key() {
     wait_deadline.running = false;
     KeyCode key = 0;
     while (keyboard_buffer.count == 0) {
-        if (device_wait_key(std::numeric_limits<std::int64_t>::max(), &key)) keyboard_buffer_put(key);
+        if (device_wait_key(std::numeric_limits<std::int64_t>::max(), &key)) take_from_device(key);
     }
     key = keyboard_buffer.keys[keyboard_buffer.first];
     keyboard_buffer.first = (keyboard_buffer.first + 1) % KeyboardBufferSize;
@@ -65,7 +75,7 @@ KeyCode peek_key() {
     wait_deadline.running = false;
     if (keyboard_buffer.count == 0) {
         KeyCode key = 0;
-        if (device_wait_key(poll_deadline_ns(), &key)) keyboard_buffer_put(key);
+        if (device_wait_key(poll_deadline_ns(), &key)) take_from_device(key);
     }
     if (keyboard_buffer.count == 0) return 0;
     const KeyCode key = keyboard_buffer.keys[keyboard_buffer.first];

@@ -25,3 +25,8 @@ extern KeyboardBuffer keyboard_buffer;
 
 void keyboard_buffer_put(KeyCode key);
 void keyboard_buffer_clear();
+
+// The show's files have changed since the viewer last looked: a device gave
+// FilesChangedKey during a wait. Written by: the keyboard's waits; cleared
+// by the viewer when it returns for the change.
+extern bool show_files_changed;

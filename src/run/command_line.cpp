@@ -17,6 +17,8 @@
 constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"help", 'h', nullptr, HelpOption},
     {"version", 'V', nullptr, VersionOption},
+    {"deck", 0, "a deck file", DeckOption},
+    {"watch", 0, nullptr, WatchOption},
     {"seed", 's', "a number from 0 to 65535", SeedOption},
     {"colors", 0, "auto, truecolor, 256 or 16", ColoursOption},
     {"record", 0, "a file name", RecordOption},
@@ -37,11 +39,16 @@ static_assert([] {
 
 const char UsageText[] =
     "Usage: korvex [OPTION]... [PATTERN]...\n"
+    "       korvex --deck=FILE [OPTION]...\n"
     "Show the documents whose screen images (.DEB) the patterns match, each\n"
-    "with its text (.DET) in a window over it. Without a pattern, ask for one.\n"
+    "with its text (.DET) in a window over it; a directory's name shows the\n"
+    "screen images in it. Without a pattern, ask for one.\n"
     "\n"
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
+    "      --deck=FILE     show a deck file as it is, converted in memory\n"
+    "      --watch         show each save of the show's files at once; with an\n"
+    "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
@@ -56,6 +63,7 @@ const char UsageText[] =
     "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif show.gif --hold 2 'samples/*'\n"
+    "       korvex --deck=deck.txt --watch   korvex --deck=deck.txt --html=show.html\n"
     "\n"
     "A value follows '=' or comes as the next word (--seed=5, --seed 5, -s5);\n"
     "'--' ends the options, so a PATTERN may then begin with '-'.\n"
@@ -87,8 +95,12 @@ static int check_outputs(const CommandLine& line) {
         html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif or --html");
     if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
-    if (kind != ExportKind::none && line.pattern_count == 0)
-        return korvex_usage_error("an export needs at least one PATTERN");
+    if (line.deck != nullptr && line.pattern_count > 0)
+        return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
+    if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("an export needs at least one PATTERN or --deck");
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("--watch needs a PATTERN or --deck");
     return 0;
 }
 
@@ -120,6 +132,12 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             break;
         case VersionOption:
             line.version = true;
+            break;
+        case DeckOption:
+            line.deck = value;
+            break;
+        case WatchOption:
+            line.watch = true;
             break;
         case SeedOption: {
             char* end = nullptr;

@@ -10,6 +10,8 @@
 enum KorvexOption {
     HelpOption,
     VersionOption,
+    DeckOption,
+    WatchOption,
     SeedOption,
     ColoursOption,
     RecordOption,
@@ -34,6 +36,8 @@ struct CommandLine {
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --html and --record were given
     bool hold_given, font_width_given, title_given;
+    const char* deck;  // --deck's file, or nullptr
+    bool watch;
     int pattern_count;
     const char** patterns;  // in the order given
 };

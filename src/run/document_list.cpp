@@ -1,5 +1,6 @@
 // The DocumentList: the screen image files that the patterns match, in the
-// order the directory search gives them, at most 60 over the whole run.
+// order the directory search gives them, at most 60 over the whole run; a
+// pattern that is a directory's name and matches nothing stands for DIR/*.
 #include <cstring>
 
 #include "host/host.hpp"
@@ -28,13 +29,15 @@ void build_path(char* destination, const char* source, const char* extension) {
     append(destination, extension);
 }
 
-void collect_documents(const char* pattern) {
+// Adds the pattern's matches to the list; false when it matches nothing.
+static bool collect_matches(const char* pattern) {
     char search_path[PathLimit];
     build_path(search_path, pattern, ".DEB");
     char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
     split_path(search_path, drive, directory, name, extension);
     SearchRecord record;
     int found = find_first(search_path, &record, SearchMask);
+    const bool matched = found == 0;
     while (found == 0 && document_count < DocumentSlots) {
         char* slot = DocumentList[document_count];
         slot[0] = '\0';
@@ -44,4 +47,22 @@ void collect_documents(const char* pattern) {
         ++document_count;
         found = find_next(&record);
     }
+    return matched;
+}
+
+void directory_pattern(const char* directory, char* pattern) {
+    pattern[0] = '\0';
+    append(pattern, directory);
+    const std::size_t length = std::strlen(pattern);
+    if (length > 0 && pattern[length - 1] != '/' && pattern[length - 1] != '\\') append(pattern, "/");
+    append(pattern, "*");
+}
+
+void collect_documents(const char* pattern) {
+    if (collect_matches(pattern) || !is_directory(pattern)) return;
+    // A directory named alone, where no screen image has its name: the
+    // screen images in it, as korvex-convert DECK DIR has just made them.
+    char in_directory[PathLimit];
+    directory_pattern(pattern, in_directory);
+    collect_matches(in_directory);
 }

@@ -1,6 +1,6 @@
 // The document loop: each document of the list loaded, shown with a
 // transition and handed to the viewer, whose result moves the loop on,
-// back, or ends the run.
+// back, or ends the run; in a watched show, a save read in between.
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
 #include "record/record.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
@@ -27,13 +28,26 @@ int run_document_loop(int first_document) {
         char text_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
-        if (!load_screen_image(image_name, screen_image)) return end_at_unreadable_document();
-        if (!load_text_document(text_name)) return end_at_unreadable_document();
+        if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {
+            // A show watched on the screen does not end for a file that cannot be
+            // read: it may be a save under way. An export stops there.
+            if (!live_show.on_screen) return end_at_unreadable_document();
+            show_unreadable_document();
+        }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document]);
         host_document_shown(current_document + 1);
         show_with_transition(screen_image);
-        const KeyCode ended_by = run_viewer(current_document > 0);
+        KeyCode ended_by = run_viewer(current_document > 0);
+        // After a save the show is read again: the same document again in
+        // place, or the next one shown when this one has gone.
+        while (ended_by == FilesChangedKey) {
+            if (follow_show_change() == ShowChange::other_document) {
+                ended_by = F6Key;
+                break;
+            }
+            ended_by = resume_viewer(current_document > 0);
+        }
         if (ended_by == EscKey) return end_by_escape();
         // F5: the loop's step raises it by 1 again, so it shows the one before.
         if (ended_by == F5Key) current_document = static_cast<std::int16_t>(current_document - 2);

@@ -15,12 +15,11 @@
 #include "pc/device.hpp"
 #include "record/record.hpp"
 #include "run/command_line.hpp"
+#include "run/live.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
-
-int run_document_loop(int first_document);
 
 constexpr auto& VersionText = KorvexVersionText;
 
@@ -36,16 +35,37 @@ static void reset_run() {
     transitions_at_once = false;
     host_options = DefaultHostOptions;
     html_show = DefaultHtmlShow;
+    reset_live();
+}
+
+void set_up_console() {
+    set_text_mode(3);
+    set_cursor_shape(0);
+    select_video_buffer();
+    set_line_wrap(0);
+}
+
+// The documents at start-up: the deck's, or the patterns' (false: the deck
+// does not convert).
+static bool collect_at_start(const CommandLine& line, const char* typed_pattern) {
+    if (line.deck != nullptr) return collect_show_at_start();
+    if (typed_pattern != nullptr) {
+        if (typed_pattern[0] != '\0') collect_documents(typed_pattern);
+        return true;
+    }
+    for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
+    return true;
 }
 
 // --html: the documents collected as the show would collect them, written
 // into one page; nothing is shown here.
 static int write_page(const CommandLine& line) {
-    if (line.pattern_count == 0) return usage_error("korvex", "--html needs a pattern:", html_show.file);
+    if (line.pattern_count == 0 && line.deck == nullptr)
+        return usage_error("korvex", "--html needs a pattern:", html_show.file);
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
-    for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
+    if (!collect_at_start(line, nullptr)) return ExitUsage;
     if (document_count == 0) {
         std::fputs("korvex: no file matches the patterns\n", stderr);
         return ExitNoFile;
@@ -67,26 +87,27 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitNormal;
     }
 
-    if (html_show.file != nullptr) return write_page(line);
+    live_show = LiveShow{line.deck, line.watch, false, line.patterns, line.pattern_count, 0};
+    const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
+    // Watched from the start, so that a save during the first export is not missed.
+    if (line.watch && !start_watching(!exporting)) return ExitUsage;
+    if (html_show.file != nullptr) {
+        const int code = write_page(line);
+        return line.watch ? keep_export_current(LiveExport::page, code) : code;
+    }
 
-    seed_random(line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF));
+    live_show.seed = line.seed_given ? line.seed : static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF);
+    seed_random(live_show.seed);
     static char typed_pattern[PathLimit];
-    const bool prompted = line.pattern_count == 0;
+    const bool prompted = line.pattern_count == 0 && line.deck == nullptr;
     if (prompted && !prompt_for_pattern(typed_pattern)) {
         // Input ended before a word: there is nothing to search.
         typed_pattern[0] = '\0';
     }
 
-    set_text_mode(3);
-    set_cursor_shape(0);
-    select_video_buffer();
-    set_line_wrap(0);
-
-    if (prompted) {
-        if (typed_pattern[0] != '\0') collect_documents(typed_pattern);
-    } else {
-        for (int i = 0; i < line.pattern_count; ++i) collect_documents(line.patterns[i]);
-    }
+    set_up_console();
+    if (!collect_at_start(line, prompted ? typed_pattern : nullptr)) return ExitUsage;
     if (document_count == 0) return end_no_file();
-    return run_document_loop(start.first_document);
+    const int code = run_document_loop(start.first_document);
+    return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

@@ -28,11 +28,19 @@ constexpr ShowStart DefaultShowStart = {1, false};
 // The whole program on the linked device; gives its exit code.
 int korvex_main(int argc, char** argv, ShowStart start = DefaultShowStart);
 
+// The documents one after another from the given one (1-based; the first
+// when it is outside the list), to one of the three endings; gives its exit code.
+int run_document_loop(int first_document);
+// The console as start-up sets it: text mode, no cursor, the screen memory, no wrap.
+void set_up_console();
+
 void build_path(char* destination, const char* source, const char* extension);
 bool prompt_for_pattern(char* buffer);  // false when input ends first
 void select_video_buffer();             // VideoBuffer becomes the screen memory
 void restore_console();
 void collect_documents(const char* pattern);
+// The pattern of every file in a directory: DIR/* (PathLimit bytes).
+void directory_pattern(const char* directory, char* pattern);
 
 // The three endings; each gives the exit code. A document that cannot be
 // loaded ends the run normally, an export's with ExitExportStopped.

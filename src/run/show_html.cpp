@@ -37,9 +37,20 @@ constexpr int TokenCount = static_cast<int>(std::size(Tokens));
 constexpr std::size_t DocumentBytesLimit = 64u << 20;  // a page larger than this would not load well
 constexpr std::size_t PlayerBytesLimit = 64u << 20;    // the template is some megabytes
 
-// Reads the whole of a document opened by the host and closes it; 0 or the failure.
+// Reads the whole of a document opened by the host and closes it; 0 or the
+// failure. Read through its stream: a deck's documents, held in memory, have
+// no file descriptor.
 static int read_document(std::FILE* file, std::string& bytes) {
-    const int failure = read_whole_fd(fileno(file), DocumentBytesLimit, bytes);
+    bytes.clear();
+    char chunk[65536];
+    int failure = 0;
+    for (std::size_t count; failure == 0 && (count = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + count > DocumentBytesLimit)
+            failure = IoTooLarge;
+        else
+            bytes.append(chunk, count);
+    }
+    if (failure == 0 && std::ferror(file)) failure = errno != 0 ? errno : EIO;
     std::fclose(file);
     return failure;
 }

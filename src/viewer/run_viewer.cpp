@@ -23,6 +23,7 @@ constexpr std::uint32_t TicksPerDay = 0x1800B0;    // 1 573 040: the BIOS count 
 // Draws the window and tells a host that reads it out what it now shows.
 static void redraw_window() {
     draw_window(viewer_state.top_line);
+    draw_file_notice();
     ++viewer_state.windows_drawn;
     if (!host_takes_window_text()) return;
     std::string visible_lines;
@@ -174,26 +175,28 @@ static void tell_poll_the_clock() {
     poll_wake = {PollClock::at_tick, due};
 }
 
-KeyCode run_viewer(bool has_previous_document) {
-    // The table holds one more entry than the text's lines (the blank entry
-    // that met the end of the file), so the last top_line leaves it out.
-    const int last_start_line = line_count - window_layout.window_rows - 1;
-    viewer_state = ViewerState{
-        .top_line = 0,
-        .previous_key = 1,  // the first pass draws the window
-        .auto_scroll = 0,
-        .last_step_ticks = 0,
-        .saved_interval = scroll_interval,
-        .saved_attribute = window_layout.text_attribute,
-        .working_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
-        .last_start_line = static_cast<std::int16_t>(std::clamp(last_start_line, 0, 32767)),
-        .windows_drawn = 0,
-        .has_previous_document = has_previous_document,
-    };
+// The largest top_line of the document in the LineTable: the table holds
+// one more entry than the text's lines (the blank entry that met the end of
+// the file), so the last top_line leaves it out.
+static std::int16_t last_start_line() {
+    return static_cast<std::int16_t>(std::clamp(line_count - window_layout.window_rows - 1, 0, 32767));
+}
 
+// The passes, from the state that run_viewer or resume_viewer set.
+static KeyCode run_passes() {
     for (;;) {
         // Redraw after the first pass and after every pass that read a key.
         if (viewer_state.previous_key != 0) redraw_window();
+        // A save of the show's files: the document loop reads them again.
+        // The document's own settings go back where a load puts them, the
+        // reader's speed is kept aside, for resume_viewer to choose between.
+        if (show_files_changed) {
+            show_files_changed = false;
+            viewer_state.reader_interval = scroll_interval;
+            scroll_interval = viewer_state.saved_interval;
+            window_layout.text_attribute = viewer_state.saved_attribute;
+            return FilesChangedKey;
+        }
 
         // The action follows peek_key's code (FFFFh for a 0000h keystroke);
         // read_key only takes the keystroke out of the buffer.
@@ -201,6 +204,11 @@ KeyCode run_viewer(bool has_previous_document) {
         const KeyCode key = peek_key();
         poll_wake = {PollClock::every_tick, 0};
         if (key != 0) static_cast<void>(read_key());
+        // Any key takes the notice of a save that could not be read away.
+        if (key != 0 && file_notice_shown()) {
+            clear_file_notice();
+            draw_window(viewer_state.top_line);
+        }
         if (run_key_action(key)) return key;
 
         if (scroll_interval < 0) scroll_interval = 0;
@@ -216,4 +224,50 @@ KeyCode run_viewer(bool has_previous_document) {
         if (key == F6Key || key == EscKey) return key;
         viewer_state.previous_key = key;
     }
+}
+
+KeyCode run_viewer(bool has_previous_document) {
+    viewer_state = ViewerState{
+        .top_line = 0,
+        .previous_key = 1,  // the first pass draws the window
+        .auto_scroll = 0,
+        .last_step_ticks = 0,
+        .saved_interval = scroll_interval,
+        .saved_attribute = window_layout.text_attribute,
+        .saved_bright = window_layout.bright_background,
+        .reader_interval = scroll_interval,
+        .working_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
+        .last_start_line = last_start_line(),
+        .windows_drawn = 0,
+        .has_previous_document = has_previous_document,
+    };
+    return run_passes();
+}
+
+KeyCode resume_viewer(bool has_previous_document) {
+    ViewerState& state = viewer_state;
+    // The reader's colour stays unless the document's own colour changed.
+    if (window_layout.text_attribute == state.saved_attribute) {
+        window_layout.text_attribute = state.working_attribute;
+    } else {
+        state.saved_attribute = window_layout.text_attribute;
+        state.working_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF);
+    }
+    // The reader's speed, likewise.
+    if (scroll_interval == state.saved_interval) {
+        scroll_interval = state.reader_interval;
+    } else {
+        state.saved_interval = scroll_interval;
+    }
+    // And the blink mode: the document's own only when it changed.
+    if (window_layout.bright_background != state.saved_bright) {
+        state.saved_bright = window_layout.bright_background;
+        set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
+    }
+    restore_region(1, 1, ScreenColumns, ScreenRows, screen_image.data());
+    state.last_start_line = last_start_line();
+    state.top_line = std::clamp(state.top_line, std::int16_t{0}, state.last_start_line);
+    state.previous_key = 1;  // the first pass draws the window
+    state.has_previous_document = has_previous_document;
+    return run_passes();
 }

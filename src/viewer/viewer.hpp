@@ -26,8 +26,24 @@ void append_window_text(std::string& out);
 
 // The reader's side of one document; gives what ended it: 011Bh (Esc),
 // 3F00h (F5, only when there is a previous document to go back to) or
-// 4000h (F6). The document loop moves to the document that follows.
+// 4000h (F6). The document loop moves to the document that follows. With
+// the show's files watched it also returns FilesChangedKey after a save,
+// for the loop to read the show again and then resume the viewer.
 KeyCode run_viewer(bool has_previous_document);
+// The viewer again on the document just read again in place of the one it
+// showed: the picture drawn at once, no transition, and the reader's place
+// kept: the top line (within the new text), and the text colour, the blink
+// mode and the auto-scroll speed the reader chose, each unless the
+// document's own changed; auto-scroll on or off as it was.
+KeyCode resume_viewer(bool has_previous_document);
+
+// The one-line notice on the bottom row naming a file that could not be
+// read again and why (UTF-8, shown as far as it fits), drawn with the
+// window; clear_file_notice puts the row back from the picture.
+void set_file_notice(const char* text);
+bool file_notice_shown();
+void draw_file_notice();
+void clear_file_notice();
 
 // The command loop's own state, set afresh by each call of run_viewer and
 // left as the last pass left it when the call returns.
@@ -38,6 +54,8 @@ struct ViewerState {
     std::uint32_t last_step_ticks;   // read_ticks at the last auto-scroll step
     std::int16_t saved_interval;     // scroll_interval on entry, for the speed-reset keys
     std::int16_t saved_attribute;    // text_attribute on entry, for Space
+    std::int16_t saved_bright;       // the document's own bright_background on entry
+    std::int16_t reader_interval;    // scroll_interval when the viewer returned for a save
     std::uint8_t working_attribute;  // the attribute byte the colour keys change
     std::int16_t last_start_line;    // the largest top_line
     std::int32_t windows_drawn;      // draw_window calls of this call; idle passes add none

@@ -95,8 +95,9 @@ TEST(Program, BuildsADeck) {
     EXPECT_EQ(read_all(d + "/show/01TITLE.DEB").size(), 4007u);
     EXPECT_EQ(read_all(d + "/show/01TITLE.DET"), "5,40,3,5,31,0,0\r\nFirst words.\r\n");
     EXPECT_EQ(read_all(d + "/show/02HUERMA.DEB").size(), 4007u);
-    // HU-ERMAG wants bright backgrounds; the arrow has no place in a text document.
-    EXPECT_EQ(read_all(d + "/show/02HUERMA.DET"), "15,60,5,11,31,1,0\r\nSecond ? ?\r\n");
+    // HU-ERMAG wants bright backgrounds; the arrow has no place in a text document; the
+    // window, given by no line, fits the one line in the middle of the default one.
+    EXPECT_EQ(read_all(d + "/show/02HUERMA.DET"), "1,10,12,36,31,1,0\r\nSecond ? ?\r\n");
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
 }
 
@@ -230,7 +231,8 @@ TEST(Program, DeckIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(contents_of(d + "/older"), older);
     // Without the limit the same deck replaces the older show whole.
     ASSERT_EQ(run_convert(d + "/new.txt " + d + "/older").exit_code, 0);
-    EXPECT_EQ(read_all(d + "/older/01TITLE.DET"), "15,60,5,11,31,0,0\r\nnew one\r\n");
+    EXPECT_EQ(read_all(d + "/older/01TITLE.DET"),
+              "1,7,12,37,31,0,0\r\nnew one\r\n");  // the window fits the line
     EXPECT_EQ(contents_of(d + "/older").size(), 6u);
 }
 

@@ -22,6 +22,7 @@ declare -A floor=(
     [viewer]=7                   # the viewer and its side commands
     [run]=8                      # run control
     [programs]=9                 # the programs' mains
+    [live]=9                     # live authoring, the seam run control declares (run/live.hpp)
 )
 
 failures=0

@@ -59,5 +59,9 @@ void script_key(KeyCode key, std::int64_t at_ms = 0);
 void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms = 0);
 // A keystroke that arrives after `before` has run, e.g. after a file has gone.
 void script_key_after(KeyCode key, std::function<void()> before);
+// A change of the watched files, settled, at virtual time at_ms (0: as soon as
+// anything waits), after `change` has changed them: what the terminal
+// device gives when an editor saves.
+void script_change(std::function<void()> change, std::int64_t at_ms = 0);
 // The screen as last shown, one row of 80 characters (glyph bytes) a line.
 std::string script_row_text(const ScreenFrame& frame, int row);

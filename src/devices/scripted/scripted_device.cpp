@@ -27,6 +27,10 @@ void script_key_after(KeyCode key, std::function<void()> before) {
     script.keys.push_back({0, key, std::move(before)});
 }
 
+void script_change(std::function<void()> change, std::int64_t at_ms) {
+    script.keys.push_back({at_ms * 1'000'000, FilesChangedKey, std::move(change)});
+}
+
 void script_keys(std::initializer_list<KeyCode> keys, std::int64_t at_ms) {
     for (KeyCode key : keys) script_key(key, at_ms);
 }

@@ -1,7 +1,7 @@
 // The terminal device: the screen memory shown on the controlling terminal
 // (alternate screen, raw modes, centred, blinking in software), keys read
 // through libtermkey, ticks from the time of day; each frame shown is
-// handed to the recorder.
+// handed to the recorder. Its waits also watch the show's files.
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 #include "devices/terminal/terminal_query.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
+#include "host/host.hpp"
 #include "io/io.hpp"
 #include "pc/console.hpp"
 #include "pc/device.hpp"
@@ -378,40 +379,50 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
             partial_since_ns = -1;
         else if (partial_since_ns < 0)
             partial_since_ns = now_ns;
+        // The show's files changed and settled: given in place of a key.
+        if (watch_take_change(now_ns)) {
+            *key = FilesChangedKey;
+            return true;
+        }
         if (now_ns >= deadline_ns) return false;
 
-        // Sleep until input, the deadline, the blink's next change or the end of an Esc's wait.
+        // Sleep until input, the deadline, the blink's next change, the end of an
+        // Esc's wait, or a change of the watched files settling.
         std::int64_t wake_ns = deadline_ns;
         const std::int64_t blink_ns = next_blink_change_ns(now_ns);
         if (blink_ns < wake_ns) wake_ns = blink_ns;
         if (partial_since_ns >= 0 && partial_since_ns + EscapeWaitMs * 1'000'000LL < wake_ns) {
             wake_ns = partial_since_ns + EscapeWaitMs * 1'000'000LL;
         }
+        if (watch_settled_ns() < wake_ns) wake_ns = watch_settled_ns();
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
-        pollfd input = {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+        pollfd input[2] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
+                           {watch_fd(), POLLIN, 0}};
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
-        const int ready = ppoll(
-            &input, 1, wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, nullptr);
+        const int ready =
+            ppoll(input, input[1].fd >= 0 ? 2 : 1,
+                  wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, nullptr);
         if (ready < 0) {
             if (errno != EINTR) return false;
             if (tty_guard.resize_pending || tty_guard.take_back_pending) device_show();
             continue;
         }
         if (ready > 0) {
-            if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            if (input[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 // The terminal has gone: end as a hang-up would.
                 drop_frame_output();
                 device_leave();
                 std::exit(ExitHangUp);
             }
-            if ((input.revents & POLLOUT) && push_frame_output(tty_guard.tty) && terminal.frame_dropped) {
+            if ((input[0].revents & POLLOUT) && push_frame_output(tty_guard.tty) && terminal.frame_dropped) {
                 device_show();  // the newest frame, in place of those dropped meanwhile
             }
-            if (input.revents & POLLIN) read_terminal_input();
+            if (input[0].revents & POLLIN) read_terminal_input();
+            if (input[1].revents & POLLIN) watch_read(device_now_ns());
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

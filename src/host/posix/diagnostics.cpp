@@ -39,6 +39,12 @@ void note_diagnostic(const char* format, ...) {
     va_end(arguments);
 }
 
+std::string take_diagnostic() {
+    const std::string text = diagnostic;
+    diagnostic[0] = '\0';
+    return text;
+}
+
 void report_diagnostic() {
     if (print_failure[0] != '\0')
         std::fprintf(stderr, "korvex: the listing could not be printed: %s\n", print_failure);

@@ -15,9 +15,17 @@
 #include "host/posix/host_path.hpp"
 #include "host/posix/posix_host.hpp"
 
-// The matches of the searches under way, kept for find_next.
-static std::vector<std::vector<std::string>> searches;
-static std::vector<std::size_t> next_match;
+// The matches of the searches under way, kept for find_next. A show that
+// watches its files searches again after every save, so only the latest
+// searches are kept: a new one takes the place of the oldest.
+constexpr int SearchesKept = 16;
+struct Search {
+    int id;  // the search in this place; -1: none
+    std::vector<std::string> matches;
+    std::size_t next_match;
+};
+static Search searches[SearchesKept] = {};
+static int search_count;  // searches begun: the next one's id
 
 static bool name_order(const std::string& a, const std::string& b) {
     const auto folded = [](const std::string& s) {
@@ -54,24 +62,32 @@ int find_first(const char* pattern, SearchRecord* record, int attribute_mask) {
         closedir(dir);
     }
     std::sort(matches.begin(), matches.end(), name_order);
-    searches.push_back(std::move(matches));
-    next_match.push_back(0);
-    record->search_id = static_cast<int>(searches.size() - 1);
+    const int id = search_count++;
+    searches[id % SearchesKept] = Search{id, std::move(matches), 0};
+    record->search_id = id;
     return find_next(record);
 }
 
 int find_next(SearchRecord* record) {
-    const auto id = static_cast<std::size_t>(record->search_id);
-    if (id >= searches.size() || next_match[id] >= searches[id].size()) {
+    const int id = record->search_id;
+    Search* search = id >= 0 ? &searches[id % SearchesKept] : nullptr;
+    if (search == nullptr || search->id != id || search->next_match >= search->matches.size()) {
         record->name[0] = '\0';
         return -1;
     }
-    const std::string& name = searches[id][next_match[id]++];
+    const std::string& name = search->matches[search->next_match++];
     std::memcpy(record->name, name.c_str(), name.size() + 1);
     return 0;
 }
 
 void find_reset() {
-    searches.clear();
-    next_match.clear();
+    for (Search& search : searches) search = Search{-1, {}, 0};
+    search_count = 0;
+}
+
+bool is_directory(const char* path) {
+    char host[PathLimit];
+    host_path(path, host);
+    struct stat status;
+    return stat(host, &status) == 0 && S_ISDIR(status.st_mode);
 }

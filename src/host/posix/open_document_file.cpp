@@ -1,7 +1,7 @@
-// Opening a document file as a DOS file system would: the program's path
-// in host form, letters matched without case when the exact name does not
-// exist, and only regular files, so that a directory, a pipe or a device
-// can never hold the show.
+// Opening a document file as a DOS file system would: one held in memory
+// by its name, else the program's path in host form, letters matched
+// without case when the exact name does not exist, and only regular files,
+// so that a directory, a pipe or a device can never hold the show.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +43,12 @@ static bool find_name_in_any_case(char* host) {
 }
 
 std::FILE* open_document_file(const char* name) {
+    if (const std::string* held = memory_document(name)) {
+        // Only read from: the stream never writes into the bytes.
+        std::FILE* file = fmemopen(const_cast<char*>(held->data()), held->size(), "rb");
+        if (file == nullptr) note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
+        return file;
+    }
     char host[PathLimit];
     host_path(name, host);
     // Non-blocking, so that opening a pipe with no writer cannot hang.

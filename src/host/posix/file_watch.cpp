@@ -1,0 +1,156 @@
+// Watching the show's files with inotify. Editors save by writing a new file
+// and renaming it over the old one, so the directories are watched, and a
+// change is any event there on a name that matters: written, renamed in or
+// out, removed, touched. Changes settle for SettleNs before they are given,
+// as an editor may write twice.
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "host/posix/host_path.hpp"
+
+constexpr std::int64_t SettleNs = 50'000'000;
+constexpr std::int64_t NoChange = std::numeric_limits<std::int64_t>::max();
+constexpr std::uint32_t ChangeEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB;
+
+struct WatchedNames {
+    int wd;                    // the directory's watch
+    std::string name_pattern;  // DOS pattern of the names that matter there
+};
+
+struct FileWatch {
+    int fd;  // the inotify instance, -1 when not watching
+    std::vector<WatchedNames> watched;
+    std::int64_t settled_at_ns;  // when the changes seen have settled; NoChange
+    bool hold_signals;
+};
+// Written by: the routines below.
+static FileWatch file_watch = {-1, {}, NoChange, false};
+
+static volatile sig_atomic_t ending_signal;  // a signal that ends the program, come while held
+
+static void note_ending_signal(int signal_number) { ending_signal = signal_number; }
+
+// The signals that end the program, as a set.
+static sigset_t ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal_number);
+    return set;
+}
+
+bool watch_start(bool hold_signals) {
+    if (file_watch.fd < 0) file_watch.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (file_watch.fd < 0) return false;
+    file_watch.hold_signals = hold_signals;
+    if (hold_signals) {
+        const sigset_t held = ending_signals();
+        sigprocmask(SIG_BLOCK, &held, nullptr);
+    }
+    return true;
+}
+
+void watch_files(const char* directory, const char* name_pattern) {
+    if (file_watch.fd < 0) return;
+    char host[PathLimit];
+    host_path(directory[0] == '\0' ? "." : directory, host);
+    // A directory that does not exist (yet) is not watched; the next
+    // registration, after the next change, looks again.
+    const int wd = inotify_add_watch(file_watch.fd, host, ChangeEvents | IN_ONLYDIR);
+    if (wd >= 0) file_watch.watched.push_back({wd, name_pattern});
+}
+
+void watch_forget() { file_watch.watched.clear(); }
+
+void watch_stop() {
+    if (file_watch.fd >= 0) close(file_watch.fd);
+    if (file_watch.hold_signals) {
+        const sigset_t held = ending_signals();
+        sigprocmask(SIG_UNBLOCK, &held, nullptr);
+    }
+    file_watch = FileWatch{-1, {}, NoChange, false};
+    ending_signal = 0;
+}
+
+int watch_fd() { return file_watch.fd; }
+
+// Whether an event is about a name that matters: one of a watched
+// directory's names, or the directory itself gone, or events lost.
+static bool matters(const inotify_event& event) {
+    if (event.mask & (IN_Q_OVERFLOW | IN_IGNORED)) return true;
+    for (const WatchedNames& names : file_watch.watched) {
+        if (names.wd != event.wd) continue;
+        if (event.len == 0 || dos_name_matches(names.name_pattern.c_str(), event.name)) return true;
+    }
+    return false;
+}
+
+void watch_read(std::int64_t now_ns) {
+    if (file_watch.fd < 0) return;
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        const ssize_t length = read(file_watch.fd, events, sizeof events);
+        if (length < 0 && errno == EINTR) continue;
+        if (length <= 0) return;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (matters(*event)) file_watch.settled_at_ns = now_ns + SettleNs;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+std::int64_t watch_settled_ns() { return file_watch.settled_at_ns; }
+
+bool watch_take_change(std::int64_t now_ns) {
+    if (now_ns < file_watch.settled_at_ns) return false;
+    file_watch.settled_at_ns = NoChange;
+    return true;
+}
+
+static std::int64_t monotonic_ns() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+bool watch_wait(int* signal_number) {
+    // Held until now, they only end the wait (whatever handlers a writer installed meanwhile).
+    struct sigaction action = {};
+    action.sa_handler = note_ending_signal;
+    sigemptyset(&action.sa_mask);
+    for (int held : {SIGINT, SIGTERM, SIGHUP}) sigaction(held, &action, nullptr);
+    sigset_t waiting;  // the mask while waiting: the ending signals come through
+    sigprocmask(SIG_SETMASK, nullptr, &waiting);
+    for (int held : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, held);
+    for (;;) {
+        if (ending_signal != 0) {
+            *signal_number = ending_signal;
+            return false;
+        }
+        const std::int64_t now_ns = monotonic_ns();
+        if (watch_take_change(now_ns)) return true;
+        pollfd input = {file_watch.fd, POLLIN, 0};
+        timespec timeout{};
+        const std::int64_t settled_ns = file_watch.settled_at_ns;
+        if (settled_ns != NoChange) {
+            timeout.tv_sec = static_cast<time_t>((settled_ns - now_ns) / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>((settled_ns - now_ns) % 1'000'000'000);
+        }
+        const int ready = ppoll(&input, 1, settled_ns == NoChange ? nullptr : &timeout, &waiting);
+        if (ready < 0 && errno != EINTR) {
+            *signal_number = 0;
+            return false;
+        }
+        if (ready > 0) watch_read(monotonic_ns());
+    }
+}

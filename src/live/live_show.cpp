@@ -1,0 +1,95 @@
+// The show's documents read afresh, at start-up and after every save: from
+// the deck, converted in memory by korvex-convert's deck code and held under
+// names inside the deck's own path (DECK/01TITLE.DEB), or from the patterns.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "convert/convert.hpp"
+#include "host/host.hpp"
+#include "live/live_state.hpp"
+#include "run/live.hpp"
+#include "run/run.hpp"
+
+LiveShow live_show;
+LiveState live_state;
+
+void reset_live() {
+    live_show = LiveShow{};
+    live_state = LiveState{};
+    hold_memory_documents({});
+    watch_stop();
+}
+
+// A message of the deck's conversion as korvex-convert words it: "FILE: reason".
+static std::string message_text(const DeckMessage& message) {
+    return quoted_name(message.file.c_str()) + ": " + message.text;
+}
+
+static void remember_deck_files(const std::vector<std::string>& art_paths) {
+    for (const std::string& path : art_paths) {
+        bool known = false;
+        for (const std::string& file : live_state.deck_files) known = known || file == path;
+        if (!known) live_state.deck_files.push_back(path);
+    }
+}
+
+// The deck converted and its documents held in memory and listed; false,
+// with the message, when it does not convert (nothing is changed then).
+static bool convert_deck_documents(std::string& failure, std::vector<DeckMessage>& warnings) {
+    std::vector<DeckShowDocument> converted;
+    DeckReport report;
+    const bool ok = convert_deck(live_show.deck, DeckSettings{}, converted, report);
+    remember_deck_files(report.art_paths);
+    warnings = report.warnings;
+    if (!ok) {
+        failure = message_text(report.error);
+        return false;
+    }
+    // Inside the deck's own path no file can exist, so these names are the show's alone.
+    const std::string folder = std::string(live_show.deck) + "/";
+    if (folder.size() + 16 > PathLimit) {
+        failure = quoted_name(live_show.deck) + ": the deck's path is too long";
+        return false;
+    }
+    std::vector<MemoryDocument> held;
+    live_state.deck_arts.clear();
+    document_count = 0;
+    for (const DeckShowDocument& document : converted) {
+        const std::string name = folder + document.name;
+        held.push_back({name + ".DEB", document.deb});
+        held.push_back({name + ".DET", document.det});
+        std::snprintf(DocumentList[document_count++], PathLimit, "%s.DEB", name.c_str());
+        live_state.deck_arts.push_back(document.art);
+    }
+    hold_memory_documents(std::move(held));
+    return true;
+}
+
+bool collect_show(std::string& failure) {
+    if (live_show.deck != nullptr) {
+        std::vector<DeckMessage> warnings;
+        return convert_deck_documents(failure, warnings);
+    }
+    document_count = 0;
+    for (int k = 0; k < live_show.pattern_count; ++k) collect_documents(live_show.patterns[k]);
+    if (document_count > 0) return true;
+    failure = "no file matches the patterns";
+    return false;
+}
+
+bool collect_show_at_start() {
+    std::string failure;
+    std::vector<DeckMessage> warnings;
+    const bool ok = convert_deck_documents(failure, warnings);
+    for (const DeckMessage& warning : warnings)
+        std::fprintf(stderr, "korvex: %s: warning: %s\n", quoted_name(warning.file.c_str()).c_str(),
+                     warning.text.c_str());
+    if (!ok) std::fprintf(stderr, "korvex: %s\n", failure.c_str());
+    return ok;
+}
+
+std::string document_identity(int slot) {
+    if (live_show.deck != nullptr) return live_state.deck_arts[static_cast<std::size_t>(slot)];
+    return DocumentList[slot];
+}

@@ -1,0 +1,18 @@
+// What the live authoring files share among themselves: the art files the
+// deck has named, and what each of the deck's documents is, so that a
+// document is found again after a save has moved it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LiveState {
+    std::vector<std::string> deck_files;  // every art file the deck has named, as opened
+    std::vector<std::string> deck_arts;   // the art of each slot of the DocumentList, as the deck names it
+};
+// Written by: collect_show.
+extern LiveState live_state;
+
+// What the document in a slot of the DocumentList is, whatever its place:
+// its path, or with a deck the art it is made from.
+std::string document_identity(int slot);

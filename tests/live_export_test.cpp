@@ -1,0 +1,224 @@
+// --deck with every output, and --watch with an export, as whole programs:
+// a deck exported as it is gives the files its converted show gives, and a
+// watched export is written again after each save until Ctrl-C.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/key_codes.hpp"
+#include "test_support.hpp"
+
+// korvex-convert's program, linked here with its conversions (its header's
+// screen names are the converter's own, apart from the emulated PC's).
+int convert_main(int argc, char** argv);
+
+namespace {
+
+const std::string Korvex = KORVEX_PROGRAM;
+const std::string SampleDeck = std::string(KORVEX_SOURCE_DIR) + "/samples/deck";
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+// A file's text after its first line (an asciicast's header holds the time it was made).
+std::string after_first_line(const std::string& text) { return text.substr(text.find('\n') + 1); }
+
+std::vector<std::string> names_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sample deck copied into a directory of its own, and converted there
+// into show/ by korvex-convert's own run.
+struct DeckCopy {
+    DeckCopy() {
+        std::filesystem::copy(SampleDeck + "/art", dir.path + "/art");
+        std::filesystem::copy_file(SampleDeck + "/deck.txt", deck);
+        std::string out = dir.path + "/show";
+        std::string in = deck;
+        char name[] = "korvex-convert";
+        char* argv[] = {name, in.data(), out.data(), nullptr};
+        EXPECT_EQ(convert_main(3, argv), 0);
+    }
+    TempDir dir;
+    std::string deck = dir.path + "/deck.txt";
+};
+
+bool player_built() {
+    const std::string folder = Korvex.substr(0, Korvex.rfind('/') + 1);
+    return std::filesystem::exists(folder + "korvex-player.html");
+}
+
+}  // namespace
+
+// Every export of the deck is the export of its converted show.
+TEST(LiveExport, TheDeckTakesEveryExport) {
+    DeckCopy copy;
+    const struct {
+        const char* option;
+        bool directory;  // --png's pictures
+        bool from_first_line;
+    } cases[] = {
+        {"--png=", true, false},
+        {"--gif=", false, false},
+        {"--cast=", false, true},
+        {"--html=", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        if (std::string(c.option) == "--html=" && !player_built()) {
+            std::puts("(--html left out: the browser player is not built here)");
+            continue;
+        }
+        const std::string from_deck = copy.dir.path + "/from-deck", from_show = copy.dir.path + "/from-show";
+        const RunResult deck_run =
+            run_program(Korvex, {"--seed=4", c.option + from_deck, "--deck=" + copy.deck});
+        const RunResult show_run =
+            run_program(Korvex, {"--seed=4", c.option + from_show, copy.dir.path + "/show"});
+        ASSERT_EQ(deck_run.exit_code, 0) << deck_run.err;
+        ASSERT_EQ(show_run.exit_code, 0) << show_run.err;
+        EXPECT_EQ(deck_run.err, "");
+        if (c.directory) {
+            ASSERT_EQ(names_in(from_deck),
+                      (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
+            ASSERT_EQ(names_in(from_deck), names_in(from_show));
+            for (const std::string& name : names_in(from_deck))
+                EXPECT_EQ(file_text(from_deck + "/" + name), file_text(from_show + "/" + name)) << name;
+        } else if (c.from_first_line) {
+            EXPECT_EQ(after_first_line(file_text(from_deck)), after_first_line(file_text(from_show)));
+        } else {
+            EXPECT_EQ(file_text(from_deck), file_text(from_show));
+        }
+        std::filesystem::remove_all(from_deck);
+        std::filesystem::remove_all(from_show);
+    }
+    // Nothing was written beside the deck.
+    EXPECT_EQ(names_in(copy.dir.path), (std::vector<std::string>{"art", "deck.txt", "show"}));
+}
+
+// --record of the deck's show is the recording of the converted show.
+TEST(LiveExport, TheDeckTakesARecording) {
+    DeckCopy copy;
+    std::string recordings[2];
+    const std::vector<std::string> shows[2] = {{"--deck=" + copy.deck}, {copy.dir.path + "/show"}};
+    for (int k = 0; k < 2; ++k) {
+        const std::string file = copy.dir.path + "/rec" + std::to_string(k);
+        script_reset();
+        script_keys({F6Key, F6Key, F6Key}, 30'000);
+        std::vector<std::string> arguments = {"--seed=4", "--record=" + file};
+        arguments.insert(arguments.end(), shows[k].begin(), shows[k].end());
+        const RunResult run = run_korvex(arguments);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        recordings[k] = after_first_line(file_text(file));
+    }
+    EXPECT_GT(recordings[0].size(), 1000u);
+    EXPECT_EQ(recordings[0], recordings[1]);
+}
+
+// korvex with these arguments in its own process, standard error into a
+// file, until it is sent a signal.
+struct WatchedRun {
+    WatchedRun(const std::vector<std::string>& arguments, const std::string& err_file) : err(err_file) {
+        pid = fork();
+        if (pid != 0) return;
+        std::freopen(err.c_str(), "w", stderr);
+        std::freopen("/dev/null", "r", stdin);
+        std::vector<char*> argv = {const_cast<char*>(Korvex.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(Korvex.c_str(), argv.data());
+        _exit(127);
+    }
+    // Standard error once it holds `lines` lines (waiting a minute at most, on a busy machine).
+    std::string lines(std::size_t count) const {
+        for (int k = 0; k < 6000; ++k) {
+            const std::string text = file_text(err);
+            if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return file_text(err);
+    }
+    // Ctrl-C: the exit code, or -1 when the program did not exit by itself.
+    int interrupt() const {
+        kill(pid, SIGINT);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+    pid_t pid;
+    std::string err;
+};
+
+void save_by_rename(const std::string& path, const std::string& text) {
+    std::ofstream(path + ".new", std::ios::binary) << text;
+    std::filesystem::rename(path + ".new", path);
+}
+
+// --watch with --png: the pictures are written again after each save (one
+// line on standard error each time), a save that does not convert writes
+// nothing and says why, and Ctrl-C ends it with nothing half-written.
+TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
+    DeckCopy copy;
+    const std::string pictures = copy.dir.path + "/pictures";
+    const WatchedRun run({"--seed=4", "--watch", "--png=" + pictures, "--deck=" + copy.deck},
+                         copy.dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    const std::string title = pictures + "/01-01TITLE.png";
+    EXPECT_EQ(run.lines(1),
+              "korvex: wrote the pictures in " + pictures + "; watching the show's files (Ctrl-C ends)\n");
+    const std::string first = file_text(title);
+
+    const std::string deck = file_text(copy.deck);
+    save_by_rename(copy.deck, "=== art/title.ans colour=3\n");
+    EXPECT_NE(run.lines(2).find("korvex: " + copy.deck + ": line 1: \"colour=3\""), std::string::npos);
+    EXPECT_EQ(file_text(title), first);  // nothing written
+    std::string edited = deck;
+    edited.replace(edited.find("A presentation"), 14, "A CHANGED one ");
+    save_by_rename(copy.deck, edited);
+    EXPECT_EQ(after_first_line(after_first_line(run.lines(3))),
+              "korvex: wrote the pictures in " + pictures + "\n");
+    EXPECT_NE(file_text(title), first);
+
+    EXPECT_EQ(run.interrupt(), 130);
+    EXPECT_EQ(names_in(pictures),
+              (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
+}
+
+// A watched export stops at a document it cannot read, as an unwatched one
+// does (no picture of the notice a show on the screen would give), and goes
+// on past it once a save has made it readable.
+TEST(LiveExport, AWatchedExportStopsAtAnUnreadableDocumentUntilItIsSaved) {
+    TempDir dir;
+    const std::string show = dir.path + "/show", pictures = dir.path + "/pictures";
+    std::filesystem::create_directory(show);
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples/";
+    for (const char* file : {"1TITLE.DEB", "1TITLE.DET", "2PALETTE.DEB"})
+        std::filesystem::copy_file(samples + file, show + "/" + file);
+    const WatchedRun run({"--watch", "--png=" + pictures, show}, dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    const std::string stopped = run.lines(2);
+    EXPECT_NE(stopped.find("korvex: " + show + "/2PALETTE.DET: No such file or directory\n"),
+              std::string::npos)
+        << stopped;
+    EXPECT_NE(stopped.find("korvex: watching the show's files (Ctrl-C ends)\n"), std::string::npos)
+        << stopped;
+    EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png"}));
+    std::filesystem::copy_file(samples + "2PALETTE.DET", show + "/2PALETTE.DET");
+    EXPECT_NE(run.lines(3).find("korvex: wrote the pictures in " + pictures + "\n"), std::string::npos);
+    EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png", "02-2PALETTE.png"}));
+    EXPECT_EQ(run.interrupt(), 130);
+}

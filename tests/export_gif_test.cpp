@@ -1,7 +1,9 @@
-// The animated GIF writer, read back by a small GIF decoder of the tests' own:
-// frame times on the 10 ms grid, equal frames merged, long holds split, only
-// changed rectangles stored, the frames' pixels as composed; and its failures.
+// The animated GIF writer, read back by giflib and composed frame by frame as
+// a player composes it: frame times on the 10 ms grid, equal frames merged,
+// long holds split, only changed rectangles stored, every frame a screen of
+// the show; and its failures.
 #include <gd.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,10 +17,16 @@
 #include <memory>
 #include <vector>
 
+#include "devices/scripted/script.hpp"
 #include "dos/dos.hpp"
 #include "export/export.hpp"
+#include "files/files.hpp"
+#include "pc/console.hpp"
+#include "pc/device.hpp"
+#include "pc/screen.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
+#include "vga/vga_palette.hpp"
 
 namespace {
 
@@ -40,7 +48,8 @@ void set_cell(Cells& cells, int column, int row, std::uint8_t character, std::ui
     cells[offset + 1] = attribute;
 }
 
-// One image of the GIF as stored, and the whole picture after it.
+// One image of the GIF as stored, and the whole picture a player shows
+// while it stands.
 struct GifFrame {
     int delay_cs;
     int disposal;
@@ -49,122 +58,85 @@ struct GifFrame {
 };
 
 struct Gif {
-    bool valid;
+    bool valid;  // giflib read it whole, up to its trailer
     int width, height;
     int global_colours;
     int loops;  // -1: no loop extension
-    bool ended;
+    std::vector<Rgb> colours;
     std::vector<GifFrame> frames;
 };
 
-// LZW as GIF packs it: variable-width codes, least significant bit first.
-std::vector<std::uint8_t> lzw_decode(const std::string& data, int min_code_size) {
-    std::vector<std::uint8_t> out;
-    const int clear = 1 << min_code_size;
-    std::vector<std::string> table;
-    auto reset = [&] {
-        table.clear();
-        for (int i = 0; i < clear + 2; ++i) table.emplace_back(1, static_cast<char>(i));
-    };
-    reset();
-    int code_size = min_code_size + 1;
-    std::size_t bit = 0;
-    int previous = -1;
-    while (bit + static_cast<std::size_t>(code_size) <= data.size() * 8) {
-        int code = 0;
-        for (int i = 0; i < code_size; ++i, ++bit) {
-            code |= ((static_cast<std::uint8_t>(data[bit / 8]) >> (bit % 8)) & 1) << i;
-        }
-        if (code == clear) {
-            reset();
-            code_size = min_code_size + 1;
-            previous = -1;
-            continue;
-        }
-        if (code == clear + 1) break;
-        std::string entry;
-        if (code < static_cast<int>(table.size())) {
-            entry = table[static_cast<std::size_t>(code)];
-        } else if (previous >= 0 && code == static_cast<int>(table.size())) {
-            entry = table[static_cast<std::size_t>(previous)] + table[static_cast<std::size_t>(previous)][0];
-        } else {
-            return {};
-        }
-        out.insert(out.end(), entry.begin(), entry.end());
-        if (previous >= 0 && table.size() < 4096)
-            table.push_back(table[static_cast<std::size_t>(previous)] + entry[0]);
-        if (static_cast<int>(table.size()) == (1 << code_size) && code_size < 12) ++code_size;
-        previous = code;
+// The loop count of a NETSCAPE2.0 extension among the blocks, or -1.
+int loop_count(const SavedImage& image) {
+    for (int k = 0; k + 1 < image.ExtensionBlockCount; ++k) {
+        const ExtensionBlock& block = image.ExtensionBlocks[k];
+        const ExtensionBlock& data = image.ExtensionBlocks[k + 1];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && data.Function == CONTINUE_EXT_FUNC_CODE &&
+            data.ByteCount == 3 && data.Bytes[0] == 1)
+            return data.Bytes[1] | data.Bytes[2] << 8;
     }
-    return out;
+    return -1;
 }
 
+// The GIF read by giflib and its frames composed as a player composes them:
+// each frame's disposal carried out before the next is drawn over it
+// (nothing, the rectangle to the background colour, or the picture as it was
+// before the frame), transparent pixels showing what lies beneath.
 Gif read_gif(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Gif gif{false, 0, 0, 0, -1, false, {}};
-    std::size_t at = 0;
-    auto byte = [&]() -> int { return at < b.size() ? static_cast<std::uint8_t>(b[at++]) : -1; };
-    auto word = [&] {
-        const int low = byte();
-        return low | (byte() << 8);
-    };
-    auto sub_blocks = [&] {
-        std::string data;
-        for (int size = byte(); size > 0; size = byte()) {
-            data += b.substr(at, static_cast<std::size_t>(size));
-            at += static_cast<std::size_t>(size);
+    Gif gif{false, 0, 0, 0, -1, {}, {}};
+    int error = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+    if (file == nullptr) return gif;
+    if (DGifSlurp(file) != GIF_OK) {
+        DGifCloseFile(file, &error);
+        return gif;
+    }
+    gif.width = file->SWidth;
+    gif.height = file->SHeight;
+    if (file->SColorMap != nullptr) {
+        gif.global_colours = file->SColorMap->ColorCount;
+        for (int c = 0; c < file->SColorMap->ColorCount; ++c) {
+            const GifColorType& colour = file->SColorMap->Colors[c];
+            gif.colours.push_back({colour.Red, colour.Green, colour.Blue});
         }
-        return data;
-    };
-    if (b.substr(0, 6) != "GIF89a") return gif;
-    at = 6;
-    gif.width = word();
-    gif.height = word();
-    const int packed = byte();
-    at += 2;
-    if (packed & 0x80) gif.global_colours = 1 << ((packed & 7) + 1);
-    at += static_cast<std::size_t>(gif.global_colours * 3);
-    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(gif.width * gif.height), 0);
-    int delay = 0, disposal = 0, transparent = -1;
-    for (int block = byte(); block != -1; block = byte()) {
-        if (block == 0x3B) {
-            gif.ended = true;
+    }
+    const auto at = [&gif](int x, int y) { return static_cast<std::size_t>(y * gif.width + x); };
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(gif.width * gif.height),
+                                     static_cast<std::uint8_t>(file->SBackGroundColor));
+    std::vector<std::uint8_t> before_frame;
+    bool valid = true;
+    for (int i = 0; i < file->ImageCount; ++i) {
+        const SavedImage& image = file->SavedImages[i];
+        if (i == 0) gif.loops = loop_count(image);
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(file, i, &control);
+        const GifImageDesc& d = image.ImageDesc;
+        if (d.Left < 0 || d.Top < 0 || d.Left + d.Width > gif.width || d.Top + d.Height > gif.height) {
+            valid = false;
             break;
         }
-        if (block == 0x21) {
-            const int label = byte();
-            const std::string data = sub_blocks();
-            if (label == 0xF9 && data.size() == 4) {
-                disposal = (static_cast<std::uint8_t>(data[0]) >> 2) & 7;
-                delay = static_cast<std::uint8_t>(data[1]) | (static_cast<std::uint8_t>(data[2]) << 8);
-                transparent = (data[0] & 1) ? static_cast<std::uint8_t>(data[3]) : -1;
-            } else if (label == 0xFF && data.size() == 14 && data.substr(0, 11) == "NETSCAPE2.0") {
-                gif.loops = static_cast<std::uint8_t>(data[12]) | (static_cast<std::uint8_t>(data[13]) << 8);
-            }
-            continue;
-        }
-        if (block != 0x2C) return gif;
-        GifFrame frame{delay, disposal, word(), word(), word(), word(), {}};
-        const int image_packed = byte();
-        if (image_packed & 0x80) at += static_cast<std::size_t>(3 * (1 << ((image_packed & 7) + 1)));
-        if (image_packed & 0x40) return gif;  // interlaced: not written by the export
-        const int min_code_size = byte();
-        const std::vector<std::uint8_t> pixels = lzw_decode(sub_blocks(), min_code_size);
-        if (pixels.size() < static_cast<std::size_t>(frame.width * frame.height)) return gif;
-        for (int y = 0; y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x) {
-                const std::uint8_t index = pixels[static_cast<std::size_t>(y * frame.width + x)];
-                if (index == transparent) continue;
-                canvas[static_cast<std::size_t>((frame.top + y) * gif.width + frame.left + x)] = index;
+        GifFrame frame{control.DelayTime, control.DisposalMode, d.Left, d.Top, d.Width, d.Height, {}};
+        before_frame = canvas;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const GifByteType index = image.RasterBits[y * d.Width + x];
+                if (index != control.TransparentColor) canvas[at(d.Left + x, d.Top + y)] = index;
             }
         }
         frame.canvas = canvas;
         gif.frames.push_back(frame);
-        delay = disposal = 0;
-        transparent = -1;
+        // What the player does with the frame once its time is up.
+        if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = d.Top; y < d.Top + d.Height; ++y)
+                for (int x = d.Left; x < d.Left + d.Width; ++x)
+                    canvas[at(x, y)] = static_cast<std::uint8_t>(file->SBackGroundColor);
+        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            canvas = before_frame;
+        }
     }
-    gif.valid = gif.ended;
+    DGifCloseFile(file, &error);
+    gif.valid = valid;
     return gif;
 }
 
@@ -178,6 +150,16 @@ std::vector<std::uint8_t> picture_of(const Cells& cells, int blink_mode, int fon
         canvas.insert(canvas.end(), picture->pixels[y], picture->pixels[y] + picture->width);
     }
     return canvas;
+}
+
+// Whether the composed canvas holds exactly the picture's pixels.
+bool canvas_shows(const std::vector<std::uint8_t>& canvas, const ScreenPicture& picture) {
+    const auto width = static_cast<std::size_t>(picture.width);
+    if (canvas.size() != width * PictureHeight) return false;
+    for (int y = 0; y < PictureHeight; ++y)
+        if (std::memcmp(canvas.data() + static_cast<std::size_t>(y) * width, picture.pixels[y], width) != 0)
+            return false;
+    return true;
 }
 
 std::vector<int> delays(const Gif& gif) {
@@ -427,6 +409,118 @@ TEST(GifWriter, FullDiskLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
+// The screens every effect shows on its way from one sample picture to the
+// next, at their virtual times, as the scripted device captured them.
+std::vector<ScreenFrame> effect_screens(int effect, const ScreenImage& from, const ScreenImage& to) {
+    reset_pc();
+    script_reset();
+    VideoBuffer = screen_memory.cells;
+    std::memcpy(screen_memory.cells, from.data(), ScreenBytes);
+    device_show();
+    run_effect(effect, to);
+    device_show();  // the clock sweep's last cells come after its last wait
+    return script.frames;
+}
+
+// What a player shows, frame after frame, with each frame's disposal carried
+// out: every composed frame is the picture of a screen the show put, in the
+// show's order, and the last one is the last screen. (A frame disposed of to
+// the background leaves the rectangle it changed dark under the next one.)
+TEST(GifExport, EveryComposedFrameIsAScreenOfTheShow) {
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples/";
+    ScreenImage pictures[2];
+    ASSERT_TRUE(load_screen_image((samples + "1TITLE.DEB").c_str(), pictures[0]));
+    ASSERT_TRUE(load_screen_image((samples + "3NIGHT.DEB").c_str(), pictures[1]));
+    TempDir dir;
+    auto writer = new_writer();
+    const auto picture = std::make_unique<ScreenPicture>();
+    // Effects of each kind of step: whole pictures moved, blinds, curtains on
+    // 11 ms steps off the 10 ms grid, rings, cells 1 ms apart.
+    for (const int effect : {2, 6, 7, 8, 10}) {
+        SCOPED_TRACE(EffectPaces[effect].name);
+        const std::vector<ScreenFrame> screens =
+            effect_screens(effect, pictures[effect % 2], pictures[1 - effect % 2]);
+        const std::string path = dir.path + "/effect.gif";
+        ASSERT_EQ(gif_open(*writer, path, 8), 0);
+        for (const ScreenFrame& screen : screens)
+            ASSERT_EQ(gif_put(*writer, screen.cells.data(), screen.blink_mode, screen.at_ns), 0);
+        ASSERT_EQ(gif_finish(*writer, screens.back().at_ns + 500 * Ms), 0);
+        const Gif gif = read_gif(path);
+        ASSERT_TRUE(gif.valid);
+        ASSERT_GT(gif.frames.size(), 2U);
+        // Frame k starts at the sum of the delays before it; a screen replaced
+        // by then cannot be what it shows.
+        std::size_t screen = 0, drawn = screens.size();
+        std::int64_t start_ns = 0;
+        for (std::size_t k = 0; k < gif.frames.size(); ++k) {
+            while (screen + 1 < screens.size() && screens[screen + 1].at_ns <= start_ns) ++screen;
+            for (;; ++screen) {
+                ASSERT_LT(screen, screens.size()) << "frame " << k << " of " << gif.frames.size()
+                                                  << " is no screen of the show standing at its time";
+                if (drawn != screen)
+                    render_screen_picture(glyph_atlas, screens[screen].cells.data(),
+                                          screens[screen].blink_mode, 8, *picture);
+                drawn = screen;
+                if (canvas_shows(gif.frames[k].canvas, *picture)) break;
+            }
+            start_ns += gif.frames[k].delay_cs * 10 * Ms;
+        }
+        EXPECT_EQ(screen, screens.size() - 1) << "the last frame shows the last screen";
+    }
+}
+
+// korvex --gif of a document with blinking cells, in either blink mode: the
+// GIF ends on the picture that --png takes of it (bit 7 as the visible half
+// of the blink, or as a bright background).
+TEST(GifExport, BlinkingCellsAsThePictureShowsThem) {
+    struct Case {
+        const char* what;
+        int bright_backgrounds;  // the text document's sixth number
+    };
+    const Case cases[] = {{"blink mode", 0}, {"bright backgrounds", 1}};
+    const ScreenImage image = make_image([](int n) {
+        return std::pair<std::uint8_t, std::uint8_t>(n % 7 == 0 ? 0xDB : 'a' + n % 26,
+                                                     static_cast<std::uint8_t>(n * 37 % 256));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("BLINK.DEB", deb_bytes(image));
+        dir.write("BLINK.DET",
+                  "2,20,12,30,31," + std::to_string(c.bright_backgrounds) + ",0\r\nBlinking cells.\r\n");
+        const RunResult gif_run =
+            run_program(KORVEX_PROGRAM,
+                        {"--gif=" + dir.path + "/show.gif", "--hold=0.2", "--seed=3", dir.path + "/BLINK"});
+        ASSERT_EQ(gif_run.exit_code, 0) << gif_run.err;
+        const RunResult png_run =
+            run_program(KORVEX_PROGRAM, {"--png=" + dir.path + "/png", "--seed=3", dir.path + "/BLINK"});
+        ASSERT_EQ(png_run.exit_code, 0) << png_run.err;
+
+        const Gif gif = read_gif(dir.path + "/show.gif");
+        ASSERT_TRUE(gif.valid);
+        ASSERT_FALSE(gif.frames.empty());
+        std::ifstream in(dir.path + "/png/01-BLINK.png", std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        gdImagePtr picture = gdImageCreateFromPngPtr(static_cast<int>(png.size()), png.data());
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(gdImageSX(picture), gif.width);
+        ASSERT_EQ(gdImageSY(picture), gif.height);
+        const std::vector<std::uint8_t>& last = gif.frames.back().canvas;
+        int differing = 0;
+        for (int y = 0; y < gif.height; ++y) {
+            for (int x = 0; x < gif.width; ++x) {
+                const int colour = gdImageGetPixel(picture, x, y);
+                const Rgb& shown = gif.colours.at(last[static_cast<std::size_t>(y * gif.width + x)]);
+                differing += shown.red != gdImageRed(picture, colour) ||
+                             shown.green != gdImageGreen(picture, colour) ||
+                             shown.blue != gdImageBlue(picture, colour);
+            }
+        }
+        gdImageDestroy(picture);
+        EXPECT_EQ(differing, 0) << "pixels of the GIF's last frame unlike the PNG";
+    }
+}
+
 // korvex --gif on two documents: the delays add up to the two transitions'
 // waits and the two holds, none below 2 hundredths; it loops.
 TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
@@ -436,15 +530,15 @@ TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
     const RunResult run = run_program(KORVEX_PROGRAM, {"--gif=" + path, "--seed=11", "--hold=1.5",
                                                        samples + "/3NIGHT", samples + "/1TITLE"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    // The two effects the program draws with this seed.
     seed_random(11);
+    previous_effect = 0;
     int total_ms = 2 * 1500;
-    for (int previous = 0, shown = 0; shown < 2;) {
-        const int effect = static_cast<int>((static_cast<std::int32_t>(random15()) * 11) >> 15);
-        if (effect == previous) continue;
+    for (int shown = 0; shown < 2; ++shown) {
+        const int effect = choose_effect();
         total_ms += EffectPaces[effect].waits * EffectPaces[effect].wait_ms;
-        previous = effect;
-        ++shown;
     }
+    previous_effect = 0;
     const Gif gif = read_gif(path);
     ASSERT_TRUE(gif.valid);
     EXPECT_EQ(gif.loops, 0);

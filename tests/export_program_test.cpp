@@ -1,8 +1,9 @@
 // korvex-export and korvex's hand-over to it, as whole programs in their own
-// processes: the offscreen device's clock and hold as --cast records them,
-// --png's names, the failures and the usage errors.
+// processes: the offscreen device's clock, hold and blink phase as --cast
+// records them, --png's names, the failures and the usage errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vterm.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "dos/dos.hpp"
+#include "pc/screen.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
+#include "vga/cp437.hpp"
+#include "vga/vga_palette.hpp"
 
 namespace {
 
@@ -24,12 +28,13 @@ const std::string Korvex = KORVEX_PROGRAM;
 const std::string SampleDir = std::string(KORVEX_SOURCE_DIR) + "/samples";
 
 // The effects that a show's first transitions take with this seed: the
-// program's own draw, from the start of a run.
+// program's own draw, never the effect before.
 std::vector<int> effects_for_seed(std::uint16_t seed, int count) {
     seed_random(seed);
     previous_effect = 0;
     std::vector<int> effects;
     while (static_cast<int>(effects.size()) < count) effects.push_back(choose_effect());
+    previous_effect = 0;
     return effects;
 }
 
@@ -96,6 +101,49 @@ TEST(ExportProgram, CastFollowsTheVirtualClock) {
         "sys.exit(l[0][\"version\"] != 2)' '" +
         cast + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << "every line JSON";
+}
+
+// korvex --cast of a document whose cells blink: the recording, replayed
+// through a terminal emulator, shows the picture in the blink's visible half
+// (what a picture of the show shows), its blinking cells' glyphs included.
+TEST(ExportProgram, CastShowsBlinkingCellsInTheirVisibleHalf) {
+    TempDir dir;
+    const ScreenImage image = make_image([](int n) {
+        return std::pair<std::uint8_t, std::uint8_t>(n % 5 == 0 ? 0xDB : 'A' + n % 26,
+                                                     static_cast<std::uint8_t>(0x80 | (n * 7 % 0x80)));
+    });
+    dir.write("STARS.DEB", deb_bytes(image));
+    dir.write("STARS.DET", "2,20,12,30,31,0,0\r\nBlinking cells.\r\n");
+    const std::string cast = dir.path + "/show.cast";
+    const RunResult run = run_program(
+        Korvex, {"--cast=" + cast, "--colors=truecolor", "--hold=0.5", "--seed=5", dir.path + "/STARS"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string output = asciicast_output(cast);
+    ASSERT_FALSE(output.empty());
+
+    VTerm* terminal = vterm_new(ScreenRows, ScreenColumns);
+    vterm_set_utf8(terminal, 1);
+    VTermScreen* screen = vterm_obtain_screen(terminal);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(terminal, output.data(), output.size());
+    int differing = 0;
+    std::string first;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        if (row >= 12 && row <= 14) continue;  // the text window and its page indicator
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            const int cell = (row - 1) * ScreenColumns + column - 1;
+            const std::uint8_t attribute = image[static_cast<std::size_t>(cell * 2 + 1)];
+            const Rgb& background = VgaPalette[(attribute >> 4) & 0x07];
+            VTermScreenCell shown;
+            vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &shown);
+            const bool same = shown.chars[0] == Cp437Glyphs[image[static_cast<std::size_t>(cell * 2)]] &&
+                              VTERM_COLOR_IS_RGB(&shown.bg) && shown.bg.rgb.red == background.red &&
+                              shown.bg.rgb.green == background.green && shown.bg.rgb.blue == background.blue;
+            if (!same && differing++ == 0) first = std::to_string(column) + "," + std::to_string(row);
+        }
+    }
+    vterm_free(terminal);
+    EXPECT_EQ(differing, 0) << "cells unlike the picture, the first at " << first;
 }
 
 TEST(ExportProgram, PngNamesFollowTheShowsOrder) {

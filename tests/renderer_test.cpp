@@ -32,10 +32,15 @@ struct EmulatedTerminal {
     bool has_last;
     ScreenFrame last;
     std::string last_bytes;
+    // Inserting lines puts the cursor in the first column, as xterm and the
+    // DEC terminals do (libvterm leaves it where it was).
+    bool homes_column_on_insert_line;
 };
 
-EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, bool repeat = false) {
+EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, bool repeat = false,
+                                bool homes_column_on_insert_line = false) {
     auto* terminal = new EmulatedTerminal{};
+    terminal->homes_column_on_insert_line = homes_column_on_insert_line;
     terminal->vterm = vterm_new(rows, columns);
     vterm_set_utf8(terminal->vterm, 1);
     terminal->screen = vterm_obtain_screen(terminal->vterm);
@@ -51,11 +56,27 @@ void close_terminal(EmulatedTerminal* terminal) {
     delete terminal;
 }
 
+// Hands the bytes to the emulator; on a terminal that homes the column on
+// IL (CSI n L), a carriage return follows each IL.
+void feed(EmulatedTerminal& terminal, const std::string& bytes) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; terminal.homes_column_on_insert_line && at + 1 < bytes.size(); ++at) {
+        if (bytes[at] != '\x1b' || bytes[at + 1] != '[') continue;
+        std::size_t end = at + 2;
+        while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+        if (end == bytes.size() || bytes[end] != 'L') continue;
+        vterm_input_write(terminal.vterm, bytes.data() + from, end + 1 - from);
+        vterm_input_write(terminal.vterm, "\r", 1);
+        from = end + 1;
+    }
+    vterm_input_write(terminal.vterm, bytes.data() + from, bytes.size() - from);
+}
+
 void show(EmulatedTerminal& terminal, const ScreenFrame& frame, bool full_repaint = false) {
     terminal.last_bytes.clear();
     render_frame(terminal.has_last && !full_repaint ? &terminal.last : nullptr, frame, terminal.target,
                  terminal.pen, terminal.last_bytes);
-    vterm_input_write(terminal.vterm, terminal.last_bytes.data(), terminal.last_bytes.size());
+    feed(terminal, terminal.last_bytes);
     terminal.last = frame;
     terminal.has_last = true;
 }
@@ -345,16 +366,18 @@ struct EffectSetting {
     ColourMode colours;
     int columns, rows;
     bool repeat;
+    bool homes_column_on_insert_line;
 };
 const EffectSetting EffectSettings[] = {
-    {ColourMode::truecolor, 80, 25, false}, {ColourMode::truecolor, 80, 25, true},
-    {ColourMode::ansi16, 101, 31, true},    {ColourMode::xterm256, 120, 25, false},
-    {ColourMode::truecolor, 80, 40, true},
+    {ColourMode::truecolor, 80, 25, false, false}, {ColourMode::truecolor, 80, 25, true, false},
+    {ColourMode::ansi16, 101, 31, true, false},    {ColourMode::xterm256, 120, 25, false, false},
+    {ColourMode::truecolor, 80, 40, true, false},  {ColourMode::ansi16, 100, 25, false, true},
 };
 
 std::string setting_name(const EffectSetting& setting) {
     return layout_name({setting.colours, setting.columns, setting.rows}) +
-           (setting.repeat ? " with REP" : "");
+           (setting.repeat ? " with REP" : "") +
+           (setting.homes_column_on_insert_line ? " homing the column on IL" : "");
 }
 
 // Every effect from one picture to another, in each terminal setting: the
@@ -371,8 +394,8 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
         const ScreenFrame& picture = pictures[(k + 1) % 3];
         SCOPED_TRACE("pictures " + std::to_string(k));
         const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
-        EmulatedTerminal* terminal =
-            open_terminal(setting.colours, setting.columns, setting.rows, setting.repeat);
+        EmulatedTerminal* terminal = open_terminal(setting.colours, setting.columns, setting.rows,
+                                                   setting.repeat, setting.homes_column_on_insert_line);
         ScreenFrame shown = old_picture;
         shown.cursor_visible = false;
         show(*terminal, shown);

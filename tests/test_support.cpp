@@ -79,6 +79,18 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
             read_whole(streams.path + "/err")};
 }
 
+std::string asciicast_output(const std::string& path) {
+    TempDir dir;
+    const std::string out = dir.path + "/output";
+    const std::string command =
+        "python3 -c 'import json, sys\n"
+        "events = [json.loads(line) for line in open(sys.argv[1], encoding=\"utf-8\")][1:]\n"
+        "open(sys.argv[2], \"wb\").write(\"\".join(e[2] for e in events if e[1] == \"o\").encode())' " +
+        shell_quoted(path) + " " + shell_quoted(out);
+    if (std::system(command.c_str()) != 0) return "";
+    return read_whole(out);
+}
+
 RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input, ShowStart start) {
     TempDir streams;
     const std::string in_file = streams.write("in", input);

@@ -44,6 +44,10 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
 // standard input empty and not a terminal, its streams captured.
 RunResult run_program(const std::string& program, const std::vector<std::string>& arguments);
 
+// The output events of an asciicast file, their data joined in order, as
+// Python's json module decodes them (UTF-8); "" when it cannot be read.
+std::string asciicast_output(const std::string& path);
+
 // All the console text that console_print wrote, and its attributes.
 std::string console_text();
 

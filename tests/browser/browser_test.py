@@ -80,6 +80,49 @@ const readPage = () => {
 """
 READING = READ + "return readPage();"
 
+# The page's own key names (KeyboardEvent.key) that the test names above
+# stand for; the page must take both.
+DOM_NAMES = {"Next": "PageDown", "Prior": "PageUp", "Down": "ArrowDown", "Up": "ArrowUp",
+             "Left": "ArrowLeft", "Right": "ArrowRight", "space": " "}
+
+# The keys at their times (ms), then the canvas's pixels hashed at each of
+# the given later times, the program left waiting meanwhile.
+CANVAS_HASHES = """
+const [keys, times] = a;
+const k = window.korvex;
+await k.ready;
+const canvas = document.getElementById("screen");
+let at = 0;
+for (const [time, name] of keys) {
+  await k.advance(time - at); at = time;
+  await k.press(name);
+}
+const hashes = [];
+for (const time of times) {
+  await k.advance(time - at); at = time;
+  const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 0x01000193) >>> 0;
+  hashes.push(hash);
+}
+return hashes;
+"""
+
+# A BSAVE header, then every character about eight times in a spread of
+# attributes (none blinking); and a text of one line in a window on the last
+# row, its page indicator below the screen.
+DEB_HEADER = bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F])
+
+
+def write_every_glyph_show(folder):
+    cells = bytearray()
+    for n in range(2000):
+        cells += bytes([n % 256, (n * 73 + (n >> 8) * 29) % 128])
+    with open(os.path.join(folder, "GLYPHS.DEB"), "wb") as out:
+        out.write(DEB_HEADER + cells)
+    with open(os.path.join(folder, "GLYPHS.DET"), "wb") as out:
+        out.write(b"1,10,25,1,7,0,0\r\nglyphs\r\n")
+
 
 def scripted_frames(keys, *start):
     argument = ",".join(f"{time}:{name}" for time, name in keys)
@@ -130,8 +173,13 @@ class PlayerPage:
         cls.folder = tempfile.TemporaryDirectory(prefix="korvex-browser-")
         cls.page = os.path.join(cls.folder.name, "show.html")
         cls.page9 = os.path.join(cls.folder.name, "show9.html")
-        for path, options in ((cls.page, []), (cls.page9, ["--font-width=9"])):
-            result = write_page(path, *options)
+        glyphs = os.path.join(cls.folder.name, "glyphs")
+        os.mkdir(glyphs)
+        write_every_glyph_show(glyphs)
+        cls.glyphs9 = os.path.join(cls.folder.name, "glyphs9.html")
+        for path, options, patterns in ((cls.page, [], None), (cls.page9, ["--font-width=9"], None),
+                                        (cls.glyphs9, ["--font-width=9"], [os.path.join(glyphs, "*")])):
+            result = write_page(path, *options, patterns=patterns)
             assert result.returncode == 0, result.stderr
         cls.browser = start_browser()
 
@@ -175,6 +223,32 @@ class PlayerPage:
         self.assertEqual(played["links"][0], "#1")
         self.assertEqual(played["links"][11:16], ["#1", "#2", "#1", "#2", "#3"])
         self.assertEqual(played["historyEntries"], 0)
+
+    def test_keys_as_the_browser_names_them(self):
+        # The page gets the DOM's names; the scripted device the test names.
+        # On the long third document: pages forward and back, lines, the ends.
+        keys = [(3000, "F6"), (6000, "F6"), (9000, "Next"), (9500, "Next"), (10000, "Prior"), (10500, "Down"),
+                (11000, "Down"), (11500, "Up"), (12000, "Right"), (12500, "Left"), (13000, "Left"),
+                (13500, "space"), (14000, "End"), (14500, "Prior"), (15000, "Home"), (15500, "Next"),
+                (16000, "Escape")]
+        self.open_manual(self.page)
+        played = self.browser.run(PLAY, [(t, DOM_NAMES.get(name, name)) for t, name in keys], 17000, [])
+        expected, exit_code = scripted_frames(keys)
+        self.assertGreater(len([t for t, _ in expected if t > 9000e6]), 10, "the keys moved the text")
+        self.assertEqual(played["frames"], expected)
+        self.assertEqual(played["ended"], exit_code)
+
+    def test_the_canvas_blinks_while_the_program_waits(self):
+        # The third document's stars blink; it waits for the reader from
+        # before 9000 ms. The blink changes every 228.29 ms from clock 0:
+        # these are the middles of four half periods in a row.
+        self.open_manual(self.page)
+        middles = [round((half + 0.5) * 228.29) for half in range(40, 44)]
+        shown, hidden, shown_again, hidden_again = self.browser.run(CANVAS_HASHES, [(3000, "F6"), (6000, "F6")],
+                                                                    middles)
+        self.assertNotEqual(shown, hidden, "the blinking cells changed while the program waited")
+        self.assertEqual(shown, shown_again)
+        self.assertEqual(hidden, hidden_again)
 
     def test_a_link_opens_its_document_as_f6_would_reach_it(self):
         keys = [(3000, "Next"), (3500, "F5"), (10000, "F6"), (17000, "Escape")]
@@ -367,12 +441,12 @@ class PlayerPage:
         self.assertGreater(len(expected), 10000)
         self.assertEqual(played["frames"], expected[-10000:])
 
-    def check_pixels(self, page, bits):
+    def check_pixels(self, page, bits, blink=True):
         self.open_manual(page)
         # 3200 ms lies in the blink's shown half (it changes every 228.29 ms from clock 0).
         got = self.browser.run(CANVAS, 3200)
         cells = bytearray(got["cells"])
-        blink = True  # the sample's first document blinks; the picture shows the shown half
+        # Bit 7 as the blink's shown half (the sample's first document has none).
         if blink:
             for i in range(1, 4000, 2):
                 cells[i] &= 0x7F
@@ -395,6 +469,9 @@ class PlayerPage:
 
     def test_canvas_draws_what_ansilove_draws_nine_wide(self):
         self.check_pixels(self.page9, 9)
+
+    def test_every_glyph_nine_wide_as_ansilove_draws_it(self):
+        self.check_pixels(self.glyphs9, 9, blink=False)
 
 
 class Chromium(PlayerPage, unittest.TestCase):

@@ -82,6 +82,46 @@ TEST(Bin, TakesItsWidthFromSauceAndCutsAt80) {
     EXPECT_EQ(screen[162 * 2], ' ');         // row 3 blank
 }
 
+// A .BIN that is not a whole number of rows: the cells of the last row that
+// are there are kept, the rest of it blank; half a cell is left out.
+TEST(Bin, KeepsAPartialLastRow) {
+    struct Case {
+        const char* what;
+        int cells;
+        bool half_cell;
+    };
+    const Case cases[] = {
+        {"85 cells", 85, false},
+        {"85 cells and a byte", 85, true},
+        {"one cell", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data;
+        for (int n = 0; n < c.cells; ++n) {
+            data += static_cast<char>('a' + n % 26);
+            data += static_cast<char>(0x10 + n % 0x70);
+        }
+        if (c.half_cell) data += 'z';
+        ArtPicture picture;
+        ArtInfo info;
+        Report report;
+        ASSERT_TRUE(read_art(bytes_of(data), FileKind::bin, picture, info, report)) << report.error;
+        EXPECT_EQ(picture.rows, (c.cells + 79) / 80);
+        EXPECT_EQ(report.warnings.size(), c.half_cell ? 1u : 0u);
+        ScreenCells screen;
+        cut_screen(picture, 0, screen);
+        for (int n = 0; n < c.cells; ++n) {
+            EXPECT_EQ(screen[static_cast<std::size_t>(n * 2)], 'a' + n % 26) << "cell " << n;
+            EXPECT_EQ(screen[static_cast<std::size_t>(n * 2 + 1)], 0x10 + n % 0x70) << "cell " << n;
+        }
+        for (int n = c.cells; n < 2000; ++n) {
+            EXPECT_EQ(screen[static_cast<std::size_t>(n * 2)], ' ') << "cell " << n;
+            EXPECT_EQ(screen[static_cast<std::size_t>(n * 2 + 1)], BlankAttribute) << "cell " << n;
+        }
+    }
+}
+
 std::string xbin_header(int width, int height, std::uint8_t flags, int font_height = 16) {
     std::string h = "XBIN\x1a";
     h += static_cast<char>(width & 0xFF);

@@ -67,15 +67,31 @@ TEST(AnsWriter, IsCompact) {
     EXPECT_EQ(ans_bytes(screen, true, report)[sauce_at + 1 + 105], 1);
 }
 
+// Each character the interpreter would act on, with cells after it on its
+// row and on the rows below: its look-alike comes back, and so does
+// everything after it.
 TEST(AnsWriter, StandsInForCharactersItCannotHold) {
-    ScreenCells screen = blank_screen();
-    put(screen, 1, 1, 0x1B, 0x07);
-    put(screen, 2, 1, 0x0A, 0x07);
-    Report report;
-    const ScreenCells back = read_back_ans(ans_bytes(screen, false, report));
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_EQ(back[0], 0x11);
-    EXPECT_EQ(back[2], 0xDB);
+    struct Case {
+        std::uint8_t character, stand_in;
+    };
+    const Case cases[] = {
+        {0x08, 0xDB}, {0x09, 'o'}, {0x0A, 0xDB}, {0x0D, 0x0E}, {0x1A, 0x10}, {0x1B, 0x11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.character));
+        ScreenCells screen = blank_screen();
+        put(screen, 1, 1, c.character, 0x07);
+        put(screen, 2, 1, 'X', 0x1E);
+        put(screen, 40, 1, c.character, 0x4F);
+        put(screen, 41, 1, 'Y', 0x07);
+        put(screen, 80, 25, 'Z', 0x2A);
+        ScreenCells expected = screen;
+        put(expected, 1, 1, c.stand_in, 0x07);
+        put(expected, 40, 1, c.stand_in, 0x4F);
+        Report report;
+        EXPECT_EQ(read_back_ans(ans_bytes(screen, false, report)), expected);
+        EXPECT_EQ(report.warnings.size(), 1u);
+    }
 }
 
 TEST(RoundTrip, DebAnsDebAndDebBinDebOnRandomScreens) {

@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 PACKAGES = g++ make cmake pkg-config libtermkey-dev libunibilium-dev googletest libgtest-dev libgmock-dev \
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind \
            dpkg-dev lintian bash-completion man-db gzip \
-           ansilove libansilove-dev libgd-dev libgif-dev
+           ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils
 # What the browser player and its tests need besides: emscripten (its
 # optimiser runs on nodejs), libansilove for the glyph atlas, headless
 # chromium with its WebDriver and Firefox ESR (driven over Marionette),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The export program on real shows, on one core: --png of 60 documents,
-# --gif and --cast of the sample show, --gif of 60 documents (peak RSS must
-# stay flat however long the show), the files' sizes.
+# --gif, --cast and --pdf of the sample show, --gif and --pdf of 60
+# documents (peak RSS must stay flat however long the show), the files' sizes.
 # Usage: bench/export_measure.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,4 +28,7 @@ measure "--png, 60 documents" "$export_program" --png=png60 'sixty/*'
 measure "--gif, sample show" "$export_program" --gif=show.gif --seed=1 "$root/samples/*"
 measure "--cast, sample show" "$export_program" --cast=show.cast --seed=1 "$root/samples/*"
 measure "--gif, 60 documents" "$export_program" --gif=long.gif --seed=1 'sixty/*'
+measure "--pdf, sample show" "$export_program" --pdf=show.pdf "$root/samples/*"
+measure "--pdf, 60 documents" "$export_program" --pdf=long.pdf 'sixty/*'
 echo "sample show's GIF (seed 1): $(($(stat -c %s show.gif) / 1024)) KiB; 60 documents: $(($(stat -c %s long.gif) / 1024)) KiB"
+echo "sample show's PDF: $(($(stat -c %s show.pdf) / 1024)) KiB; 60 documents: $(($(stat -c %s long.pdf) / 1024)) KiB"

@@ -41,17 +41,19 @@ korvex_library(host_posix NEEDS host host_posix_files FILES
   src/host/posix/child_process.cpp src/host/posix/reader_view.cpp src/host/posix/file_watch.cpp)
 korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
 
-# Pictures of the screen (libgd, libansilove): never in korvex.
+# Pictures of the screen (libgd, libansilove) and the PDF handout (cairo):
+# never in korvex.
 korvex_library(export FOLDERS src/export NEEDS vga io)
+korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
   src/record/asciicast.cpp src/record/asciicast_frames.cpp)
 korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
   src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
-korvex_library(sinks_export NEEDS asciicast export host settings io FILES
+korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
-  src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast
+  src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
 # The show: the two file types, the effects, the viewer, run control.

@@ -14,6 +14,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # korvex_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no library brings: the font of --pdf's handout, found at run time by
+# fontconfig (shlibdeps adds the libraries to this list).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVEX_PACKAGE_MAINTAINER}")
@@ -28,8 +31,9 @@ automatically, changes the text colour, switches between blinking and
 bright backgrounds and moves between the documents.
 .
 Beyond the terminal, a show leaves as pixel-exact PNG pictures, an
-animated GIF, an asciicast recording, or one HTML page that plays it in any
-web browser (the same program compiled to WebAssembly). korvex-convert
+animated GIF, an asciicast recording, a PDF handout with each document's
+picture and searchable text, or one HTML page that plays it in any web
+browser (the same program compiled to WebAssembly). korvex-convert
 makes presentations from ANSI art (.ANS, .BIN, .XB) and UTF-8 text, and
 turns screen images back into art.
 .

@@ -204,6 +204,11 @@ TEST(ExportProgram, FailuresNameThePathAndLeaveNothing) {
         {"--gif onto a directory", "--gif=@", "@", "Is a directory"},
         {"--cast in a missing directory", "--cast=@/missing/show.cast", "@/missing/show.cast",
          "No such file or directory"},
+        {"--pdf in a missing directory", "--pdf=@/missing/show.pdf", "@/missing/show.pdf",
+         "No such file or directory"},
+        {"--pdf onto a directory", "--pdf=@", "@", "Is a directory"},
+        {"--pdf under a file", "--pdf=@/a_file/show.pdf", "@/a_file/show.pdf", "Not a directory"},
+        {"--pdf into /proc", "--pdf=/proc/show.pdf", "/proc/show.pdf", ""},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +285,13 @@ TEST(ExportProgram, UsageErrors) {
         {{"--record=" + b, "--cast=" + a, p}, "cannot be given together"},
         {{"--hold=2", p}, "--hold goes with --gif or --cast"},
         {{"--png=" + a, "--hold=2", p}, "--hold goes with --gif or --cast"},
-        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png, --gif or --html"},
+        {{"--pdf=" + a, "--cast=" + b, p}, "cannot be given together"},
+        {{"--pdf=" + a, "--html=" + b, p}, "cannot be given together"},
+        {{"--cast=" + a, "--font-width=9", p}, "--font-width goes with --png, --gif, --pdf or --html"},
+        {{"--png=" + a, "--paper=letter", p}, "--paper goes with --pdf"},
+        {{"--pdf=" + a, "--paper=a5", p}, "the paper must be a4 or letter"},
+        {{"--pdf=" + a, "--hold=1", p}, "--hold goes with --gif or --cast"},
+        {{"--pdf=", p}, "--pdf needs a file name"},
         {{"--gif=" + a, "--hold=-1", p}, "the hold must be"},
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},

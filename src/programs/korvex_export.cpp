@@ -1,6 +1,6 @@
 // The export program, korvex-export: the same show on the offscreen device,
-// written as PNG pictures, an animated GIF or an asciicast. korvex runs it
-// for --png, --gif and --cast.
+// written as PNG pictures, an animated GIF, an asciicast or a PDF handout.
+// korvex runs it for --png, --gif, --cast and --pdf.
 #include <cstdio>
 
 #include "host/exit_codes.hpp"
@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     if (!reopen_closed_standard_streams()) return ExitUsage;
     if (find_program_route(argc, argv) < 0) {
         std::fputs(
-            "korvex-export: give --png=DIR, --gif=FILE or --cast=FILE (korvex runs this program for them)\n",
+            "korvex-export: give --png=DIR, --gif=FILE, --cast=FILE or --pdf=FILE (korvex runs this program "
+            "for them)\n",
             stderr);
         return ExitUsage;
     }

@@ -6,5 +6,6 @@ const FrameSink* const FrameSinks[] = {
     &PngSink,   // --png=DIR
     &GifSink,   // --gif=FILE
     &CastSink,  // --cast=FILE
+    &PdfSink,   // --pdf=FILE
 };
 const int FrameSinkCount = static_cast<int>(sizeof FrameSinks / sizeof FrameSinks[0]);

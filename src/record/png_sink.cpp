@@ -34,16 +34,6 @@ static int make_directory(const std::string& path) {
     }
 }
 
-// The document's name as found, without directory or extension.
-static std::string document_name(const char* path) {
-    std::string name = path;
-    const auto slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
-}
-
 static void fail(const std::string& path, int error_number) {
     png_export.error_number = error_number;
     note_export_failure(path, error_number);

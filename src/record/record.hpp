@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "pc/frame.hpp"
 
@@ -18,10 +19,13 @@ void record_frame(const ScreenFrame& frame);
 void record_reader_wait(const ScreenFrame& frame);
 
 // Tells the sinks which document the show is on: its screen image's name
-// as the document list holds it (a --png picture is named after it).
-void record_document(const char* screen_image_name);
+// as the document list holds it (a --png picture is named after it), and its
+// text's entries as loaded (--pdf's handout prints them), which stay valid
+// until the document is released.
+void record_document(const char* screen_image_name, std::span<char* const> text_entries);
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
+extern std::span<char* const> recorded_text;
 
 // Finishes every recording (files completed and closed) at `end_ns`, the
 // instant the run ends on the frames' clock; a later frame starts afresh.

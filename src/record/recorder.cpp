@@ -17,8 +17,12 @@ struct Recorder {
 static Recorder recorder;
 
 const char* recorded_document = "";
+std::span<char* const> recorded_text;
 
-void record_document(const char* screen_image_name) { recorded_document = screen_image_name; }
+void record_document(const char* screen_image_name, std::span<char* const> text_entries) {
+    recorded_document = screen_image_name;
+    recorded_text = text_entries;
+}
 
 void record_frame(const ScreenFrame& frame) {
     if (recorder.started && same_frame(recorder.last, frame)) return;
@@ -47,5 +51,6 @@ bool record_finish(std::int64_t end_ns) {
         if (recorder.active[sink] && !FrameSinks[sink]->finish(end_ns)) written = false;
     }
     recorder = Recorder{};
+    recorded_text = {};  // the entries are the loader's, not to be read after the run
     return written;
 }

@@ -27,8 +27,10 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"png", 0, "a directory name", PngOption},
     {"gif", 0, "a file name", GifOption},
     {"cast", 0, "a file name", CastOption},
+    {"pdf", 0, "a file name", PdfOption},
     {"hold", 0, "a number of seconds", HoldOption},
     {"font-width", 0, "8 or 9", FontWidthOption},
+    {"paper", 0, "a4 or letter", PaperOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -57,10 +59,12 @@ const char UsageText[] =
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
     "      --gif=FILE      the whole show as a looping animated GIF\n"
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
+    "      --pdf=FILE      a handout: each document's picture and whole text\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
     "      --title=TEXT    the page's title for --html (the first document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
-    "      --font-width=W  8 or 9 pixels a character for --png, --gif, --html (8)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
     "  e.g. korvex --png=out 'samples/*'   korvex --gif show.gif --hold 2 'samples/*'\n"
     "       korvex --deck=deck.txt --watch   korvex --deck=deck.txt --html=show.html\n"
@@ -87,13 +91,15 @@ static int korvex_usage_error(const char* problem, const char* argument = nullpt
 static int check_outputs(const CommandLine& line) {
     if (line.help || line.version) return 0;
     if (line.outputs > 1)
-        return korvex_usage_error("--png, --gif, --cast, --html and --record cannot be given together");
+        return korvex_usage_error(
+            "--png, --gif, --cast, --pdf, --html and --record cannot be given together");
     const ExportKind kind = host_options.export_kind;
     if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
         return korvex_usage_error("--hold goes with --gif or --cast");
     if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
-        html_show.file == nullptr)
-        return korvex_usage_error("--font-width goes with --png, --gif or --html");
+        kind != ExportKind::pdf && html_show.file == nullptr)
+        return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
     if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
@@ -181,6 +187,9 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case CastOption:
             set_export(ExportKind::cast, value, line);
             break;
+        case PdfOption:
+            set_export(ExportKind::pdf, value, line);
+            break;
         case HoldOption: {
             char* end = nullptr;
             const double seconds = std::strtod(value, &end);
@@ -195,6 +204,12 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
                 return korvex_usage_error("the font width must be 8 or 9:", written);
             host_options.font_width = value[0] - '0';
             line.font_width_given = true;
+            break;
+        case PaperOption:
+            if (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)
+                return korvex_usage_error("the paper must be a4 or letter:", written);
+            host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
+            line.paper_given = true;
             break;
         }
     }

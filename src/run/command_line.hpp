@@ -20,8 +20,10 @@ enum KorvexOption {
     PngOption,
     GifOption,
     CastOption,
+    PdfOption,
     HoldOption,
     FontWidthOption,
+    PaperOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -34,8 +36,8 @@ struct CommandLine {
     bool help, version;
     bool seed_given;
     std::uint16_t seed;
-    int outputs;  // how many of --png, --gif, --cast, --html and --record were given
-    bool hold_given, font_width_given, title_given;
+    int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
+    bool hold_given, font_width_given, paper_given, title_given;
     const char* deck;  // --deck's file, or nullptr
     bool watch;
     int pattern_count;

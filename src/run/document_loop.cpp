@@ -35,7 +35,8 @@ int run_document_loop(int first_document) {
             show_unreadable_document();
         }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
-        record_document(DocumentList[current_document]);
+        record_document(DocumentList[current_document],
+                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
         host_document_shown(current_document + 1);
         show_with_transition(screen_image);
         KeyCode ended_by = run_viewer(current_document > 0);

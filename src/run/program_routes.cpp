@@ -8,6 +8,7 @@ const ProgramRoute ProgramRoutes[] = {
     {PngOption, "korvex-export"},   // every document as a PNG picture
     {GifOption, "korvex-export"},   // the show as an animated GIF
     {CastOption, "korvex-export"},  // the show as an asciicast, on the virtual clock
+    {PdfOption, "korvex-export"},   // a handout: each document's picture and text
 };
 const int ProgramRouteCount = static_cast<int>(std::size(ProgramRoutes));
 

@@ -2,13 +2,13 @@
 // search engines that do not run its script: each document's text as the
 // viewer holds it, through the one code page 437 chart, escaped for HTML;
 // the page's title and description taken from the first document.
-#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "files/files.hpp"
 #include "run/show_html.hpp"
-#include "vga/cp437.hpp"
+#include "vga/shown_text.hpp"
 
 constexpr std::size_t DescriptionLimit = 160;  // characters; search engines show about as many
 
@@ -37,22 +37,7 @@ void append_html_escaped(std::string& out, std::string_view text) {
 }
 
 std::string line_table_text() {
-    std::string text;
-    std::size_t text_end = 0;  // after the last line that shows a character
-    for (int entry = 0; entry < line_count; ++entry) {
-        if (entry > 0) text += '\n';
-        std::size_t line_end = text.size();
-        for (const char* c = LineTable[entry]; *c != '\0'; ++c) {
-            // A line end in an entry shows as a blank, as the window draws it.
-            const auto byte = static_cast<std::uint8_t>(*c == '\n' || *c == '\r' ? ' ' : *c);
-            append_glyph(text, byte);
-            if (byte != ' ') line_end = text.size();
-        }
-        text.resize(line_end);
-        if (line_end > 0 && text[line_end - 1] != '\n') text_end = line_end;
-    }
-    text.resize(text_end);
-    return text;
+    return shown_text(std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
 }
 
 void append_text_section(std::string& out, int number, std::string_view name, std::string_view text) {
@@ -66,15 +51,8 @@ void append_text_section(std::string& out, int number, std::string_view name, st
 static bool is_blank(char c) { return c == ' ' || c == '\n'; }
 
 std::string default_title(std::string_view first_text, std::string_view first_name) {
-    for (std::size_t at = 0; at < first_text.size();) {
-        std::size_t end = first_text.find('\n', at);
-        if (end == std::string_view::npos) end = first_text.size();
-        std::string_view line = first_text.substr(at, end - at);
-        while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-        if (!line.empty()) return std::string(line);  // lines end with no blank
-        at = end + 1;
-    }
-    return std::string(first_name);
+    const std::string line = first_shown_line(first_text);
+    return line.empty() ? std::string(first_name) : line;
 }
 
 // Whether the byte starts a character in UTF-8 (it is not a continuation).

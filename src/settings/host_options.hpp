@@ -9,19 +9,23 @@
 enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
 
 // What an export writes instead of showing the show (korvex-export only).
-enum class ExportKind { none, png, gif, cast };
+enum class ExportKind { none, png, gif, cast, pdf };
+
+// The paper of --pdf's handout.
+enum class PaperSize { a4, letter };
 
 struct HostOptions {
     ColourMode colours;
     const char* record_file;  // asciicast recording, or nullptr
     ExportKind export_kind;
-    const char* export_path;  // --png's directory, --gif's or --cast's file
+    const char* export_path;  // --png's directory, --gif's, --cast's or --pdf's file
     std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
     int font_width;           // 8 or 9 pixels a character column
+    PaperSize paper;          // --pdf's pages
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
 constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8};
+                                            DefaultHoldMs,         8,       PaperSize::a4};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion as a user's shell meets it: bash-completion loads the
 # file by the program's name, and Tab gives the options from --help, the
-# values of --colors and --font-width, and screen images in any case with
-# and without their extension.
+# values of --colors, --font-width and --paper, files for the file options,
+# and screen images in any case with and without their extension.
 # completion_test.sh KORVEX_PROGRAM SOURCE_DIR
 set -uo pipefail
 korvex=$1
@@ -69,6 +69,10 @@ cases=(
     "default|$korvex --colors=t|truecolor"
     "no-equals|$korvex --colors=2|--colors=256"
     "default|$korvex --font-width=|8 9"
+    "default|$korvex --paper=|a4 letter"
+    "no-equals|$korvex --paper=l|--paper=letter"
+    "default|$korvex --pd|--pdf="
+    "default|$korvex --pdf=$show/slides.|$show/slides.txt"
     "default|$korvex --de|--deck="
     "default|$korvex --wa|--watch"
     "default|$korvex --deck=$show/slides.t|$show/slides.txt"

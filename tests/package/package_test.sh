@@ -89,6 +89,13 @@ else
     echo "note: korvex has no --png yet; the export check is left out"
 fi
 
+if run korvex --help | grep -q -- '--pdf'; then
+    # The handout from the installed helper, its cairo and the font the package depends on.
+    dpkg-deb -f "$deb" Depends | grep -q 'fonts-dejavu-core' || fail "the package does not depend on fonts-dejavu-core"
+    run korvex --pdf=handout.pdf "$samples/*" </dev/null >"$work/pdf.log" 2>&1 || fail "korvex --pdf: $(cat "$work/pdf.log")"
+    head -c 5 "$work/cwd/handout.pdf" 2>/dev/null | grep -q '^%PDF-' || fail "korvex --pdf wrote no PDF"
+fi
+
 if run korvex --help | grep -q -- '--html'; then
     run korvex --html=show.html "$samples/*" </dev/null >"$work/html.log" 2>&1 || fail "korvex --html: $(cat "$work/html.log")"
     [[ -s $work/cwd/show.html ]] || fail "korvex --html wrote no page"

@@ -1,0 +1,345 @@
+// korvex --pdf as a reader of the handout sees it, through poppler's tools:
+// the pages and their size (pdfinfo), every document's whole text in order
+// with its code page 437 glyphs (pdftotext), each picture equal pixel for
+// pixel to --png's (pdfimages); long texts continued, failures. Skipped,
+// saying why, where poppler-utils is not installed.
+#include <gd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/pdf/handout.hpp"
+#include "host/exit_codes.hpp"
+#include "test_support.hpp"
+#include "vga/cp437.hpp"
+
+namespace {
+
+const std::string Korvex = KORVEX_PROGRAM;
+const std::string SampleDir = std::string(KORVEX_SOURCE_DIR) + "/samples";
+
+bool has_poppler() {
+    const char* check =
+        "for tool in pdfinfo pdftotext pdfimages; do command -v $tool || exit 1; done >/dev/null";
+    return std::system(check) == 0;
+}
+constexpr char NoPoppler[] = "poppler-utils is not installed (pdfinfo, pdftotext, pdfimages)";
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+// A field of pdfinfo's report ("Pages", "Page size", "Title").
+std::string pdf_info(const std::string& pdf, const std::string& field) {
+    const RunResult run = run_program("pdfinfo", {"-isodates", pdf});
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return line.substr(line.find_first_not_of(' ', field.size() + 1));
+    }
+    return "";
+}
+
+int pdf_pages(const std::string& pdf) { return std::atoi(pdf_info(pdf, "Pages").c_str()); }
+
+// Blanks run together and trimmed: pdftotext gives the words of a line, not
+// its spacing.
+std::string normalised(const std::string& line) {
+    std::string out;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// The lines of text on a page (0: all pages) in the order drawn, blank ones left out.
+std::vector<std::string> pdf_lines(const std::string& pdf, int page = 0) {
+    std::vector<std::string> arguments = {"-raw", "-enc", "UTF-8"};
+    if (page > 0) arguments.insert(arguments.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    arguments.insert(arguments.end(), {pdf, "-"});
+    std::istringstream text(run_program("pdftotext", arguments).out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line, '\n');) {
+        // A form feed ends each page.
+        for (std::string::size_type feed; (feed = line.find('\f')) != std::string::npos;) line.erase(feed, 1);
+        if (!normalised(line).empty()) lines.push_back(normalised(line));
+    }
+    return lines;
+}
+
+// Leaves out the pages' header lines; gives them apart.
+std::vector<std::string> without_headers(const std::vector<std::string>& lines,
+                                         std::vector<std::string>* headers = nullptr) {
+    std::vector<std::string> text;
+    for (const std::string& line : lines) {
+        if (line.rfind("Document ", 0) == 0) {
+            if (headers != nullptr) headers->push_back(line);
+        } else {
+            text.push_back(line);
+        }
+    }
+    return text;
+}
+
+// A text document's lines as the reader sees them: carriage returns dropped
+// and 1Ah ending the file as DOS text mode reads it, the header line left
+// out, each byte as its glyph.
+std::vector<std::string> document_text(const std::string& det_path) {
+    std::string bytes = file_bytes(det_path);
+    if (const auto end = bytes.find('\x1a'); end != std::string::npos) bytes.erase(end);
+    std::istringstream in(bytes);
+    std::string line;
+    std::getline(in, line);  // the header
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) {
+        std::string glyphs;
+        for (const char byte : line)
+            if (byte != '\r') append_glyph(glyphs, static_cast<std::uint8_t>(byte));
+        if (!normalised(glyphs).empty()) lines.push_back(normalised(glyphs));
+    }
+    return lines;
+}
+
+struct GdImageFree {
+    void operator()(gdImagePtr image) const { gdImageDestroy(image); }
+};
+using Image = std::unique_ptr<gdImage, GdImageFree>;
+
+Image load_png(const std::string& path) {
+    std::string bytes = file_bytes(path);
+    return Image(gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), bytes.data()));
+}
+
+// "" when the two pictures have the same size and colours, else where not.
+std::string picture_difference(const gdImagePtr a, const gdImagePtr b) {
+    if (a == nullptr || b == nullptr) return "a picture is missing";
+    if (a->sx != b->sx || a->sy != b->sy) return "sizes differ";
+    for (int y = 0; y < a->sy; ++y) {
+        for (int x = 0; x < a->sx; ++x) {
+            if (gdImageGetTrueColorPixel(a, x, y) != gdImageGetTrueColorPixel(b, x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return "";
+}
+
+// A document of the test's own: a picture of every character in varied
+// colours (bit 7 included) and the text's bytes after a header.
+void write_document(const TempDir& dir, const std::string& name, const std::string& text,
+                    const std::string& header = "8,60,13,11,31,0,0\r\n") {
+    const ScreenImage image = make_image(
+        [](int n) { return std::pair(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n * 7)); });
+    dir.write(name + ".DEB", deb_bytes(image));
+    dir.write(name + ".DET", header + text);
+}
+
+struct HandoutCase {
+    std::vector<std::string> options;
+    std::string page_size;  // as pdfinfo gives it
+    int picture_width;
+};
+
+// The sample show's handout: its pages' size, each document's picture as
+// --png draws it, and every document's whole text in order, each page
+// headed by its document's number and name.
+TEST(PdfExport, SampleShowHandout) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    const std::vector<HandoutCase> cases = {
+        {{}, "595.276 x 841.89 pts (A4)", 640},
+        {{"--paper=letter", "--font-width=9"}, "612 x 792 pts (letter)", 720},
+        {{"--paper=a4", "--font-width=8"}, "595.276 x 841.89 pts (A4)", 640},
+    };
+    const std::vector<std::string> names = {"1TITLE", "2PALETTE", "3NIGHT"};
+    for (const HandoutCase& c : cases) {
+        SCOPED_TRACE(c.page_size);
+        TempDir dir;
+        const std::string pdf = dir.path + "/show.pdf";
+        std::vector<std::string> arguments = {"--pdf=" + pdf, "--seed=4"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(SampleDir + "/*");
+        const RunResult run = run_program(Korvex, arguments);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(pdf_info(pdf, "Page size"), c.page_size);
+        EXPECT_EQ(pdf_info(pdf, "Title"), "Welcome to KORVEX.") << "the first text line";
+
+        // The text of each document in turn, and the headers naming them.
+        std::vector<std::string> headers;
+        const std::vector<std::string> text = without_headers(pdf_lines(pdf), &headers);
+        std::vector<std::string> expected;
+        for (const std::string& name : names) {
+            const std::vector<std::string> lines = document_text(SampleDir + "/" + name + ".DET");
+            expected.insert(expected.end(), lines.begin(), lines.end());
+        }
+        EXPECT_EQ(text, expected);
+        ASSERT_EQ(static_cast<int>(headers.size()), pdf_pages(pdf)) << "a header on every page";
+        EXPECT_EQ(headers[0], "Document 1: 1TITLE");
+        EXPECT_EQ(headers[1], "Document 2: 2PALETTE");
+        EXPECT_EQ(headers[2].rfind("Document 3: 3NIGHT page 1 of ", 0), 0U) << headers[2];
+
+        // Each picture as the PNG of the same document.
+        std::vector<std::string> png_arguments = arguments;
+        png_arguments[0] = "--png=" + dir.path + "/png";
+        png_arguments.erase(std::remove_if(png_arguments.begin(), png_arguments.end(),
+                                           [](const std::string& a) { return a.rfind("--paper=", 0) == 0; }),
+                            png_arguments.end());
+        ASSERT_EQ(run_program(Korvex, png_arguments).exit_code, 0);
+        ASSERT_EQ(run_program("pdfimages", {"-png", pdf, dir.path + "/image"}).exit_code, 0);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            SCOPED_TRACE(names[k]);
+            const Image ours = load_png(dir.path + "/image-00" + std::to_string(k) + ".png");
+            const Image png = load_png(dir.path + "/png/0" + std::to_string(k + 1) + "-" + names[k] + ".png");
+            ASSERT_NE(ours, nullptr);
+            EXPECT_EQ(ours->sx, c.picture_width) << "stored at its pixel size";
+            EXPECT_EQ(picture_difference(ours.get(), png.get()), "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/image-003.png")) << "one picture a document";
+    }
+}
+
+// A long text goes on over further pages, each headed as the document's
+// continuation and numbered among its pages; its lines come out in order,
+// each once, its bytes as their code page 437 glyphs. A document without
+// text is its picture alone.
+TEST(PdfExport, LongTextContinuesOnFurtherPages) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    std::string text;
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 150; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", k);
+        text += "  line " + std::string(number) +
+                " \xB0\xB1\xB2\xB3 \x01\x02\x03 \x18\x19\x1B \xDA\xC4\xBF \xE0\xE1\xFB\r\n";
+        expected.push_back("line " + std::string(number) + " ░▒▓│ ☺☻♥ ↑↓← ┌─┐ αß√");
+    }
+    text += "\ttab\x7F\r\n\r\n\r\n   \r\n";  // blank lines at the end are not text
+    expected.push_back("○tab⌂");
+    write_document(dir, "LONG", text);
+    write_document(dir, "PLAIN", "");
+    const std::string pdf = dir.path + "/long.pdf";
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/LONG", dir.path + "/PLAIN"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+
+    const int pages = pdf_pages(pdf);
+    ASSERT_GE(pages, 4) << "150 lines take more than two pages after the picture";
+    const int long_pages = pages - 1;
+    std::vector<std::string> headers;
+    EXPECT_EQ(without_headers(pdf_lines(pdf), &headers), expected);
+    ASSERT_EQ(static_cast<int>(headers.size()), pages);
+    const std::string of = " of " + std::to_string(long_pages);
+    EXPECT_EQ(headers[0], "Document 1: LONG page 1" + of);
+    for (int page = 2; page <= long_pages; ++page)
+        EXPECT_EQ(headers[static_cast<std::size_t>(page - 1)],
+                  "Document 1: LONG (continued) page " + std::to_string(page) + of);
+    EXPECT_EQ(pdf_lines(pdf, pages), (std::vector<std::string>{"Document 2: PLAIN"}));
+    // Every page but the last of a document is full: the text is not spread thin.
+    const std::size_t first_page_lines = pdf_lines(pdf, 1).size() - 1;
+    const std::size_t later_page_lines = pdf_lines(pdf, 2).size() - 1;
+    EXPECT_GT(later_page_lines, first_page_lines) << "a continued page has no picture";
+    EXPECT_LE(pdf_lines(pdf, long_pages).size() - 1, later_page_lines);
+}
+
+// A document that cannot be read stops the handout there, with the show's
+// diagnostic and the exit code of an export cut short; what came before it
+// is a complete PDF.
+TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    write_document(dir, "A", "first\r\n");
+    write_document(dir, "B", "second\r\n");
+    std::filesystem::remove(dir.path + "/B.DET");
+    const std::string pdf = dir.path + "/show.pdf";
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/*"});
+    EXPECT_EQ(run.exit_code, ExitExportStopped);
+    EXPECT_NE(run.err.find("korvex: " + dir.path + "/B.DET: "), std::string::npos) << run.err;
+    EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
+}
+
+// With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
+// the same bytes whenever it is exported.
+TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    const RunResult first = run_program(Korvex, {"--pdf=" + dir.path + "/1.pdf", SampleDir + "/*"});
+    const RunResult second = run_program(Korvex, {"--pdf=" + dir.path + "/2.pdf", SampleDir + "/*"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(pdf_info(dir.path + "/1.pdf", "CreationDate"), "1970-01-02T00:00:00Z");
+    EXPECT_TRUE(file_bytes(dir.path + "/1.pdf") == file_bytes(dir.path + "/2.pdf"));
+}
+
+// Without a font that has the glyphs the handout is not written: a message
+// saying what is missing, exit code 2, nothing left behind.
+TEST(PdfExport, NoFontIsAFailure) {
+    TempDir dir;
+    const std::string config =
+        dir.write("fonts.conf",
+                  "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                  "<fontconfig><cachedir>" +
+                      dir.path + "/cache</cachedir></fontconfig>\n");
+    write_document(dir, "A", "text\r\n");
+    const std::string pdf = dir.path + "/out/show.pdf";
+    std::filesystem::create_directory(dir.path + "/out");
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/A"});
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("korvex: cannot write " + pdf + ": no monospaced font"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/out"));
+}
+
+// A full disk, as a file size limit: the write fails part way through the
+// handout, which says so and leaves nothing behind.
+TEST(PdfExport, FullDiskLeavesNothing) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path + "/out");
+    const std::string pdf = dir.path + "/out/show.pdf";
+    // 40 blocks of 512 bytes: less than the sample show's handout.
+    const std::string limited = "ulimit -f 40 && trap '' XFSZ && exec \"$0\" \"$@\"";
+    const RunResult run = run_program("sh", {"-c", limited, Korvex, "--pdf=" + pdf, SampleDir + "/*"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("korvex: cannot write " + pdf + ": File too large"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/out"));
+}
+
+struct TextCase {
+    const char* what;
+    std::vector<std::string> entries;  // as the loader holds them
+    std::vector<std::string> lines;
+};
+
+// The loader's entries as the handout's lines: up to the line feed (or the
+// blank the window drew in its place), trailing blanks dropped, blank
+// entries at the end left out and kept within the text.
+TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
+    const std::vector<TextCase> cases = {
+        {"line feed and padding", {"one\n      ", "two   \n   "}, {"one", "two"}},
+        {"a drawn entry's line feed is a blank", {"one    ", "two\n   "}, {"one", "two"}},
+        {"blank entries at the end", {"one\n", "\n  ", "     ", ""}, {"one"}},
+        {"blank lines within and before", {"   \n", "one\n", "\n", "two\n"}, {"", "one", "", "two"}},
+        {"leading blanks kept", {"   indented\n"}, {"   indented"}},
+        {"glyphs", {"\x01\t\xB0\xDB\xFF!\n"}, {"☺○░█\u00A0!"}},
+        {"eighty characters and no line feed", {std::string(80, 'x'), "\n"}, {std::string(80, 'x')}},
+        {"nothing", {}, {}},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> storage = c.entries;
+        std::vector<char*> entries;
+        for (std::string& entry : storage) entries.push_back(entry.data());
+        EXPECT_EQ(handout_text_lines(entries), c.lines);
+    }
+}
+
+}  // namespace

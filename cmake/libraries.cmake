@@ -18,10 +18,10 @@ korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
-korvex_library(terminal_parts NEEDS vga io vt FILES
-  src/devices/terminal/key_decoder.cpp src/devices/terminal/tty_guard.cpp src/devices/terminal/terminal_query.cpp
-  src/devices/terminal/palette_query.cpp src/devices/terminal/frame_output.cpp)
-korvex_library(browser_keys FILES src/devices/browser/browser_keys.cpp)  # the page's key names to KeyCodes
+korvex_library(terminal_parts NEEDS pc vga io vt FILES
+  src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
+  src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
+korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys
 
 # The devices: one in each program on the core (DEVICE).
 korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts FILES

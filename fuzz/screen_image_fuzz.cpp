@@ -4,8 +4,6 @@
 // fills the whole image or fails; the effect leaves exactly the image on the
 // screen, nothing is written beyond the screen memory, and a frame rendered
 // over itself sends nothing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +16,11 @@
 #include "pc/frame.hpp"
 #include "pc/screen.hpp"
 #include "settings/host_options.hpp"
+#include "support/fuzz_support.hpp"
 #include "transitions/transitions.hpp"
 #include "vt/renderer.hpp"
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 // The three ways colours are written; the header's bytes choose one.
 constexpr ColourMode Modes[] = {ColourMode::truecolor, ColourMode::xterm256, ColourMode::ansi16};
@@ -33,10 +28,7 @@ constexpr ColourMode Modes[] = {ColourMode::truecolor, ColourMode::xterm256, Col
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static char path[] = "/tmp/korvex-fuzz-image-XXXXXX";
-    static const int fd = mkstemp(path);
-    check(fd >= 0);
-    check(ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+    const char* path = scratch_file(data, size);
     static ScreenImage image;
     const int loaded = load_screen_image(path, image);
     check(loaded == (size >= 4007 ? 1 : 0));

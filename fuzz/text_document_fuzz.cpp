@@ -3,8 +3,6 @@
 // against a plain model of the document, built with the C library's own
 // scanf and fgets on the bytes as DOS text mode gives them, with entries of
 // any length; and nothing may be written outside the screen memory.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "files/files.hpp"
 #include "pc/screen.hpp"
 #include "run/run.hpp"
+#include "support/fuzz_support.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
@@ -108,17 +107,10 @@ void model_window(std::uint8_t* screen, Model& model, int top_line) {
     model_line(screen, layout, layout.window_left, layout.window_top + layout.window_rows, line);
 }
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static char path[] = "/tmp/korvex-fuzz-text-XXXXXX";
-    static const int fd = mkstemp(path);
-    check(fd >= 0);
-    check(ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+    const char* path = scratch_file(data, size);
 
     Model model = model_of(dos_text(data, size));
     const int loaded = load_text_document(path);

@@ -4,8 +4,6 @@
 // (FilesChangedKey among them stands for a save, which the viewer resumes after).
 // Checks that nothing is written outside the screen memory, that the window
 // stays within the text, and that the viewer ends.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "pc/key_codes.hpp"
 #include "pc/screen.hpp"
 #include "run/run.hpp"
+#include "support/fuzz_support.hpp"
 #include "viewer/viewer.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,10 +29,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static char path[] = "/tmp/korvex-fuzz-viewer-XXXXXX";
-    static const int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-
     std::size_t text_size = size;
     for (std::size_t i = 0; i + 1 < size; ++i) {
         if (data[i] == 0 && data[i + 1] == 0) {
@@ -41,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, text_size, 0) != static_cast<ssize_t>(text_size))
-        std::abort();
+    const char* path = scratch_file(data, text_size);
 
     reset_pc();
     reset_host();

@@ -233,6 +233,28 @@ TEST(ExportProgram, ExistingFilesAreReplaced) {
     EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"show.gif"}));
 }
 
+// korvex hands the export options to korvex-export however they are
+// written: the value as the next word, the name cut short.
+TEST(ExportProgram, RoutedOptionsTakeTheirValueEitherWay) {
+    TempDir dir;
+    const std::string p = SampleDir + "/1TITLE";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string written;  // what the export leaves in the directory
+    } cases[] = {
+        {{"--gif", dir.path + "/a.gif", "--hold", "0", p}, "a.gif"},
+        {{"--cast", dir.path + "/b.cast", p}, "b.cast"},
+        {{p, "--png", dir.path + "/c"}, "c"},
+        {{"--gi=" + dir.path + "/d.gif", "--ho=0", p}, "d.gif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const RunResult run = run_program(Korvex, c.arguments);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(dir.path + "/" + c.written));
+    }
+}
+
 // "-" is standard output, for the export alone: the program's own texts
 // (here the no-file ending's) go to standard error then.
 TEST(ExportProgram, DashIsStandardOutput) {
@@ -269,11 +291,12 @@ TEST(ExportProgram, UsageErrors) {
         {{"--png=" + a, "--paper=letter", p}, "--paper goes with --pdf"},
         {{"--pdf=" + a, "--paper=a5", p}, "the paper must be a4 or letter"},
         {{"--pdf=" + a, "--hold=1", p}, "--hold goes with --gif or --cast"},
-        {{"--pdf=", p}, "needs a file or directory name"},
+        {{"--pdf=", p}, "--pdf needs a file name"},
         {{"--gif=" + a, "--hold=-1", p}, "the hold must be"},
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},
-        {{"--png=", p}, "needs a file or directory name"},
+        {{"--png=", p}, "--png needs a directory name"},
+        {{"--gif", a, "--hold"}, "--hold needs a number of seconds"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " ... " + c.message);
@@ -294,8 +317,11 @@ TEST(ExportProgram, MissingHelperIsExplained) {
     std::filesystem::permissions(lone, std::filesystem::perms::owner_all);
     const RunResult run = run_program(lone, {"--gif=" + dir.path + "/show.gif", SampleDir + "/1TITLE"});
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("--gif= needs the helper program korvex-export"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--gif needs the helper program korvex-export"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("install the korvex package"), std::string::npos) << run.err;
+    const RunResult separate = run_program(lone, {"--png", dir.path, SampleDir + "/1TITLE"});
+    EXPECT_NE(separate.err.find("--png needs the helper program korvex-export"), std::string::npos)
+        << separate.err;
     const RunResult after_dashes = run_program(lone, {"--", "--png=x"});
     EXPECT_EQ(after_dashes.exit_code, 4) << "after -- it is a pattern, for the show itself";
 }

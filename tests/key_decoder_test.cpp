@@ -1,13 +1,15 @@
-// The key decoder as a table: what xterm, the Linux console, rxvt and tmux
-// send for each key, decoded by libtermkey with that terminal's terminfo,
-// and the BIOS KeyCode it must give (none for what function 0 discards).
+// The input decoder as a table: what xterm, the Linux console, rxvt, tmux,
+// screen and kitty send for each key, and the BIOS KeyCode it must give
+// (none for what function 0 discards); sequences split across reads,
+// malformed ones, and the answers to the start-up questions among keys.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "devices/terminal/key_decoder.hpp"
+#include "devices/terminal/terminal_input.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/pc_keyboard.hpp"
 
 namespace {
 
@@ -123,7 +125,10 @@ const SentKey SentKeys[] = {
     {"xterm-256color", "keypad /", "\x1bOo", 0x352F},
     {"xterm-256color", "keypad Enter", "\x1bOM", EnterKey},
     {"xterm-256color", "keypad 5", "\x1bOE", 0x4C00},
-    {"xterm-256color", "a key not on a PC", "\xc3\xa9", KeyWithoutPcCode},
+    {"xterm-256color", "a key not on a PC", "\xe2\x82\xac", KeyWithoutPcCode},
+    // Characters from 80h to FFh are xterm's 8-bit meta in UTF-8 (Alt sets
+    // bit 7 of the character): a US PC keyboard types none of them.
+    {"xterm-256color", "Alt-i (8-bit meta, é)", "\xc3\xa9", 0x1700},
 
     // The Linux console: F1-F5 are CSI [A-E; Shift-F1-F10 are F11-F20, so
     // Shift-F1 and Shift-F2 are F11 and F12; Ctrl adds nothing; no keypad mode.
@@ -310,24 +315,87 @@ const SentKey SentKeys[] = {
      "\x1b"
      "1",
      F1Key},
+    // xterm's default 8-bit meta: Alt sets bit 7, sent as UTF-8 in a UTF-8
+    // locale (C2 B1 is Alt-1), as the byte itself in another; tmux and
+    // screen inside xterm pass the character on as they got it.
+    {"xterm-256color", "Alt-1 (8-bit meta, UTF-8)", "\xc2\xb1", F1Key},
+    {"xterm-256color", "Alt-0 (8-bit meta, UTF-8)", "\xc2\xb0", F10Key},
+    {"xterm-256color", "Alt-5 (8-bit meta, UTF-8)", "\xc2\xb5", F5Key},
+    {"xterm-256color", "Alt-1 (8-bit meta, raw byte)", "\xb1", F1Key},
+    {"xterm-256color", "Alt-0 (8-bit meta, raw byte)", "\xb0", F10Key},
+    {"xterm-256color", "Alt-Shift-1 (8-bit meta)", "\xc2\xa1", 0x7800},
+    {"xterm-256color", "Alt-a (8-bit meta, raw byte)", "\xe1", AltAKey},
+    {"xterm-256color", "Alt-Ctrl-A (8-bit meta, raw byte)", "\x81", AltAKey},
+    {"tmux-256color", "Alt-1 (tmux in xterm)", "\xc2\xb1", F1Key},
+    {"tmux-256color", "Alt-0 (tmux in xterm)", "\xc2\xb0", F10Key},
+    {"screen", "Alt-1 (screen in xterm)", "\xc2\xb1", F1Key},
+    {"screen", "Alt-0 (screen in xterm)", "\xc2\xb0", F10Key},
+    {"screen", "Alt-0",
+     "\x1b"
+     "0",
+     F10Key},
+    // tmux with extended keys on passes modifyOtherKeys' and kitty's forms.
+    {"tmux-256color", "Alt-1 (extended keys)", "\x1b[27;3;49~", F1Key},
+    {"tmux-256color", "Alt-0 (extended keys, CSI u)", "\x1b[48;3u", F10Key},
+    {"xterm-256color", "Alt-1 (formatOtherKeys)", "\x1b[49;3u", F1Key},
+    // kitty's keyboard protocol: Num Lock and Caps Lock are no modifiers of
+    // the PC's, a release is no keystroke, and its keypad has numbers.
+    {"xterm-kitty", "Alt-1 with Num Lock", "\x1b[49;131u", F1Key},
+    {"xterm-kitty", "Alt-1 released", "\x1b[49;3:3u", NONE},
+    {"xterm-kitty", "Esc", "\x1b[27u", EscKey},
+    {"xterm-kitty", "Enter", "\x1b[13u", EnterKey},
+    {"xterm-kitty", "Ctrl-A", "\x1b[97;5u", CtrlAKey},
+    {"xterm-kitty", "Shift-A (key and shift)", "\x1b[97:65;2u", CapitalAKey},
+    {"xterm-kitty", "keypad +", "\x1b[57413u", KeypadPlusKey},
+    {"xterm-kitty", "keypad -", "\x1b[57412u", KeypadMinusKey},
+    {"xterm-kitty", "keypad *", "\x1b[57411u", KeypadStarKey},
+    {"xterm-kitty", "keypad Up (Num Lock off)", "\x1b[57419u", UpKey},
+    {"xterm-kitty", "a modifier key alone", "\x1b[57441;2u", NONE},
+    {"xterm-kitty", "F3 (its protocol)", "\x1b[13~", F3Key},
+    // rxvt's Shift with the editing keys, Ctrl-arrows and Ctrl-Shift.
+    {"rxvt-unicode-256color", "Shift-Home", "\x1b[7$", HomeKey},
+    {"rxvt-unicode-256color", "Shift-Del", "\x1b[3$", DeleteKey},
+    {"rxvt-unicode-256color", "Shift-F12", "\x1b[24$", NONE},
+    {"rxvt-unicode-256color", "Ctrl-Left", "\x1bOd", 0x7300},
+    {"rxvt-unicode-256color", "Ctrl-Up", "\x1bOa", NONE},
+    {"rxvt-unicode-256color", "Ctrl-Shift-F2", "\x1b[12@", 0x5F00},
+    // The Linux console's keypad in application mode: its top row.
+    {"linux", "keypad - (application)", "\x1bOS", KeypadMinusKey},
+    {"linux", "keypad * (application)", "\x1bOR", KeypadStarKey},
+    {"xterm-256color", "F4, the same bytes elsewhere", "\x1bOS", F4Key},
+    // The keypad's digits in application mode are Num Lock's digits.
+    {"xterm-256color", "keypad 7 (application)", "\x1bOw", 0x4737},
     // A digit alone, or an Esc then a digit too late, stays a digit.
     {"tmux-256color", "1", "1", 0x0231},
 };
 
-// Every KeyCode that the bytes give, one per keystroke that yields one.
+// Every KeyCode that the bytes give, one per keystroke that yields one;
+// then the decoder is forced, as the wait time does to a lone Esc.
 std::vector<int> decode(const char* term, const std::string& bytes) {
-    TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-    EXPECT_NE(termkey, nullptr);
-    const KeyDecoding decoding = key_decoding_for(term);
-    termkey_push_bytes(termkey, bytes.data(), bytes.size());
+    TerminalInput input = terminal_input_for(term);
+    input_push(input, bytes.data(), bytes.size());
     std::vector<int> codes;
-    TermKeyKey key;
-    // Forcing the decode is what the wait time does to a lone Esc.
-    while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY) {
-        const int code = key_code_of(termkey, key, decoding);
-        if (code != NoKeystroke) codes.push_back(code);
+    InputEvent event;
+    while (input_next(input, true, &event) == InputResult::event) {
+        if (event.kind == InputKind::key) codes.push_back(event.key_code);
     }
-    termkey_destroy(termkey);
+    return codes;
+}
+
+// The same bytes read one at a time, decoded after each without forcing.
+std::vector<int> decode_byte_by_byte(const char* term, const std::string& bytes) {
+    TerminalInput input = terminal_input_for(term);
+    std::vector<int> codes;
+    InputEvent event;
+    for (const char byte : bytes) {
+        input_push(input, &byte, 1);
+        while (input_next(input, false, &event) == InputResult::event) {
+            if (event.kind == InputKind::key) codes.push_back(event.key_code);
+        }
+    }
+    while (input_next(input, true, &event) == InputResult::event) {
+        if (event.kind == InputKind::key) codes.push_back(event.key_code);
+    }
     return codes;
 }
 
@@ -338,6 +406,8 @@ TEST(KeyDecoder, WhatEachTerminalSendsGivesThePcKeyCode) {
         const std::vector<int> expected =
             sent.key_code == NONE ? std::vector<int>{} : std::vector<int>{sent.key_code};
         EXPECT_EQ(decode(sent.term, sent.bytes), expected) << sent.term << ": " << sent.name;
+        EXPECT_EQ(decode_byte_by_byte(sent.term, sent.bytes), expected)
+            << sent.term << ": " << sent.name << " (split)";
     }
 }
 
@@ -346,13 +416,12 @@ TEST(KeyDecoder, KeysTypedAheadComeOneByOne) {
               (std::vector<int>{PgDnKey, PgDnKey, 0x1071, UpKey}));
 }
 
-TEST(KeyDecoder, FunctionKeyNumberingComesFromTerminfo) {
-    EXPECT_EQ(key_decoding_for("xterm-256color").numbering, FunctionKeyNumbering::xterm);
-    EXPECT_EQ(key_decoding_for("tmux-256color").numbering, FunctionKeyNumbering::xterm);
-    EXPECT_EQ(key_decoding_for("linux").numbering, FunctionKeyNumbering::vt220);
-    EXPECT_TRUE(key_decoding_for("linux").linux_console);
-    EXPECT_EQ(key_decoding_for("rxvt").numbering, FunctionKeyNumbering::vt220);
-    EXPECT_EQ(key_decoding_for("no-such-terminal").numbering, FunctionKeyNumbering::vt220);
+TEST(KeyDecoder, OnlyTheLinuxConsoleReadsItsKeypadRows) {
+    EXPECT_TRUE(terminal_input_for("linux").linux_console);
+    for (const char* term : {"xterm-256color", "tmux-256color", "rxvt", "linux-16color", "dumb", ""}) {
+        EXPECT_FALSE(terminal_input_for(term).linux_console) << term;
+    }
+    EXPECT_FALSE(terminal_input_for(nullptr).linux_console);
 }
 
 TEST(KeyDecoder, UnknownSequencesAreNoKeystrokes) {
@@ -361,123 +430,107 @@ TEST(KeyDecoder, UnknownSequencesAreNoKeystrokes) {
     EXPECT_EQ(decode("xterm-256color", "\x1b[99z"), std::vector<int>{});
 }
 
-// --- What the terminal sends, filtered before libtermkey sees it ------------
+TEST(KeyDecoder, ALoneEscWaitsForTheRestOfASequence) {
+    TerminalInput input = terminal_input_for("xterm-256color");
+    InputEvent event;
+    input_push(input, "\x1b", 1);
+    EXPECT_EQ(input_next(input, false, &event), InputResult::partial);
+    // The rest arrives before the wait is over: Down, not Esc.
+    input_push(input, "[B", 2);
+    ASSERT_EQ(input_next(input, false, &event), InputResult::event);
+    EXPECT_EQ(event.key_code, DownKey);
+    // An Esc with nothing after it: Esc once the wait is over.
+    input_push(input, "\x1b", 1);
+    EXPECT_EQ(input_next(input, false, &event), InputResult::partial);
+    ASSERT_EQ(input_next(input, true, &event), InputResult::event);
+    EXPECT_EQ(event.key_code, EscKey);
+    EXPECT_EQ(input_next(input, false, &event), InputResult::empty);
+}
 
-TEST(InputFilter, CutsCsiSequencesWithIntermediateBytesShort) {
+TEST(KeyDecoder, APasteOfAHundredThousandKeysComesWhole) {
+    std::string paste;
+    for (int i = 0; i < 100'000; ++i) paste += i % 10 == 9 ? "\x1b[B" : "q";
+    TerminalInput input = terminal_input_for("xterm-256color");
+    int letters = 0, downs = 0, others = 0;
+    InputEvent event;
+    for (std::size_t at = 0; at < paste.size(); at += 256) {
+        const std::size_t length = paste.size() - at < 256 ? paste.size() - at : 256;
+        input_push(input, paste.data() + at, length);
+        while (input_next(input, false, &event) == InputResult::event) {
+            (event.key_code == 0x1071 ? letters : event.key_code == DownKey ? downs : others) += 1;
+        }
+    }
+    EXPECT_EQ(letters, 90'000);
+    EXPECT_EQ(downs, 10'000);
+    EXPECT_EQ(others, 0);
+}
+
+// --- Malformed and odd sequences: no keystroke from them, the keys after them arrive
+
+TEST(KeyDecoder, MalformedSequencesGiveNoKeyAndTheKeysAfterThemArrive) {
     struct Case {
         std::string sent;
-        std::string kept;
+        std::vector<int> keys;
     };
+    // The sequences that the key library used before read outside its
+    // tables on, each followed by keys.
     const Case cases[] = {
-        {"\x1b[15~\x1bOPa", "\x1b[15~\x1bOPa"},  // keys pass untouched
-        {"\x1b[1;5A\x1b[[A", "\x1b[1;5A\x1b[[A"},
-        {"\x1b[$P", "\x1b[z"},  // made an unknown sequence, the rest dropped
-        {"\x1b[1;5 Px", "\x1b[1;5zx"},
-        {"\x1b[?2026;2$y\x1b[A", "\x1b[?2026;2z\x1b[A"},
-        {"\x1b[1$\x1b[Bx", "\x1b[1zBx"},  // to its end at "[", as libtermkey reads it
-        {"\x1b[\xdd-B~", "\x1b[\xddz~"},  // high bytes belong to the sequence too
-        {"\x9b$B~", "\x9bz~"},            // and so does the one-byte CSI
+        {"\x1b[15~\x1bOPa", {F5Key, F1Key, LetterAKey}},  // keys pass untouched
+        {"\x1b[1;5A\x1b[[A", {F1Key}},                    // Ctrl-Up is discarded
+        {"\x1b[$P", {}},
+        {"\x1b[1;5 Px", {0x2D78}},
+        {"\x1b[?2026;2$y\x1b[A", {UpKey}},
+        {"\x1b[1$\x1b[Bx", {DownKey, 0x2D78}},         // cut short at the Esc, which starts a key
+        {"\x1b[\xdd-B~", {MinusKey, 0x3042, 0x297E}},  // a high byte ends it; DDh is meta Alt-]
+        {"\x9b$B~", {0x297E}},
         {"$P \x1b"
          "O$P",
-         "$P \x1bO$P"},  // outside a CSI sequence nothing changes
-        // CSI u without a first number: libtermkey reads memory it never set.
-        {"\x1b[;u\x1b[B", "\x1b[;z\x1b[B"},
-        {"\x1b[u", "\x1b[z"},
-        {"\x1b[;5u", "\x1b[;5z"},
-        {"\x1b[97;5u\x1b[0u", "\x1b[97;5u\x1b[0u"},  // with one it is a key
-        // CSI ~ without a first number: libtermkey takes its key from memory
-        // it never set, and after a CSI 27 (left there) reads a character too.
+         {0x0524, 0x1950, SpaceKey, 0x1800, 0x0524,
+          0x1950}},                    // outside a sequence: characters (Esc O before $ is Alt-O)
+        {"\x1b[;u\x1b[B", {DownKey}},  // CSI u without a first number
+        {"\x1b[u", {}},
+        {"\x1b[;5u", {}},
+        {"\x1b[97;5u\x1b[0u", {CtrlAKey}},
         {"\x1b[6~\x9b"
          "27]\x9b~\x1b[6~",
-         "\x1b[6~\x9b"
-         "27]\x9bz\x1b[6~"},
-        {"\x1b[~", "\x1b[z"},
-        {"\x1b[?~\x1b[;5~", "\x1b[?z\x1b[;5z"},
-        {"\x1b[?1~\x1b[0~", "\x1b[?1~\x1b[0~"},  // with one it passes
-        // Nine digits in a number pass, ten are cut short, in any number.
-        {"\x1b[123456789~", "\x1b[123456789~"},
-        {"\x1b[1234567890~", "\x1b[123456789z"},
-        {"\x1b[1;123456789A", "\x1b[1;123456789A"},
-        {"\x1b[1;1234567890Ax", "\x1b[1;123456789zx"},
-        {"\x1b[123456789;123456789;5u", "\x1b[123456789;123456789;5u"},
-        // After a control string's ST a one-byte CSI starts a sequence, even
-        // where a UTF-8 character had begun in the string; outside a string
-        // 9Ch and 9Bh are that character's bytes.
-        {"\x9d\xf1\x9c\x9b\"P", "\x9d\xf1\x9c\x9bz"},
-        {"\x90\xf3\x9c\x9b$Ex", "\x90\xf3\x9c\x9bzx"},
-        {"\x1b]\xf1\x1b\\\x9b$E", "\x1b]\xf1\x1b\\\x9bz"},
+         {PgDnKey, PgDnKey}},  // CSI ~ without a number; CSI 27 ] nothing
+        {"\x1b[~", {}},
+        {"\x1b[?~\x1b[;5~", {}},
+        {"\x1b[?1~\x1b[0~", {}},
+        // Nine digits in a number and more.
+        {"\x1b[123456789~", {}},
+        {"\x1b[1234567890~", {}},
+        {"\x1b[1;123456789A", {}},  // the modifier's low bits say Ctrl: Ctrl-Up, discarded
+        {"\x1b[1;1234567890Ax", {0x2D78}},
+        {"\x1b[123456789;123456789;5u", {}},
+        // Control strings end at ST (9Ch, Esc \), and a one-byte CSI after one starts a sequence.
+        {"\x9d\xf1\x9c\x9b\"P", {}},
+        {"\x90\xf3\x9c\x9b$Ex", {0x2D78}},
+        {"\x1b]\xf1\x1b\\\x9b$E", {}},
         {"\x1bP0\x9b"
          "1\x9c\x9b;u",
-         "\x1bP0\x9b"
-         "1\x9c\x9b;z"},
-        {"\xf1\x9c\x9b$E", "\xf1\x9c\x9b$E"},
-        // Esc [ < is xterm's mouse key, after which libtermkey takes three
-        // bytes: an unknown sequence, the report dropped to its final byte.
-        {std::string("\x1b[<\0\0\0\x1b[$B", 10), "\x1b[z$B"},
-        {"\x1b[<0;10;20Mx", "\x1b[zx"},
-        {"\x1b[1<A", "\x1b[1<A"},
+         {}},
+        {"\xf1\x9c\x9b$E", {0x1000}},  // F1h starts no character here: meta Alt-q, then a CSI
+        // xterm's mouse reports are no keys (the program never asks for them).
+        {std::string("\x1b[<\0\0\0\x1b[$B", 10), {SpaceKey, SpaceKey, SpaceKey}},
+        {"\x1b[<0;10;20Mx", {0x2D78}},
+        {"\x1b[1<A", {UpKey}},
         // CSI 27 ; modifiers ; character ~ without its character.
-        {"\x1b[27;5;97~\x1b[27;5;97;1~", "\x1b[27;5;97~\x1b[27;5;97;1~"},
-        {"\x1b[27~\x1b[27;5~\x1b[27;5;~", "\x1b[27z\x1b[27;5z\x1b[27;5;z"},
+        {"\x1b[27;5;97~\x1b[27;5;97;1~", {CtrlAKey, CtrlAKey}},
+        {"\x1b[27~\x1b[27;5~\x1b[27;5;~", {}},
         {"\x1b[27;5;;97~\x9b"
          "27\x9b~",
-         "\x1b[27;5;;97z\x9b"
-         "27\x9bz"},
-        {"\x1b[26~\x1b[28~\x1b[127~", "\x1b[26~\x1b[28~\x1b[127~"},
+         {}},
+        {"\x1b[26~\x1b[28~\x1b[127~", {0x5700, 0x5800}},
+        // A control string that never ends is never keys, even forced.
+        {"\x1b]4;1;rgb:aa", {}},
+        {"\x1bPq#0;2;0;0;0", {}},
+        // An over-long sequence is dropped whole.
+        {"\x1b[" + std::string(100, '1') + "~x", {0x2D78}},
     };
     for (const Case& c : cases) {
-        InputFilter filter{};
-        std::string bytes = c.sent;
-        bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
-        EXPECT_EQ(bytes, c.kept) << testing::PrintToString(c.sent);
-        // The same bytes in reads of one byte each give the same.
-        InputFilter split{};
-        std::string one_by_one;
-        for (char byte : c.sent) {
-            if (filter_terminal_input(split, &byte, 1) == 1) one_by_one += byte;
-        }
-        EXPECT_EQ(one_by_one, c.kept) << testing::PrintToString(c.sent);
-    }
-}
-
-TEST(InputFilter, TheSequenceThatCrashedTheDecoderIsDroppedAndKeysAfterItArrive) {
-    TermKey* termkey = termkey_new_abstract("xterm-256color", TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-    ASSERT_NE(termkey, nullptr);
-    InputFilter filter{};
-    std::string bytes = "\x1b[$P\x1b[6~";
-    bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
-    termkey_push_bytes(termkey, bytes.data(), bytes.size());
-    const KeyDecoding decoding = key_decoding_for("xterm-256color");
-    std::vector<int> codes;
-    TermKeyKey key;
-    while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY)
-        codes.push_back(key_code_of(termkey, key, decoding));
-    termkey_destroy(termkey);
-    EXPECT_EQ(codes, (std::vector<int>{NoKeystroke, PgDnKey}));  // no keystroke, then PgDn as sent
-}
-
-TEST(InputFilter, MalformedSequencesThatLibtermkeyDecodesHalfwayGiveNoKeystroke) {
-    // CSI = E leaves the key's type unset, CSI ; u gives a symbol never set
-    // (the filter keeps the latter from libtermkey, as the device does).
-    for (const char* term : {"linux", "tmux-256color", "xterm-256color"}) {
-        for (const std::string& sent :
-             {std::string("\x1b[=E"), std::string("\x1b[;u"), std::string("\x1b[27]\x1b[~")}) {
-            SCOPED_TRACE(std::string(term) + " " + testing::PrintToString(sent));
-            TermKey* termkey = termkey_new_abstract(term, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-            ASSERT_NE(termkey, nullptr);
-            const KeyDecoding decoding = key_decoding_for(term);
-            InputFilter filter{};
-            std::string bytes = sent;
-            bytes.resize(filter_terminal_input(filter, bytes.data(), bytes.size()));
-            termkey_push_bytes(termkey, bytes.data(), bytes.size());
-            TermKeyKey key;
-            clear_decoded_key(key);
-            while (termkey_getkey_force(termkey, &key) == TERMKEY_RES_KEY) {
-                const int code = key_code_of(termkey, key, decoding);
-                EXPECT_TRUE(code == NoKeystroke || code == KeyWithoutPcCode) << code;
-                clear_decoded_key(key);
-            }
-            termkey_destroy(termkey);
-        }
+        EXPECT_EQ(decode("xterm-256color", c.sent), c.keys) << testing::PrintToString(c.sent);
+        EXPECT_EQ(decode_byte_by_byte("xterm-256color", c.sent), c.keys)
+            << testing::PrintToString(c.sent) << " (split)";
     }
 }

@@ -361,59 +361,77 @@ std::vector<ScreenFrame> effect_frames(int effect, const ScreenFrame& old_pictur
     return frames;
 }
 
-TEST(Renderer, EveryFrameOfEveryEffectReplaysExactly) {
-    struct Setting {
-        ColourMode colours;
-        int columns, rows;
-        bool repeat;
-        bool homes_column_on_insert_line;
-    };
-    const Setting settings[] = {
-        {ColourMode::truecolor, 80, 25, false, false}, {ColourMode::truecolor, 80, 25, true, false},
-        {ColourMode::ansi16, 101, 31, true, false},    {ColourMode::xterm256, 120, 25, false, false},
-        {ColourMode::truecolor, 80, 40, true, false},  {ColourMode::ansi16, 100, 25, false, true},
-    };
+// The terminals every effect is replayed in.
+struct EffectSetting {
+    ColourMode colours;
+    int columns, rows;
+    bool repeat;
+    bool homes_column_on_insert_line;
+};
+const EffectSetting EffectSettings[] = {
+    {ColourMode::truecolor, 80, 25, false, false}, {ColourMode::truecolor, 80, 25, true, false},
+    {ColourMode::ansi16, 101, 31, true, false},    {ColourMode::xterm256, 120, 25, false, false},
+    {ColourMode::truecolor, 80, 40, true, false},  {ColourMode::ansi16, 100, 25, false, true},
+};
+
+std::string setting_name(const EffectSetting& setting) {
+    return layout_name({setting.colours, setting.columns, setting.rows}) +
+           (setting.repeat ? " with REP" : "") +
+           (setting.homes_column_on_insert_line ? " homing the column on IL" : "");
+}
+
+// Every effect from one picture to another, in each terminal setting: the
+// terminal shows every frame the program showed. One test an effect and a
+// setting, so that they run apart and side by side (under memcheck too).
+class EveryFrameOfTheEffect : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
+    const int effect = std::get<0>(GetParam());
+    const EffectSetting& setting = EffectSettings[std::get<1>(GetParam())];
     const ScreenFrame pictures[] = {random_frame(3), banded_frame(4), banded_frame(5)};
-    for (const Setting& setting : settings) {
-        for (int effect = 0; effect < 11; ++effect) {
-            for (int k = 0; k < 3; ++k) {
-                const ScreenFrame& old_picture = pictures[k];
-                const ScreenFrame& picture = pictures[(k + 1) % 3];
-                SCOPED_TRACE(layout_name({setting.colours, setting.columns, setting.rows}) +
-                             (setting.repeat ? " with REP" : "") +
-                             (setting.homes_column_on_insert_line ? " homing the column on IL" : "") +
-                             ", effect " + std::to_string(effect) + ", pictures " + std::to_string(k));
-                const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
-                EmulatedTerminal* terminal =
-                    open_terminal(setting.colours, setting.columns, setting.rows, setting.repeat,
-                                  setting.homes_column_on_insert_line);
-                ScreenFrame shown = old_picture;
-                shown.cursor_visible = false;
-                show(*terminal, shown);
-                std::string sent;
-                for (std::size_t f = 0; f < frames.size(); ++f) {
-                    show(*terminal, frames[f]);
-                    sent += terminal->last_bytes;
-                    const std::string wrong = difference(*terminal, frames[f]);
-                    ASSERT_EQ(wrong, "") << "frame " << f;
-                }
-                EXPECT_EQ(difference(*terminal, picture), "");
-                // The pushed-out picture of scattered cells is moved by the
-                // terminal, not painted again.
-                if (effect == 2 && k == 0) {
-                    EXPECT_NE(sent.find("\x1b[P"), std::string::npos);
-                }
-                if (effect == 3 && k == 0) {
-                    EXPECT_NE(sent.find("\x1b[L"), std::string::npos);
-                }
-                if (setting.repeat && k > 0 && effect == 6) {
-                    EXPECT_NE(sent.find('b'), std::string::npos);
-                }
-                close_terminal(terminal);
-            }
+    for (int k = 0; k < 3; ++k) {
+        const ScreenFrame& old_picture = pictures[k];
+        const ScreenFrame& picture = pictures[(k + 1) % 3];
+        SCOPED_TRACE("pictures " + std::to_string(k));
+        const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
+        EmulatedTerminal* terminal = open_terminal(setting.colours, setting.columns, setting.rows,
+                                                   setting.repeat, setting.homes_column_on_insert_line);
+        ScreenFrame shown = old_picture;
+        shown.cursor_visible = false;
+        show(*terminal, shown);
+        std::string sent;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            show(*terminal, frames[f]);
+            sent += terminal->last_bytes;
+            const std::string wrong = difference(*terminal, frames[f]);
+            ASSERT_EQ(wrong, "") << "frame " << f;
         }
+        EXPECT_EQ(difference(*terminal, picture), "");
+        // The pushed-out picture of scattered cells is moved by the
+        // terminal, not painted again.
+        if (effect == 2 && k == 0) {
+            EXPECT_NE(sent.find("\x1b[P"), std::string::npos);
+        }
+        if (effect == 3 && k == 0) {
+            EXPECT_NE(sent.find("\x1b[L"), std::string::npos);
+        }
+        if (setting.repeat && k > 0 && effect == 6) {
+            EXPECT_NE(sent.find('b'), std::string::npos);
+        }
+        close_terminal(terminal);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderer, EveryFrameOfTheEffect,
+                         ::testing::Combine(::testing::Range(0, EffectCount),
+                                            ::testing::Range(0, static_cast<int>(std::size(EffectSettings)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& test) {
+                             std::string name = "effect_" + std::to_string(std::get<0>(test.param)) + "_" +
+                                                setting_name(EffectSettings[std::get<1>(test.param)]);
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 TEST(Renderer, RepeatsOnlyForTerminalTypesWithRep) {
     struct Case {

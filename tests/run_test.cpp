@@ -11,6 +11,7 @@
 #include "korvex_version.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "run/command_line.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
@@ -380,13 +381,40 @@ TEST(CommandLine, OptionsAndUsageErrors) {
          "",
          "korvex: unknown option $'--bogus\\033]0;owned\\a\\n\\377'\n"},
         {{"--colors=blue"}, 2, "", "korvex: the colours must be"},
-        {{"--deck="}, 2, "", "korvex: the option needs a deck file: '--deck='"},
+        {{"--deck="}, 2, "", "korvex: --deck needs a deck file\n"},
         {{"--deck=d.txt", "x"}, 2, "", "korvex: --deck shows the deck's documents: give it no PATTERN"},
         {{"--watch"}, 2, "", "korvex: --watch needs a PATTERN or --deck"},
         {{"--deck=/no/such/deck.txt"}, 2, "", "korvex: /no/such/deck.txt: cannot be read: No such file"},
         {{"--seed=7", "--", "-nothing-here"}, 4, "\n\n\r\aError", ""},
+        // A value as the next word, a short form, a long name cut short.
+        {{"--seed", "7", "nothing-here"}, 4, "\n\n\r\aError", ""},
+        {{"-s7", "nothing-here"}, 4, "\n\n\r\aError", ""},
+        {{"-s", "7", "nothing-here"}, 4, "\n\n\r\aError", ""},
+        {{"--colors", "blue"},
+         2,
+         "",
+         "korvex: the colours must be auto, truecolor, 256 or 16: '--colors blue'\n"},
+        {{"-s", "65536"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '-s 65536'\n"},
+        {{"--se=x"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--se=x'\n"},
+        // Options after patterns are options; after "--" everything is a pattern.
+        {{"nothing-here", "--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"nothing-here", "--", "--seed=x"}, 4, "\n\n\r\aError", ""},
+        {{"-", "--seed=7"}, 4, "\n\n\r\aError", ""},
+        // Each kind of error names the option and says what is wrong.
+        {{"--record="},
+         2,
+         "",
+         "korvex: --record needs a file name\nTry 'korvex --help' for more information.\n"},
+        {{"--record"}, 2, "", "korvex: --record needs a file name\n"},
+        {{"--html="}, 2, "", "korvex: --html needs a file name\n"},
+        {{"--seed"}, 2, "", "korvex: --seed needs a number from 0 to 65535\n"},
+        {{"-s"}, 2, "", "korvex: -s needs a number from 0 to 65535\n"},
+        {{"-x"}, 2, "", "korvex: unknown option '-x'\n"},
+        {{"-Vx"}, 2, "", "korvex: unknown option '-x'\n"},
+        {{"--h"}, 2, "", "korvex: ambiguous option (--help, --html, --hold): '--h'\n"},
+        {{"--help=1"}, 2, "", "korvex: --help takes no value: '--help=1'\n"},
         {{"--title=A show"}, 2, "", "korvex: --title goes with --html\n"},
-        {{"--html=x.html", "--title="}, 2, "", "korvex: the option needs a text: '--title='\n"},
+        {{"--html=x.html", "--title="}, 2, "", "korvex: --title needs a text\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -395,5 +423,27 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         EXPECT_EQ(result.exit_code, c.exit_code);
         EXPECT_EQ(result.out.rfind(c.out_start, 0), 0u) << result.out;
         EXPECT_EQ(result.err.rfind(c.err_start, 0), 0u) << result.err;
+    }
+}
+
+// Options stand anywhere among the patterns whatever the environment says:
+// POSIXLY_CORRECT must not turn a later option into a pattern.
+TEST(CommandLine, OptionsAfterPatternsWhateverPosixlyCorrectSays) {
+    setenv("POSIXLY_CORRECT", "1", 1);
+    script_reset();
+    const RunResult result = run_korvex({"nothing-here", "--seed=x"});
+    unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err.rfind("korvex: the seed must be", 0), 0u) << result.err;
+}
+
+// The help lists every option the command line reads, with its short form:
+// bash completion offers only what --help lists.
+TEST(CommandLine, HelpListsEveryOption) {
+    const std::string help = UsageText;
+    for (const OptionRow& row : KorvexOptions) {
+        const std::string listed = (row.letter != 0 ? std::string("  -") + row.letter + ", --" : "      --") +
+                                   row.name + (row.value != nullptr ? "=" : " ");
+        EXPECT_NE(help.find("\n" + listed), std::string::npos) << listed;
     }
 }

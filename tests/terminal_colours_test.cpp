@@ -238,30 +238,3 @@ TEST(TerminalColours, EverySixteenColourModeColourHasItsAnsiNumber) {
         EXPECT_EQ(background, "\x1b[" + std::to_string(c.background_sgr) + "m");
     }
 }
-
-TEST(TerminalColours, WhatTheTerminalsRepliesSay) {
-    struct Case {
-        const char* terminal;
-        std::string replies;
-        TerminalAnswer answer;
-        std::string keys;  // what is left to decode as keys
-    };
-    const std::string da1 = "\x1b[?62;22c";
-    const Case cases[] = {
-        {"xterm, direct colour", "\x1bP1+r524742=382F382F38\x1b\\\x1bP0+r5463\x1b\\" + da1,
-         TerminalAnswer::direct_colour, ""},
-        {"tmux's Tc", "\x1bP0+r524742\x1b\\\x1bP1+r5463\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
-        {"the SGR kept", "\x1bP1$r0;38:2::1:2:3m\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
-        {"the SGR kept, semicolons", "\x1bP1$r0;38;2;1;2;3m\x1b\\" + da1, TerminalAnswer::direct_colour, ""},
-        {"the SGR without its colour", "\x1bP0+r524742\x1b\\\x1bP1$r0m\x1b\\" + da1,
-         TerminalAnswer::no_direct_colour, ""},
-        {"DA1 only (tmux, VTE)", da1, TerminalAnswer::none, ""},
-        {"nothing at all", "", TerminalAnswer::none, ""},
-        {"keys typed around the replies", "a\x1b[?1;2c\x1bOB", TerminalAnswer::none, "a\x1bOB"},
-        {"an unended DCS string", "\x1bP1+r5247", TerminalAnswer::none, "\x1bP1+r5247"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(direct_colour_answer(c.replies), c.answer) << c.terminal;
-        EXPECT_EQ(bytes_besides_answers(c.replies), c.keys) << c.terminal;
-    }
-}

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.hpp"
+#include "transitions/transitions.hpp"
 #include "vga/utf8.hpp"
 
 namespace {
 
-// Each effect's waiting time in milliseconds, by effect number.
-constexpr int WaitingMs[11] = {800, 800, 800, 500, 750, 500, 300, 1100, 260, 500, 500};
 constexpr int Columns = 80, Rows = 25;
 constexpr int SliceMs = 10;  // the reader takes its share this often
 
@@ -34,20 +34,17 @@ double now_s() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The effects the seed chooses, in order, as the program draws them.
-std::vector<int> effect_sequence(unsigned seed, int count) {
+// The effects the seed chooses, in order: the program's own draw.
+std::vector<int> effect_sequence(std::uint16_t seed, int count) {
+    seed_random(seed);
+    previous_effect = 0;
     std::vector<int> effects;
-    unsigned state = seed;
-    int previous = 0;
-    while (static_cast<int>(effects.size()) < count) {
-        state = state * 214013u + 2531011u;
-        const int effect = static_cast<int>(((state >> 16) & 0x7FFF) * 11 / 32768);
-        if (effect == previous) continue;
-        previous = effect;
-        effects.push_back(effect);
-    }
+    while (static_cast<int>(effects.size()) < count) effects.push_back(choose_effect());
     return effects;
 }
+
+// An effect's waiting time in milliseconds, from its pace.
+int waiting_ms(int effect) { return EffectPaces[effect].waits * EffectPaces[effect].wait_ms; }
 
 struct Reader {
     int master;
@@ -205,7 +202,7 @@ int main(int argc, char** argv) {
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     Reader reader{master, new_terminal(), rate * SliceMs / 1000, 0, 0};
 
-    const std::vector<int> effects = effect_sequence(seed, cycles + 1);
+    const std::vector<int> effects = effect_sequence(static_cast<std::uint16_t>(seed), cycles + 1);
     std::printf(
         "KORVEX on a pty read at %ld bytes a second, TERM=xterm-256color, --colors=truecolor --seed=%u\n",
         rate, seed);
@@ -220,7 +217,7 @@ int main(int argc, char** argv) {
         const long bytes_before = reader.bytes_read;
         send(master, "\x1b[18~");  // F7 again: the picture with a transition
         const double pressed = now_s();
-        pump(reader, WaitingMs[effects[k]] / 1000.0 + 3.0);
+        pump(reader, waiting_ms(effects[k]) / 1000.0 + 3.0);
         const CastEvents events = read_cast(cast, first_line);
         const double program_ms =
             events.times.empty() ? 0 : 1000 * (events.times.back() - events.times.front());
@@ -231,8 +228,9 @@ int main(int argc, char** argv) {
         const int differing = differing_cells(reader.vterm, expected);
         vterm_free(expected);
         if (differing > worst_differing) worst_differing = differing;
-        std::printf("  %6d  %10d  %10.1f  %19.1f  %10ld  %d\n", effects[k], WaitingMs[effects[k]], program_ms,
-                    1000 * (reader.last_byte_s - pressed), reader.bytes_read - bytes_before, differing);
+        std::printf("  %6d  %10d  %10.1f  %19.1f  %10ld  %d\n", effects[k], waiting_ms(effects[k]),
+                    program_ms, 1000 * (reader.last_byte_s - pressed), reader.bytes_read - bytes_before,
+                    differing);
         std::fflush(stdout);
     }
     send(master, "\x1b");  // Esc ends the show

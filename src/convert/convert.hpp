@@ -78,7 +78,10 @@ enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, none };
 bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& report);
 int sauce_width(const SauceRecord& sauce);
 bool sauce_ice(const SauceRecord& sauce);
-void append_sauce(std::string& out, std::uint32_t file_size, bool ice);
+void append_sauce(std::string& out, std::uint32_t file_size, bool ice);    // an 80 x 25 .ANS
+void append_binary_text_sauce(std::string& out, std::uint32_t file_size);  // an 80-column .BIN
+// Whether a reader would take the file's last 128 bytes for a SAUCE record.
+bool ends_like_sauce(std::span<const std::uint8_t> file);
 
 // art_encoding.cpp
 ArtEncoding detect_art_encoding(std::span<const std::uint8_t> content, const SauceRecord& sauce);

@@ -10,38 +10,15 @@
 #include <cstring>
 
 #include "convert/convert.hpp"
+#include "convert/convert_options.hpp"
 #include "host/host.hpp"
 #include "io/io.hpp"
+#include "korvex_version.hpp"
 #include "vga/cp437.hpp"
 
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-
-constexpr const char* Usage =
-    "Usage: korvex-convert [OPTION]... IN OUT\n"
-    "       korvex-convert [OPTION]... DECKFILE OUTDIR\n"
-    "       korvex-convert --info FILE\n"
-    "Make KORVEX screen images (.DEB) from art (.ANS .ASC .NFO .DIZ .TXT .BIN .XB),\n"
-    "art (.ANS .BIN .TXT) from screen images, text documents (.DET) from UTF-8 text\n"
-    "(.txt .md), and a whole presentation from a deck file. OUT - is standard\n"
-    "output (not a terminal): a .DEB from art, a .DET from .md, .ANS from a .DEB.\n"
-    "\n"
-    "  --row=N           the screen starts at the picture's row N (default 1)\n"
-    "  --col=N           the screen starts at the picture's column N (default 1)\n"
-    "  --split           one screen image for every 25 rows and 80 columns: OUT01.DEB,\n"
-    "                    OUT02.DEB, ... (the first 25 rows left to right, then the next)\n"
-    "  --encoding=E      read ANSI art as cp437 or utf-8 (default: UTF-8 when its bytes\n"
-    "                    are UTF-8 with characters beyond ASCII and SAUCE names no font)\n"
-    "  --window=R,W,T,L  the text window: rows, width, top row, left column (15,60,5,11)\n"
-    "  --attr=N          the text's attribute, decimal or 0xNN (default 0x1F)\n"
-    "  --bright          bright backgrounds instead of blinking\n"
-    "  --no-wrap         keep the text's lines as they are\n"
-    "  --to=KIND         what OUT - gets: deb, det, ans, bin or txt\n"
-    "  --replace         remove the .DEB and .DET files in OUTDIR the deck does not write\n"
-    "  --info            show what an art file holds\n"
-    "  -h, --help        show this text\n"
-    "  -V, --version     show the version\n";
 
 // The options of one run.
 struct Options {
@@ -76,10 +53,6 @@ static void fail(const std::string& file, const std::string& reason) {
 static void print_warnings(const std::string& file, const Report& report) {
     for (const std::string& warning : report.warnings)
         std::fprintf(stderr, "korvex-convert: %s: warning: %s\n", shown(file).c_str(), warning.c_str());
-}
-
-static bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
 }
 
 static std::span<const std::uint8_t> as_bytes(const std::string& bytes) {
@@ -280,59 +253,69 @@ static FileKind stdout_kind(const Options& o, FileKind in_kind) {
     return FileKind::deb;
 }
 
-static int usage_error(const std::string& message) {
-    std::fprintf(stderr, "korvex-convert: %s\nTry 'korvex-convert --help'.\n", message.c_str());
-    return ExitUsage;
-}
+static int usage_error(const std::string& message) { return usage_error("korvex-convert", message); }
 
 int convert_main(int argc, char** argv) {
     Options o;
-    bool options_end = false;
-    for (int n = 1; n < argc; ++n) {
-        const std::string_view a = argv[n];
+    OptionPass pass;
+    begin_options(pass, "korvex-convert", ConvertOptions, argc, argv);
+    for (int got; (got = next_option(pass)) != OptionsDone;) {
+        const char* value = pass.value;
         std::string error;
-        if (options_end || a.size() < 2 || a[0] != '-') {
-            o.files.emplace_back(a);
-        } else if (a == "--") {
-            options_end = true;
-        } else if (a == "-h" || a == "--help") {
-            std::fputs(Usage, stdout);
+        switch (got) {
+        case OptionError:
+            return ExitUsage;
+        case OptionArgument:
+            o.files.emplace_back(value);
+            break;
+        case HelpOption:
+            std::fputs(ConvertUsage, stdout);
             return ExitOk;
-        } else if (a == "-V" || a == "--version") {
-            std::puts("korvex-convert 1.1");
+        case VersionOption:
+            std::printf("korvex-convert %s\n", KorvexVersion);
             return ExitOk;
-        } else if (starts_with(a, "--window=")) {
-            if (!parse_window(a.substr(9), o.layout, error)) return usage_error(error);
+        case WindowOption:
+            if (!parse_window(value, o.layout, error)) return usage_error(error);
             o.window_given = true;
-        } else if (starts_with(a, "--attr=")) {
-            if (!parse_attribute(a.substr(7), o.layout.attribute, error)) return usage_error(error);
-        } else if (a == "--bright") {
+            break;
+        case AttrOption:
+            if (!parse_attribute(value, o.layout.attribute, error)) return usage_error(error);
+            break;
+        case BrightOption:
             o.layout.bright = o.bright_given = true;
-        } else if (a == "--no-wrap") {
+            break;
+        case NoWrapOption:
             o.layout.wrap = false;
-        } else if (starts_with(a, "--row=")) {
-            o.row = parse_position(a.substr(6), PictureRowLimit);
+            break;
+        case RowOption:
+            o.row = parse_position(value, PictureRowLimit);
             if (o.row == 0) return usage_error("--row takes the picture's first row shown, 1 or more");
-        } else if (starts_with(a, "--col=")) {
-            o.column = parse_position(a.substr(6), PictureWidthLimit);
+            break;
+        case ColOption:
+            o.column = parse_position(value, PictureWidthLimit);
             if (o.column == 0) return usage_error("--col takes the picture's first column shown, 1 or more");
-        } else if (starts_with(a, "--encoding=")) {
-            if (!parse_encoding(a.substr(11), o.encoding, error)) return usage_error(error);
-        } else if (a == "--split") {
+            break;
+        case EncodingOption:
+            if (!parse_encoding(value, o.encoding, error)) return usage_error(error);
+            break;
+        case SplitOption:
             o.split = true;
-        } else if (a == "--info") {
+            break;
+        case InfoOption:
             o.info = true;
-        } else if (a == "--replace") {
+            break;
+        case ReplaceOption:
             o.replace = true;
-        } else if (starts_with(a, "--to=")) {
-            o.to = kind_of("x." + std::string(a.substr(5)));
-            if (o.to != FileKind::deb && o.to != FileKind::det && o.to != FileKind::ansi &&
-                o.to != FileKind::bin && o.to != FileKind::txt)
+            break;
+        case ToOption: {
+            const std::string named = "x." + std::string(value);
+            o.to = kind_of(named);
+            if ((o.to != FileKind::deb && o.to != FileKind::det && o.to != FileKind::ansi &&
+                 o.to != FileKind::bin && o.to != FileKind::txt) ||
+                (o.to == FileKind::ansi && extension_of(named) != "ans"))
                 return usage_error("--to takes deb, det, ans, bin or txt");
-            if (extension_of("x." + std::string(a.substr(5))) != "ans" && o.to == FileKind::ansi)
-                return usage_error("--to takes deb, det, ans, bin or txt");
-        } else {
-            return usage_error("unknown option " + shown(std::string(a)));
+            break;
+        }
         }
     }
     if (o.info) {

@@ -32,9 +32,8 @@ static std::string field(std::span<const std::uint8_t> b, std::size_t at, std::s
 bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& report) {
     sauce = SauceRecord{};
     sauce.content_size = file.size();
-    if (file.size() < SauceBytes) return true;
+    if (!ends_like_sauce(file)) return true;
     const auto record = file.subspan(file.size() - SauceBytes);
-    if (std::memcmp(record.data(), "SAUCE", 5) != 0) return true;
     const std::size_t record_at = file.size() - SauceBytes;
     sauce.present = true;
     sauce.title = field(record, 7, 35);
@@ -108,9 +107,10 @@ static void put_word(std::string& out, std::uint32_t value, int bytes) {
     for (int n = 0; n < bytes; ++n) out += static_cast<char>((value >> (8 * n)) & 0xFF);
 }
 
-// The end-of-file byte, then the record: a character picture, ANSi, 80
-// columns, 25 lines, the iCE flag as asked, today's date.
-void append_sauce(std::string& out, std::uint32_t file_size, bool ice) {
+// The end-of-file byte, then a record of an 80 x 25 picture of the given
+// data and file type, the iCE flag as asked, today's date.
+static void append_record(std::string& out, std::uint32_t file_size, std::uint8_t data_type,
+                          std::uint8_t file_type, bool ice) {
     char date[9] = "19800101";
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -122,14 +122,28 @@ void append_sauce(std::string& out, std::uint32_t file_size, bool ice) {
     put_field(out, "", 20);  // group
     put_field(out, date, 8);
     put_word(out, file_size, 4);
-    out += static_cast<char>(DataCharacter);
-    out += static_cast<char>(1);  // ANSi
-    put_word(out, ScreenColumns, 2);
-    put_word(out, ScreenRows, 2);
+    out += static_cast<char>(data_type);
+    out += static_cast<char>(file_type);
+    // The width and height of a character picture; BinaryText gives its
+    // width in the file type instead.
+    put_word(out, data_type == DataCharacter ? ScreenColumns : 0, 2);
+    put_word(out, data_type == DataCharacter ? ScreenRows : 0, 2);
     put_word(out, 0, 2);
     put_word(out, 0, 2);
     out += static_cast<char>(0);            // no comment lines
     out += static_cast<char>(ice ? 1 : 0);  // flags: iCE colours
     std::string font(22, '\0');
     out += font;
+}
+
+void append_sauce(std::string& out, std::uint32_t file_size, bool ice) {
+    append_record(out, file_size, DataCharacter, 1, ice);  // ANSi
+}
+
+void append_binary_text_sauce(std::string& out, std::uint32_t file_size) {
+    append_record(out, file_size, DataBinaryText, ScreenColumns / 2, false);
+}
+
+bool ends_like_sauce(std::span<const std::uint8_t> file) {
+    return file.size() >= SauceBytes && std::memcmp(file.data() + file.size() - SauceBytes, "SAUCE", 5) == 0;
 }

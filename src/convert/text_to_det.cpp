@@ -40,8 +40,9 @@ bool parse_window(std::string_view text, DetLayout& layout, std::string& error) 
         text.remove_prefix(n < 3 ? comma + 1 : comma);
     }
     const int rows = numbers[0], width = numbers[1], top = numbers[2], left = numbers[3];
-    if (rows < 1 || width < 5 || top < 1 || left < 1 || left + width - 1 > ScreenColumns ||
-        top + rows > ScreenRows) {
+    // Compared so that no sum can overflow: left and top are at least 1 first.
+    if (rows < 1 || width < 5 || top < 1 || left < 1 || width > ScreenColumns + 1 - left ||
+        rows > ScreenRows - top) {
         error = "the window " + std::to_string(rows) + "," + std::to_string(width) + "," +
                 std::to_string(top) + "," + std::to_string(left) +
                 " does not fit: it needs at least 1 row and 5 columns, its columns within 1-80 and "
@@ -110,25 +111,26 @@ static std::string map_line(std::string_view line, std::size_t line_number, bool
 }
 
 // Appends the line cut into pieces of at most `limit` characters, at the
-// last blank before the limit where there is one.
-static void wrap_line(std::string line, std::size_t limit, bool at_blanks, std::vector<std::string>& lines) {
-    while (line.size() > limit) {
+// last blank before the limit where there is one. The pieces are taken from
+// the front of what is left, never by moving the rest: a megabyte line costs
+// a megabyte.
+static void wrap_line(const std::string& line, std::size_t limit, bool at_blanks,
+                      std::vector<std::string>& lines) {
+    std::string_view rest = line;
+    while (rest.size() > limit) {
         std::size_t cut = limit;
-        std::size_t rest = limit;
         if (at_blanks) {
-            const std::size_t blank = line.rfind(' ', limit);
-            if (blank != std::string::npos && blank > 0 && line.find_first_not_of(' ') < blank) {
+            const std::size_t blank = rest.rfind(' ', limit);
+            if (blank != std::string_view::npos && blank > 0 && rest.find_first_not_of(' ') < blank)
                 cut = blank;
-                rest = blank;
-            }
         }
-        std::string piece = line.substr(0, cut);
-        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-        lines.push_back(piece);
-        const std::size_t next = at_blanks ? line.find_first_not_of(' ', rest) : rest;
-        line.erase(0, next == std::string::npos ? line.size() : next);
+        std::string_view piece = rest.substr(0, cut);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        lines.emplace_back(piece);
+        const std::size_t next = at_blanks ? rest.find_first_not_of(' ', cut) : cut;
+        rest.remove_prefix(next == std::string_view::npos ? rest.size() : next);
     }
-    lines.push_back(line);
+    lines.emplace_back(rest);
 }
 
 bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
@@ -151,7 +153,7 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
             report.warnings.push_back(
                 "line " + std::to_string(line_number) + " is " + std::to_string(mapped.size()) +
                 " characters long; a line read holds 79, the rest goes on the next line");
-        wrap_line(std::move(mapped), limit, layout.wrap, lines);
+        wrap_line(mapped, limit, layout.wrap, lines);
         if (lines.size() > TextLineLimit) {
             report.error = "the text runs past " + std::to_string(TextLineLimit) + " lines (at line " +
                            std::to_string(line_number) + " of the text); a document holds no more";

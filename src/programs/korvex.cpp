@@ -2,6 +2,8 @@
 // carried out by korvex-export, run in its place.
 #include <signal.h>
 
+#include <string>
+
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
 #include "run/program_routes.hpp"
@@ -10,7 +12,8 @@
 int main(int argc, char** argv) {
     if (!reopen_closed_standard_streams()) return ExitUsage;
     if (const int route = find_program_route(argc, argv); route >= 0) {
-        return run_helper_program(ProgramRoutes[route].program, ProgramRoutes[route].option, argv);
+        const std::string option = std::string("--") + KorvexOptions[ProgramRoutes[route].option].name;
+        return run_helper_program(ProgramRoutes[route].program, option.c_str(), argv);
     }
     // A file-size limit stops a recording as a full disk does, not the show.
     signal(SIGXFSZ, SIG_IGN);

@@ -9,10 +9,10 @@
 #include <string>
 
 struct LiveShow {
-    const char* deck;  // --deck's file, or nullptr
-    bool watch;        // --watch
-    bool on_screen;    // watched while shown: saves are followed, unreadable documents kept
-    char** patterns;   // the command line's patterns, when there is no deck
+    const char* deck;       // --deck's file, or nullptr
+    bool watch;             // --watch
+    bool on_screen;         // watched while shown: saves are followed, unreadable documents kept
+    const char** patterns;  // the command line's patterns, when there is no deck
     int pattern_count;
     std::uint16_t seed;  // the transitions' seed, the same for every export written again
 };

@@ -1,24 +1,24 @@
 // The table of routed options, one a line, and the search for them on a
 // command line.
-#include <cstring>
-
 #include "run/program_routes.hpp"
 
+#include <iterator>
+
 const ProgramRoute ProgramRoutes[] = {
-    {"--png=", "korvex-export"},   // every document as a PNG picture
-    {"--gif=", "korvex-export"},   // the show as an animated GIF
-    {"--cast=", "korvex-export"},  // the show as an asciicast, on the virtual clock
-    {"--pdf=", "korvex-export"},   // a handout: each document's picture and text
+    {PngOption, "korvex-export"},   // every document as a PNG picture
+    {GifOption, "korvex-export"},   // the show as an animated GIF
+    {CastOption, "korvex-export"},  // the show as an asciicast, on the virtual clock
+    {PdfOption, "korvex-export"},   // a handout: each document's picture and text
 };
-const int ProgramRouteCount = static_cast<int>(sizeof ProgramRoutes / sizeof ProgramRoutes[0]);
+const int ProgramRouteCount = static_cast<int>(std::size(ProgramRoutes));
 
 int find_program_route(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) return -1;
-        for (int route = 0; route < ProgramRouteCount; ++route) {
-            const char* option = ProgramRoutes[route].option;
-            if (std::strncmp(argv[i], option, std::strlen(option)) == 0) return route;
-        }
-    }
+    // A usage error is not told here: the program that runs tells it.
+    OptionPass pass;
+    begin_options(pass, "korvex", KorvexOptions, argc, argv);
+    pass.quiet = true;
+    for (int got; (got = next_option(pass)) != OptionsDone;)
+        for (int route = 0; route < ProgramRouteCount; ++route)
+            if (ProgramRoutes[route].option == got) return route;
     return -1;
 }

@@ -3,14 +3,17 @@
 // so that the show itself never loads what those programs need.
 #pragma once
 
+#include "run/command_line.hpp"
+
 struct ProgramRoute {
-    const char* option;   // the option as written, up to and including '='
+    KorvexOption option;  // the option, as korvex reads it
     const char* program;  // the helper program that carries it out
 };
 
 extern const ProgramRoute ProgramRoutes[];
 extern const int ProgramRouteCount;
 
-// The route of the first routed option on the command line (options end at
+// The route of the first routed option on the command line, read as
+// korvex reads it (so `--gif FILE` and `--gif=FILE` alike, nothing after
 // "--"), or -1 when none is given.
 int find_program_route(int argc, char** argv);

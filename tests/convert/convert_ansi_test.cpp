@@ -3,6 +3,8 @@
 // that draw nothing; then its limits.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "convert_test_support.hpp"
 
 namespace {
@@ -137,6 +139,9 @@ const AnsiCase AnsiCases[] = {
      {{1, 1, 'A', 0x07}, {2, 1, '?', 0x07}, {3, 1, '?', 0x07}, {4, 1, '?', 0x07}, {5, 1, 'B', 0x07}},
      ArtEncoding::utf8},
 };
+
+// A case printed by its name: its bytes hold padding no one set.
+void PrintTo(const AnsiCase& c, std::ostream* out) { *out << c.name; }
 
 class AnsiFixture : public testing::TestWithParam<AnsiCase> {};
 

@@ -32,6 +32,10 @@ const FitCase FitCases[] = {
     {"window_for_all", "", "Hi\n", true, "15,60,5,11,31,0,0\r\nHi\r\n"},
 };
 
+// A case by its name: GoogleTest would print its bytes, padding included,
+// which valgrind reports as never set.
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
 class DeckFit : public testing::TestWithParam<FitCase> {};
 
 TEST_P(DeckFit, WindowFitsTheText) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#include "convert/convert_options.hpp"
 #include "convert_test_support.hpp"
+#include "korvex_version.hpp"
 
 namespace {
 
@@ -47,6 +49,26 @@ TEST(Program, SplitsATallPicture) {
     EXPECT_FALSE(file_exists(d + "/T04.DEB"));
     ASSERT_EQ(run_convert("--row=30 " + d + "/tall.asc " + d + "/R.DEB").exit_code, 0);
     EXPECT_EQ(read_all(d + "/R.DEB").substr(7, 4), "3\a0\a");
+}
+
+// Values as the next word, "--" before a file whose name starts with '-',
+// the version the build gives, every option in the help.
+TEST(Program, CommandLineForms) {
+    const std::string d = scratch_directory();
+    std::string tall;
+    for (int row = 1; row <= 60; ++row) tall += std::to_string(row) + "\r\n";
+    write_all(d + "/-tall.asc", tall);
+    const std::string in_d = "cd '" + d + "' && " + KORVEX_CONVERT;
+    ASSERT_EQ(std::system((in_d + " --row 30 -- -tall.asc R.DEB").c_str()), 0);
+    EXPECT_EQ(read_all(d + "/R.DEB").substr(7, 4), "3\a0\a");
+    ASSERT_EQ(std::system((in_d + " -V >version && " + KORVEX_CONVERT + " --help >help").c_str()), 0);
+    EXPECT_EQ(read_all(d + "/version"), "korvex-convert " + std::string(KorvexVersion) + "\n");
+    const std::string help = read_all(d + "/help");
+    for (const OptionRow& row : ConvertOptions) {
+        const std::string listed = (row.letter != 0 ? std::string("\n  -") + row.letter + ", --" : "\n  --") +
+                                   row.name + (row.value != nullptr ? "=" : " ");
+        EXPECT_NE(help.find(listed), std::string::npos) << listed;
+    }
 }
 
 // The standard output of korvex-convert --info FILE, FILE written first.
@@ -275,6 +297,11 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
         {d + "/deck_col.txt " + d + "/show", d + "/show", "line 1: col=200 is past the picture's 80 columns",
          1},
         {d + "/deck_encoding.txt " + d + "/show", d + "/show", "line 1: the encoding is cp437 or utf-8", 1},
+        {d + "/empty.ans " + d + "/o.deb --row", d + "/o.deb", "--row needs the picture's first row shown",
+         2},
+        {"--window= " + d + "/long.txt " + d + "/o.det", d + "/o.det", "--window needs ROWS,WIDTH,TOP,LEFT",
+         2},
+        {"--split=2 " + d + "/empty.ans " + d + "/o.deb", d + "/o.deb", "--split takes no value", 2},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_convert(c.arguments);

@@ -83,7 +83,10 @@ TEST(TextToDet, HeaderCarriesTheLayout) {
 }
 
 TEST(TextToDet, RefusesWhatTheViewerCannotShow) {
-    const char* windows[] = {"0,60,5,11", "15,60,11,11", "15,71,5,11", "15,60,5", "a,b,c,d", "15,4,5,11"};
+    const char* windows[] = {"0,60,5,11", "15,60,11,11", "15,71,5,11", "15,60,5", "a,b,c,d", "15,4,5,11",
+                             // Sums past the largest int (found by fuzzing the deck).
+                             "8,2049638230,1,100000006", "2147483647,60,2147483647,11", "15,60,26,11",
+                             "15,60,5,81"};
     for (const char* w : windows) {
         DetLayout layout;
         std::string error;

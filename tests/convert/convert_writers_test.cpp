@@ -112,6 +112,27 @@ TEST(RoundTrip, DebAnsDebAndDebBinDebOnRandomScreens) {
     }
 }
 
+// Cells whose last 128 bytes begin "SAUCE" would be read as a SAUCE record
+// (found by fuzzing): the .BIN then ends with a real record, and reads back
+// as it was; any other screen's .BIN is its 4000 bytes alone.
+TEST(BinWriter, CellsThatReadAsSauceStayCells) {
+    ScreenCells screen = blank_screen();
+    const std::string spelled = "SAUCE00";
+    std::copy(spelled.begin(), spelled.end(), screen.begin() + 4000 - 128);
+    const std::string bin = bin_bytes(screen);
+    EXPECT_EQ(bin.size(), 4000u + 1 + 128);
+    ArtPicture picture;
+    ArtInfo info;
+    Report report;
+    ASSERT_TRUE(read_art(bytes_of(bin), FileKind::bin, picture, info, report)) << report.error;
+    EXPECT_EQ(picture.width, 80);
+    ScreenCells back;
+    cut_screen(picture, 0, back);
+    EXPECT_EQ(back, screen);
+    screen[4000 - 128] = 'Z';
+    EXPECT_EQ(bin_bytes(screen).size(), 4000u);
+}
+
 TEST(RoundTrip, AnsiloveDrawsTheAnsAsTheCells) {
     std::mt19937 random(99);
     const std::string directory = scratch_directory();

@@ -41,6 +41,7 @@ Usage: korvex-convert [OPTION]... IN OUT
       --col=N         start at column N
       --encoding=E    read ANSI art as cp437 or utf-8
       --split         one screen image per 25 rows
+      --to=KIND       what OUT - gets
   -h, --help          show this help and exit
 TEXT
 HELP
@@ -81,11 +82,19 @@ cases=(
     "default|$korvex $show/INTRO|$show/Intro $show/Intro.Deb"
     "default|$korvex $show/o|$show/Older"
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
+    # A value as the next word: the option's values, files, directories.
+    "default|$korvex --colors |16 256 auto truecolor"
+    "default|$korvex -s 3 --font-width 9|9"
+    "default|$korvex --record $show/slides.t|$show/slides.txt"
+    "default|$korvex --png $show/O|$show/Older"
+    "default|$korvex -s |"
+    "default|$korvex --h|--help --hold= --html="
     "default|$work/bin/korvex-convert --s|--split"
     "default|$work/bin/korvex-convert --r|--row="
     "default|$work/bin/korvex-convert --c|--col="
     "default|$work/bin/korvex-convert --encoding=|cp437 utf-8"
     "no-equals|$work/bin/korvex-convert --encoding=u|--encoding=utf-8"
+    "default|$work/bin/korvex-convert --encoding c|cp437"
     "default|$work/bin/korvex-convert --to=d|deb det"
     "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
 )

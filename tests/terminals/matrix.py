@@ -2,9 +2,12 @@
 # The real-terminal matrix: KORVEX run in each terminal on its own Xvfb
 # display at 80 x 25, keys sent with xdotool, screenshots checked cell by cell
 # against the screens the scripted device shows for the same keys; the
-# results written as the matrix in docs/TERMINALS.md.
+# results written as the matrix in docs/TERMINALS.md. Then, in each terminal,
+# palette mode's way out: the entries read back after Esc, SIGTERM and
+# SIGKILL, with one entry the user set before.
 # Usage: matrix.py KORVEX EXPECTED-HELPER REPOSITORY REALWORLD-DIR
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -25,15 +28,19 @@ KEYS = {
     "F10": 0x4400,  # blinking or bright backgrounds
     "Down": 0x5000,  # a line ahead
     "Next": 0x5100,  # a page ahead
+    "Alt-1": 0x3B00,  # F1's second way: the help box
+    "Alt-0": 0x4400,  # F10's second way
 }
+# xdotool's names for the keys that are not its own.
+XDOTOOL_NAMES = {"Alt-1": "alt+1", "Alt-0": "alt+0"}
 # Virtual time between keys for the scripted device: every transition is over.
 KEY_GAP_MS = 10_000
 SEED = "7"
 
 # The full walk (the first colour mode): every key above, the resize steps and
 # all eight documents; the other modes walk the documents only.
-FULL_WALK = ["start", "F1", "Down", "Down", "F6", "F10", "blink", "larger", "smaller", "back",
-             "Next", "F6", "F6", "F6", "F6", "F6", "F6"]
+FULL_WALK = ["start", "F1", "Down", "Alt-1", "Down", "Down", "F6", "F10", "blink", "Alt-0", "larger", "smaller",
+             "back", "Next", "F6", "F6", "F6", "F6", "F6", "F6"]
 SHORT_WALK = ["start", "F6", "F6", "F6", "F6", "F6", "F6", "F6"]
 
 
@@ -104,7 +111,13 @@ class Session:
         """Sends a key, or its second way where the terminal keeps the key itself."""
         x, y, width, height = self.geometry()
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
-        self.xdotool("key", self.second_keys.get(name, name))
+        # The input focus too, not only the pointer: with no window manager,
+        # alacritty (winit) sees no modifier held until its window has it.
+        try:
+            self.xdotool("windowfocus", self.window)
+        except subprocess.CalledProcessError:
+            pass
+        self.xdotool("key", self.second_keys.get(name, XDOTOOL_NAMES.get(name, name)))
 
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, str(width), str(height))
@@ -278,7 +291,84 @@ def run_terminal(entry, korvex, helper, show, shots_root):
         print("%s %s: %s" % (name, mode, summary(mode_outcome)), flush=True)
         if index == 0 and grid is None:
             break  # with no grid found nothing else can be checked
+    outcome["palette"] = palette_check(entry, korvex, show, shots_root)
+    print("%s palette: %s" % (name, palette_summary(outcome["palette"])), flush=True)
     return outcome
+
+
+# The user's own entry, set before KORVEX starts.
+USER_ENTRY, USER_COLOUR = 1, "rgb:12/34/56"
+# The VGA colours by ANSI number, as palette mode sets them.
+ANSI_OF_VGA = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+
+
+def rgb8(colour):
+    """An entry's colour (rgb:h/h/h, 1-4 digits a part, or #rrggbb) as 8-bit channels."""
+    if colour.startswith("#") and len(colour) == 7:
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    parts = colour[4:].split("/")
+    return tuple(int(part, 16) * 255 // (16 ** len(part) - 1) for part in parts)
+
+
+def palette_check(entry, korvex, show, shots_root):
+    """Palette mode in the terminal: the entries as the user had them (one set
+    by the user) against those read back after Esc and after SIGTERM; after
+    SIGKILL (which nothing can catch) they show whether palette mode was on."""
+    name, _, starter, _, extra_env, second_keys = entry
+    work = tempfile.mkdtemp(prefix="korvex-matrix-palette-")
+    probe = "/usr/bin/python3 " + os.path.join(os.path.dirname(os.path.abspath(__file__)), "probe.py")
+    run_show = "%s --colors=auto --seed=%s '%s'/*" % (korvex, SEED, show)
+    script = "; ".join([
+        "cd '%s'" % work, "%s set %d %s" % (probe, USER_ENTRY, USER_COLOUR), "%s record answers.bin" % probe,
+        "%s palette before.json" % probe, run_show, "%s palette after-esc.json" % probe,
+        "timeout --foreground -s TERM 6 " + run_show, "%s palette after-term.json" % probe,
+        "timeout --foreground -s KILL 6 " + run_show, "%s palette after-kill.json" % probe,
+        "%s restore before.json" % probe, "touch done", "sleep 60"])
+    result = {"error": None}
+    session = None
+    try:
+        session = Session(name, starter, extra_env, ["sh", "-c", script], work,
+                          os.path.join(shots_root, name.replace(" ", "-")), second_keys)
+        wait_for(os.path.join(work, "before.json"), 20)
+        time.sleep(3)
+        session.key("Escape")
+        wait_for(os.path.join(work, "done"), 40)
+        for stage in ("before", "after-esc", "after-term", "after-kill"):
+            with open(os.path.join(work, stage + ".json")) as data:
+                result[stage] = json.load(data)
+        with open(os.path.join(work, "answers.bin"), "rb") as data:
+            result["answers"] = data.read().decode("latin-1")
+    except Exception as error:  # the terminal's failure is a result of the matrix
+        result["error"] = str(error)
+    finally:
+        if session is not None:
+            session.close()
+        shutil.rmtree(work, ignore_errors=True)
+    if not result["error"]:
+        before = result["before"]
+        vga = [sc.VGA[ANSI_OF_VGA.index(n)] for n in range(16)]
+        killed = result["after-kill"]
+        result["palette_mode"] = len(killed) == 16 and all(
+            tuple(rgb8(killed[str(n)])) == tuple(vga[n]) for n in range(16))
+        result["user_entry_read"] = USER_COLOUR if before.get(str(USER_ENTRY)) is None else before[str(USER_ENTRY)]
+        result["passed"] = result["after-esc"] == before and result["after-term"] == before
+    return result
+
+
+def wait_for(path, seconds):
+    deadline = time.time() + seconds
+    while not os.path.exists(path):
+        if time.time() > deadline:
+            raise RuntimeError("%s never came" % os.path.basename(path))
+        time.sleep(0.2)
+
+
+def palette_summary(result):
+    if result.get("error"):
+        return "ERROR " + result["error"]
+    return "%d entries answered, palette mode %s, %s" % (
+        len(result["before"]), "on" if result["palette_mode"] else "off",
+        "entries put back" if result["passed"] else "ENTRIES LOST")
 
 
 def auto_mode(session, modes, helper, show, work, grid):

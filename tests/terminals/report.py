@@ -3,7 +3,9 @@
 # fixed text on limits and fonts.
 import json
 
-from report_text import FONTS, INTRO, LIMITS
+import re
+
+from report_text import FONTS, INTRO, LIMITS, PALETTE_MODE
 from screen_check import SHADES, VGA
 from terminals import APPROXIMATE_TOLERANCE, has_limit
 
@@ -85,8 +87,37 @@ def judge(name, entry):
     return faults, limits
 
 
+def palette_passes(outcome):
+    palette = outcome.get("palette")
+    return palette is None or (not palette.get("error") and palette.get("passed"))
+
+
 def passes(outcome):
-    return not outcome.get("error") and all(not judge(outcome["name"], m)[0] for m in outcome["modes"].values())
+    return (not outcome.get("error") and all(not judge(outcome["name"], m)[0] for m in outcome["modes"].values())
+            and palette_passes(outcome))
+
+
+def answer_ending(answers):
+    """How the terminal ends its palette answers, from its raw answers."""
+    match = re.search(r"\x1b\]4;\d+;[^\x07\x1b\x9c]*(\x07|\x1b\\|\x9c|\x1b)", answers or "")
+    if not match:
+        return "no answer"
+    return {"\x07": "BEL", "\x1b\\": "ESC \\", "\x9c": "C1 ST", "\x1b": "a bare ESC"}[match.group(1)]
+
+
+def palette_cells(outcome):
+    """The palette table's cells: answers, their ending, mode, Esc, TERM."""
+    palette = outcome.get("palette")
+    if palette is None:
+        return ["not run"] * 5
+    if palette.get("error"):
+        return ["did not run: %s ✗" % palette["error"]] + [""] * 4
+    answered = len(palette["before"])
+    esc = "✓" if palette["after-esc"] == palette["before"] else "✗ %s" % palette["after-esc"]
+    term = "✓" if palette["after-term"] == palette["before"] else "✗ %s" % palette["after-term"]
+    return ["%d of 16" % answered, answer_ending(palette.get("answers")),
+            "on" if palette["palette_mode"] else "off", esc if answered else "— (nothing to put back)",
+            term if answered else "—"]
 
 
 def cell_text(name, entry):
@@ -120,12 +151,25 @@ def write(path, outcomes):
         row = [outcome["name"], "`%s`" % outcome["package"]]
         for mode in modes:
             entry = outcome["modes"].get(mode)
-            row.append(cell_text(outcome["name"], entry) if entry else "—" if not outcome.get("error") else outcome["error"])
+            text = cell_text(outcome["name"], entry) if entry else "—" if not outcome.get("error") else outcome["error"]
+            palette = outcome.get("palette") or {}
+            if mode == "auto" and entry and palette.get("palette_mode"):
+                text = "palette mode (its 16 entries set to VGA's), %s" % ("✓" if entry.get("passed") else "✗")
+            row.append(text)
         lines.append("| " + " | ".join(row) + " |")
+    lines += ["", PALETTE_MODE, "| terminal | entries answered | answers end with | palette mode | "
+              "entries after Esc | after SIGTERM |", "|---|---|---|---|---|---|"]
+    for outcome in outcomes:
+        lines.append("| " + " | ".join([outcome["name"]] + palette_cells(outcome)) + " |")
     lines += ["", "The matrix %s." % ("passes: every check that is not a terminal's own limit"
                                       if all(passes(outcome) for outcome in outcomes) else "FAILS"),
               "", "## What was measured, in detail", ""]
     for outcome in outcomes:
+        palette = outcome.get("palette") or {}
+        if palette.get("before"):
+            lines.append("- **%s, palette**: entry 1, set by the user to rgb:12/34/56, read as %s before the show "
+                         "and %s after it" % (outcome["name"], palette["before"].get("1", "nothing"),
+                                              palette["after-esc"].get("1", "nothing")))
         if outcome.get("second_keys"):
             lines.append("- **%s**: %s, as the README tells its reader, because the terminal keeps the "
                          "function keys for itself." % (outcome["name"], ", ".join(

@@ -20,15 +20,17 @@ What is checked, per cell:
   reaches the edges it runs to; ░ ▒ ▓ are measured (share of the cell that is ink);
 - **blink**: the blinking cells show and hide in turn (ten screenshots about 0.1 s apart);
 - **keys**: F1 (help box), Down, F10 (blinking ⇄ bright backgrounds), PgDn and F6 (next
-  document) give the screens the scripted device gives. Where a terminal keeps a function key
-  for itself (xfce4-terminal: F1 opens its help dialog, F10 its menu) the matrix sends the
-  second way the README gives instead, Alt-1 for F1 and Alt-0 for F10, as a reader would;
+  document) give the screens the scripted device gives, and so do Alt-1 and Alt-0, the second
+  way to F1 and F10, sent to every terminal as its own default settings send them (xterm and
+  the multiplexers inside it: xterm's 8-bit meta, Alt-1 as C2 B1 in UTF-8). Where a terminal
+  keeps a function key for itself (xfce4-terminal: F1 opens its help dialog, F10 its menu)
+  the matrix sends Alt-1 for F1 and Alt-0 for F10 there too, as a reader would;
 - **resize**: 100 × 30 shows the screen centred and exact, 70 × 20 hides it behind the
   size notice, 80 × 25 again is exact.
 
 The first colour mode of each terminal walks all of that; the others walk the eight
-documents. `auto` runs `--colors=auto` and says which mode's picture came out; it passes
-when the picture is right in that mode. Inside the multiplexers it runs with
+documents. `auto` runs `--colors=auto` and says which mode's picture came out (or palette
+mode, below); it passes when the picture is right in that mode. Inside the multiplexers it runs with
 `COLORTERM=truecolor` inherited from outside, as on a desktop: inside GNU screen that must
 not bring 24-bit colour (screen would show none).
 
@@ -92,4 +94,26 @@ or a whole multiple (32 px), never in between:
 
 Terminus the same way: `xterm -fa 'Terminus:pixelsize=16'`, `st -f 'Terminus:pixelsize=16'`,
 `font_family Terminus` in kitty.conf, and so on (a bitmap font: only its own sizes).
+"""
+
+# What palette mode is, and how the matrix checks its way out.
+PALETTE_MODE = """\
+## Palette mode
+
+With `--colors=auto` KORVEX asks the terminal for its 16 palette entries (OSC 4 ; n ; ?)
+together with its other start-up questions, and waits at most 0.1 s for the answers. A
+terminal that answers has those 16 entries set to the VGA colours for the show, and every
+frame uses the short 16-colour codes: exact VGA colours at the fewest bytes. Every way out
+(Esc, the last document, a usage error, SIGINT, SIGTERM, SIGHUP, SIGQUIT and the other fatal
+signals, Ctrl-Z) sets back exactly the entries the terminal gave, as it gave them, and resets
+(OSC 104 ; n) only the entries it did not give; a terminal that ignores OSC 104 (st, mlterm)
+loses nothing. Answers are read however the terminal ends them (BEL, ESC \\, C1 ST, or a bare
+ESC as urxvt does), and one that never ends costs no more than the 0.1 s and never turns into
+keys. A terminal that does not answer (tmux, GNU screen) keeps the mode `auto` chose.
+
+The matrix checks it in each terminal: one entry set by the user first
+(`printf '\\e]4;1;rgb:12/34/56\\e\\\\'`), the 16 entries read, KORVEX run and left with
+Esc, the entries read again; then run and ended by SIGTERM, read again; then ended by
+SIGKILL, which no program can catch, to see whether palette mode was on. Each read must give
+the entries read before.
 """

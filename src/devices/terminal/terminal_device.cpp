@@ -1,9 +1,9 @@
 // The terminal device: the screen memory shown on the controlling terminal
-// (alternate screen, raw modes, centred, blinking in software), keys read
-// through libtermkey, ticks from the time of day; each frame shown is
-// handed to the recorder. Its waits also watch the show's files.
+// (alternate screen, raw modes, centred, blinking in software), keys and
+// answers read through the one input decoder, ticks from the time of day;
+// each frame shown is handed to the recorder. Its waits also watch the
+// show's files.
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -16,10 +16,11 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "devices/terminal/frame_output.hpp"
-#include "devices/terminal/key_decoder.hpp"
-#include "devices/terminal/palette_query.hpp"
+#include "devices/terminal/palette_mode.hpp"
+#include "devices/terminal/terminal_input.hpp"
 #include "devices/terminal/terminal_query.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
@@ -30,6 +31,7 @@
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_clock.hpp"
+#include "pc/pc_keyboard.hpp"
 #include "pc/screen.hpp"
 #include "record/record.hpp"
 #include "settings/host_options.hpp"
@@ -45,9 +47,11 @@ enum class ScreenState { closed, full_screen, handed_over, left };
 
 struct TerminalDevice {
     ScreenState state;
-    TermKey* termkey;
-    InputFilter input_filter;  // what the terminal sends, made safe for libtermkey
-    KeyDecoding decoding;
+    bool input_started;  // the terminal was asked its questions; `input` decodes what it sends
+    TerminalInput input;
+    std::vector<KeyCode> typed_ahead;  // keys typed while the terminal was asked
+    std::size_t typed_ahead_taken;
+    std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
     ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
     bool repeat;                // the terminal type has REP
@@ -63,9 +67,11 @@ struct TerminalDevice {
 
 static TerminalDevice terminal = {
     .state = ScreenState::closed,
-    .termkey = nullptr,
-    .input_filter = {},
-    .decoding = {},
+    .input_started = false,
+    .input = {},
+    .typed_ahead = {},
+    .typed_ahead_taken = 0,
+    .partial_since_ns = -1,
     .colours = ColourMode::ansi16,
     .chosen_colours = ColourMode::ansi16,
     .repeat = false,
@@ -136,7 +142,6 @@ static bool open_terminal() {
     set_output_without_waiting(tty);
     terminal.colours = colour_mode_from_environment(host_options.colours);
     terminal.chosen_colours = terminal.colours;
-    terminal.decoding = key_decoding_for(terminal_type());
     terminal.repeat = terminfo_has_repeat(terminal_type());
     return true;
 }
@@ -149,41 +154,31 @@ static void read_terminal_size() {
     }
 }
 
+// Application cursor and keypad modes, which tell the keypad's * - + from
+// the main keyboard's; the Linux console's terminfo asks for neither.
+static const char* keypad_modes() { return terminal.input.linux_console ? "" : "\x1b[?1h\x1b="; }
+
 // Raw modes, keypad mode and the alternate screen, the next frame painted whole.
 static void take_terminal() {
     set_raw_modes();
     tty_guard.screen_taken = 1;
-    if (terminal.termkey == nullptr) {
-        // The terminal asked once, if it is ours: it may say 24-bit colour.
-        std::string typed_ahead;
+    if (!terminal.input_started) {
+        terminal.input_started = true;
+        terminal.input = terminal_input_for(terminal_type());
+        // The terminal asked once, if it is ours: it may say 24-bit colour,
+        // and give its palette.
         if (terminal_in_foreground()) {
-            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours, typed_ahead);
+            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours,
+                                                           terminal.input, terminal.typed_ahead);
             terminal.chosen_colours = terminal.colours;
         }
-        // libtermkey sends the keypad mode string (smkx) when it starts.
-        const bool supplied = supply_terminal_type();
-        terminal.termkey = termkey_new(tty_guard.tty, TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8);
-        restore_terminal_type(supplied);
-        // libtermkey builds its key trie wide and then packs it: the wide nodes'
-        // pages, freed between the packed ones, go back to the system.
-        malloc_trim(0);
-        if (terminal.termkey != nullptr) {
-            termkey_set_waittime(terminal.termkey, EscapeWaitMs);
-            const std::size_t kept =
-                filter_terminal_input(terminal.input_filter, typed_ahead.data(), typed_ahead.size());
-            termkey_push_bytes(terminal.termkey, typed_ahead.data(), kept);
-        }
-    } else {
-        termkey_start(terminal.termkey);
     }
-    const char enter[] = "\x1b[?1049h\x1b[?25l";
-    write_to_terminal(enter, sizeof enter - 1);
-    // A terminal that lets its palette be set gets the VGA one (asked once).
-    if (palette_query.state == PaletteState::honoured) {
+    const std::string enter = std::string("\x1b[?1049h\x1b[?25l") + keypad_modes();
+    write_to_terminal(enter.data(), enter.size());
+    // A terminal that gave its palette gets the VGA one: exact colours in the short codes.
+    if (palette_answered()) {
         set_vga_palette();
-    } else if (palette_query.state == PaletteState::not_asked &&
-               host_options.colours == ColourMode::automatic) {
-        ask_palette(device_now_ns());
+        terminal.colours = ColourMode::ansi16;
     }
     read_terminal_size();
     terminal.has_last = false;
@@ -196,12 +191,11 @@ static void take_terminal() {
 static void release_terminal(bool leave_alternate_screen) {
     finish_frame_output(tty_guard.tty);
     put_palette_back();
-    if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
         write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
     } else {
-        const char normal[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+        const char normal[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h";
         write_to_terminal(normal, sizeof normal - 1);
     }
     set_found_modes();
@@ -227,7 +221,6 @@ static void follow_signals() {
     if (tty_guard.take_back_pending && terminal_in_foreground()) {
         tty_guard.take_back_pending = 0;
         drop_frame_output();  // the rest of a frame cut short by the stop: all is painted again
-        if (terminal.termkey != nullptr) termkey_stop(terminal.termkey);
         take_terminal();
     }
     if (tty_guard.resize_pending) {
@@ -313,35 +306,27 @@ static std::int64_t next_blink_change_ns(std::int64_t now_ns) {
     return now_ns + nanoseconds_to_blink_change(now_ns - terminal.blink_epoch_ns);
 }
 
-// Reads what the terminal has sent and hands it to libtermkey, filtered.
+// Reads what the terminal has sent into the decoder.
 static void read_terminal_input() {
     char bytes[256];
     const ssize_t count = read(tty_guard.tty, bytes, sizeof bytes);
     if (count <= 0) return;
-    const std::size_t answered = take_palette_answer(bytes, static_cast<std::size_t>(count));
-    if (palette_query.state == PaletteState::honoured && !tty_guard.palette_set) {
-        // Exact colours in the short codes from now on: everything painted again.
-        set_vga_palette();
-        terminal.colours = ColourMode::ansi16;
-        terminal.has_last = false;
-    }
-    const std::size_t kept = filter_terminal_input(terminal.input_filter, bytes, answered);
-    termkey_push_bytes(terminal.termkey, bytes, kept);
+    input_push(terminal.input, bytes, static_cast<std::size_t>(count));
 }
 
-// A key that libtermkey already holds, or NoKeystroke; `partial` when it
-// holds the start of a sequence (a lone Esc, so far).
+// A key typed ahead or decoded already, or NoKeystroke; `partial` when the
+// decoder holds the start of a sequence (a lone Esc, so far).
 static int buffered_key(bool force, bool* partial) {
     *partial = false;
-    TermKeyKey key;
+    if (terminal.typed_ahead_taken < terminal.typed_ahead.size())
+        return terminal.typed_ahead[terminal.typed_ahead_taken++];
+    InputEvent event;
     for (;;) {
-        clear_decoded_key(key);
-        const TermKeyResult result =
-            force ? termkey_getkey_force(terminal.termkey, &key) : termkey_getkey(terminal.termkey, &key);
-        if (result == TERMKEY_RES_AGAIN) *partial = true;
-        if (result != TERMKEY_RES_KEY) return NoKeystroke;
-        const int code = key_code_of(terminal.termkey, key, terminal.decoding);
-        if (code != NoKeystroke) return code;
+        const InputResult result = input_next(terminal.input, force, &event);
+        if (result == InputResult::partial) *partial = true;
+        if (result != InputResult::event) return NoKeystroke;
+        if (event.kind == InputKind::key) return event.key_code;
+        // An answer after the start-up questions' time is up: too late to use, never a key.
     }
 }
 
@@ -358,8 +343,11 @@ static bool wait_for_foreground(std::int64_t deadline_ns) {
 
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     if (terminal.state != ScreenState::full_screen) device_show();
-    if (terminal.termkey == nullptr) return false;
-    std::int64_t partial_since_ns = -1;  // when a lone Esc began to wait for more
+    if (!terminal.input_started) return false;
+    // When the decoder began to hold the start of a sequence (a lone Esc, an
+    // unended answer): kept across calls, so that the many short waits of a
+    // transition end the wait as one long one would.
+    std::int64_t& partial_since_ns = terminal.partial_since_ns;
     for (;;) {
         follow_signals();
         if (tty_guard.take_back_pending) {
@@ -367,11 +355,11 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
             continue;
         }
         const std::int64_t now_ns = device_now_ns();
-        give_up_palette_answer(now_ns);
         const bool force = partial_since_ns >= 0 && now_ns - partial_since_ns >= EscapeWaitMs * 1'000'000LL;
         bool partial = false;
         const int code = buffered_key(force, &partial);
         if (code != NoKeystroke) {
+            partial_since_ns = -1;
             *key = static_cast<KeyCode>(code);
             return true;
         }

@@ -1,6 +1,6 @@
-// Questions to the terminal with a short timeout: the query and a DA1
-// request written at once, the replies read until DA1's answer; what the
-// replies say of 24-bit colour; the keys typed meanwhile kept apart.
+// The start-up questions: the query and a DA1 request written at once, the
+// answers read through the input decoder until DA1's; what they say of
+// 24-bit colour; the palette entries handed to palette mode.
 #include "devices/terminal/terminal_query.hpp"
 
 #include <poll.h>
@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "devices/terminal/palette_mode.hpp"
 #include "io/io.hpp"
 #include "vt/terminal_type.hpp"
 
@@ -29,95 +31,76 @@ static std::int64_t now_ms() {
     return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// The length of the DA1 answer (ESC [ ? digits ; ... c) at `at`, or 0.
-static std::size_t da1_answer_at(std::string_view text, std::size_t at) {
-    if (!text.substr(at).starts_with("\x1b[?")) return 0;
-    std::size_t end = at + 3;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
-    return end < text.size() && text[end] == 'c' ? end + 1 - at : 0;
-}
-
-static bool has_da1_answer(std::string_view text) {
-    for (std::size_t at = text.find("\x1b[?"); at != std::string_view::npos;
-         at = text.find("\x1b[?", at + 1)) {
-        if (da1_answer_at(text, at) > 0) return true;
+// A DCS answer's say on 24-bit colour: XTGETTCAP's 1+r and the name in hex
+// (known), DECRQSS's 1$r and the SGR in force, with the colour if it was kept.
+static void take_dcs_answer(TerminalAnswers& answers, std::string_view body) {
+    if (body.starts_with("1+r524742") || body.starts_with("1+r5463")) {
+        answers.direct_colour = TerminalAnswer::direct_colour;
+    } else if (body.starts_with("1$r") && answers.direct_colour != TerminalAnswer::direct_colour) {
+        const bool kept = body.find("38:2:1:2:3") != std::string_view::npos ||
+                          body.find("38:2::1:2:3") != std::string_view::npos ||
+                          body.find("38;2;1;2;3") != std::string_view::npos;
+        answers.direct_colour = kept ? TerminalAnswer::direct_colour : TerminalAnswer::no_direct_colour;
     }
-    return false;
 }
 
-void ask_terminal(int tty, std::string_view query, int timeout_ms, std::string& replies) {
+void take_answer(TerminalAnswers& answers, const InputEvent& event) {
+    switch (event.kind) {
+    case InputKind::device_attributes:
+        answers.device_attributes = true;
+        break;
+    case InputKind::dcs:
+        take_dcs_answer(answers, event.text);
+        break;
+    case InputKind::osc:
+        take_palette_entry(event.text);
+        break;
+    default:
+        break;
+    }
+}
+
+// Takes every whole key and answer out of `input`.
+static void take_decoded(TerminalInput& input, TerminalAnswers& answers, std::vector<KeyCode>& typed) {
+    InputEvent event;
+    while (input_next(input, false, &event) == InputResult::event) {
+        if (event.kind == InputKind::key)
+            typed.push_back(static_cast<KeyCode>(event.key_code));
+        else
+            take_answer(answers, event);
+    }
+}
+
+void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput& input,
+                  TerminalAnswers& answers, std::vector<KeyCode>& typed) {
     std::string request(query);
     request += "\x1b[c";
     if (write_all(tty, request.data(), request.size()) != 0) return;
     const std::int64_t deadline_ms = now_ms() + timeout_ms;
-    while (!has_da1_answer(replies)) {
+    while (!answers.device_attributes) {
         const std::int64_t left_ms = deadline_ms - now_ms();
-        if (left_ms <= 0) return;
-        pollfd input = {tty, POLLIN, 0};
-        const int ready = poll(&input, 1, static_cast<int>(left_ms));
+        if (left_ms <= 0) break;
+        pollfd ready_input = {tty, POLLIN, 0};
+        const int ready = poll(&ready_input, 1, static_cast<int>(left_ms));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(input.revents & POLLIN)) return;
+        if (ready <= 0 || !(ready_input.revents & POLLIN)) break;
         char bytes[256];
         const ssize_t count = read(tty, bytes, sizeof bytes);
-        if (count <= 0) return;
-        replies.append(bytes, static_cast<std::size_t>(count));
+        if (count <= 0) break;
+        input_push(input, bytes, static_cast<std::size_t>(count));
+        take_decoded(input, answers, typed);
     }
+    // The time for answers is over: one still unended will never be used.
+    input_drop_unended_string(input);
 }
 
-// The DCS strings of the replies, one after another (ESC P ... ESC \).
-template <typename Visit>
-static void each_dcs_string(std::string_view replies, Visit visit) {
-    for (std::size_t start = replies.find("\x1bP"); start != std::string_view::npos;
-         start = replies.find("\x1bP", start + 2)) {
-        const std::size_t end = replies.find("\x1b\\", start + 2);
-        if (end == std::string_view::npos) return;
-        visit(replies.substr(start + 2, end - start - 2));
-    }
-}
-
-TerminalAnswer direct_colour_answer(std::string_view replies) {
-    TerminalAnswer answer = TerminalAnswer::none;
-    each_dcs_string(replies, [&](std::string_view body) {
-        // XTGETTCAP: 1+r and the name in hex, =value for a string, known.
-        if (body.starts_with("1+r524742") || body.starts_with("1+r5463"))
-            answer = TerminalAnswer::direct_colour;
-        // DECRQSS: 1$r and the SGR in force, with the colour if it was kept.
-        if (body.starts_with("1$r") && answer != TerminalAnswer::direct_colour) {
-            const bool kept = body.find("38:2:1:2:3") != std::string_view::npos ||
-                              body.find("38:2::1:2:3") != std::string_view::npos ||
-                              body.find("38;2;1;2;3") != std::string_view::npos;
-            answer = kept ? TerminalAnswer::direct_colour : TerminalAnswer::no_direct_colour;
-        }
-    });
-    return answer;
-}
-
-std::string bytes_besides_answers(std::string_view replies) {
-    std::string kept;
-    std::size_t at = 0;
-    while (at < replies.size()) {
-        if (replies.substr(at).starts_with("\x1bP")) {
-            const std::size_t end = replies.find("\x1b\\", at + 2);
-            if (end != std::string_view::npos) {
-                at = end + 2;
-                continue;
-            }
-        }
-        if (const std::size_t length = da1_answer_at(replies, at); length > 0) {
-            at += length;
-            continue;
-        }
-        kept += replies[at++];
-    }
-    return kept;
-}
-
-ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, std::string& typed_ahead) {
+ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, TerminalInput& input,
+                                       std::vector<KeyCode>& typed) {
     if (requested != ColourMode::automatic) return requested;
-    std::string replies;
-    ask_terminal(tty, DirectColourQuery, TerminalAnswerMs, replies);
-    typed_ahead += bytes_besides_answers(replies);
+    TerminalAnswers answers{false, TerminalAnswer::none};
+    ask_terminal(tty, std::string(DirectColourQuery) + PaletteQuery, TerminalAnswerMs, input, answers, typed);
+    if (palette_answered()) prepare_palette_restore();
     const char* term = terminal_type();
-    return decide_colour_mode(
-        requested, {term, terminfo_facts(term), std::getenv("COLORTERM"), direct_colour_answer(replies)});
+    return decide_colour_mode(requested,
+                              {term, terminfo_facts(term), std::getenv("COLORTERM"), answers.direct_colour});
 }

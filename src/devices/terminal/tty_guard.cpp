@@ -4,7 +4,7 @@
 // (a crash, an outside kill) restores and dies of that signal.
 #include "devices/terminal/tty_guard.hpp"
 
-#include "devices/terminal/palette_query.hpp"
+#include "devices/terminal/palette_mode.hpp"
 #include "host/exit_codes.hpp"
 
 #include <poll.h>
@@ -54,7 +54,7 @@ void set_found_modes() {
 void put_palette_back() {
     if (!tty_guard.palette_set) return;
     tty_guard.palette_set = 0;
-    write_to_terminal(PaletteReset, PaletteResetLength);
+    write_to_terminal(terminal_palette.restore, terminal_palette.restore_length);
 }
 
 // Only async-signal-safe calls from here on.

@@ -31,7 +31,8 @@ extern const std::size_t LeaveFullScreenLength;
 // terminal that has gone away loses them.
 void write_to_terminal(const char* bytes, std::size_t length);
 
-// Puts the terminal's own palette back when the VGA one was set (async-signal-safe).
+// Puts the terminal's own palette entries back when the VGA ones were set
+// (async-signal-safe: the string is built before they are set).
 void put_palette_back();
 
 // Raw input (no echo, no line editing, bytes as they come) with the signal

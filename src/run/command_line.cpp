@@ -1,0 +1,217 @@
+// korvex's options, one a line, the help text that lists them, and the
+// reading of a command line into the settings: each option's value checked
+// in its case, then the outputs checked together.
+#include "run/command_line.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "host/exit_codes.hpp"
+#include "run/show_html.hpp"
+#include "settings/host_options.hpp"
+
+// The long name, the short letter, what the value is (nullptr: none), in
+// the order of KorvexOption. A new option is a name there, a row here, a
+// case in read_command_line and a line in UsageText (bash completion reads it).
+constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
+    {"help", 'h', nullptr, HelpOption},
+    {"version", 'V', nullptr, VersionOption},
+    {"deck", 0, "a deck file", DeckOption},
+    {"watch", 0, nullptr, WatchOption},
+    {"seed", 's', "a number from 0 to 65535", SeedOption},
+    {"colors", 0, "auto, truecolor, 256 or 16", ColoursOption},
+    {"record", 0, "a file name", RecordOption},
+    {"html", 0, "a file name", HtmlOption},
+    {"title", 0, "a text", TitleOption},
+    {"png", 0, "a directory name", PngOption},
+    {"gif", 0, "a file name", GifOption},
+    {"cast", 0, "a file name", CastOption},
+    {"pdf", 0, "a file name", PdfOption},
+    {"hold", 0, "a number of seconds", HoldOption},
+    {"font-width", 0, "8 or 9", FontWidthOption},
+    {"paper", 0, "a4 or letter", PaperOption},
+};
+// A row left out or out of place would read as another option.
+static_assert([] {
+    for (int i = 0; i < KorvexOptionCount; ++i)
+        if (KorvexOptions[i].id != i || KorvexOptions[i].name == nullptr) return false;
+    return true;
+}());
+
+const char UsageText[] =
+    "Usage: korvex [OPTION]... [PATTERN]...\n"
+    "       korvex --deck=FILE [OPTION]...\n"
+    "Show the documents whose screen images (.DEB) the patterns match, each\n"
+    "with its text (.DET) in a window over it; a directory's name shows the\n"
+    "screen images in it. Without a pattern, ask for one.\n"
+    "\n"
+    "  -h, --help          show this help and exit\n"
+    "  -V, --version       show the version and exit\n"
+    "      --deck=FILE     show a deck file as it is, converted in memory\n"
+    "      --watch         show each save of the show's files at once; with an\n"
+    "                      export, write it again after each save until Ctrl-C\n"
+    "  -s, --seed=N        fix the random choice of transitions\n"
+    "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
+    "      --record=FILE   record the show as an asciicast v2 file\n"
+    "\n"
+    "Export, with no terminal and no waiting (one of these, not with --record):\n"
+    "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
+    "      --gif=FILE      the whole show as a looping animated GIF\n"
+    "      --cast=FILE     the whole show as an asciicast v2 file\n"
+    "      --pdf=FILE      a handout: each document's picture and whole text\n"
+    "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --title=TEXT    the page's title for --html (the first document's first line)\n"
+    "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
+    "  A FILE of - is standard output (not a terminal); a device or FIFO is written into.\n"
+    "  e.g. korvex --png=out 'samples/*'   korvex --gif show.gif --hold 2 'samples/*'\n"
+    "       korvex --deck=deck.txt --watch   korvex --deck=deck.txt --html=show.html\n"
+    "\n"
+    "A value follows '=' or comes as the next word (--seed=5, --seed 5, -s5);\n"
+    "'--' ends the options, so a PATTERN may then begin with '-'.\n"
+    "\n"
+    "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
+    "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
+    "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
+    "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
+    "\n"
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
+    "that could not be written, 3 an export that stopped at a document it could\n"
+    "not read, 4 no matching file.\n";
+
+constexpr double MaxHoldSeconds = 3600;
+
+static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
+    return usage_error("korvex", problem, argument);
+}
+
+// The outputs and the options that go with them, once the line is read.
+static int check_outputs(const CommandLine& line) {
+    if (line.help || line.version) return 0;
+    if (line.outputs > 1)
+        return korvex_usage_error(
+            "--png, --gif, --cast, --pdf, --html and --record cannot be given together");
+    const ExportKind kind = host_options.export_kind;
+    if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
+        return korvex_usage_error("--hold goes with --gif or --cast");
+    if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
+        kind != ExportKind::pdf && html_show.file == nullptr)
+        return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
+    if (line.deck != nullptr && line.pattern_count > 0)
+        return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
+    if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("an export needs at least one PATTERN or --deck");
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("--watch needs a PATTERN or --deck");
+    return 0;
+}
+
+static void set_export(ExportKind kind, const char* path, CommandLine& line) {
+    host_options.export_kind = kind;
+    host_options.export_path = path;
+    ++line.outputs;
+}
+
+int read_command_line(int argc, char** argv, CommandLine& line) {
+    static const char* patterns[4096];
+    line = CommandLine{};
+    line.patterns = patterns;
+    OptionPass pass;
+    begin_options(pass, "korvex", KorvexOptions, argc, argv);
+    for (int got; (got = next_option(pass)) != OptionsDone;) {
+        const char* value = pass.value;
+        const char* written = pass.written.c_str();
+        switch (got) {
+        case OptionError:
+            return ExitUsage;
+        case OptionArgument:
+            if (line.pattern_count == static_cast<int>(std::size(patterns)))
+                return korvex_usage_error("too many patterns", value);
+            patterns[line.pattern_count++] = value;
+            break;
+        case HelpOption:
+            line.help = true;
+            break;
+        case VersionOption:
+            line.version = true;
+            break;
+        case DeckOption:
+            line.deck = value;
+            break;
+        case WatchOption:
+            line.watch = true;
+            break;
+        case SeedOption: {
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(value, &end, 10);
+            if (*end != '\0' || seed > 65535)
+                return korvex_usage_error("the seed must be a number from 0 to 65535:", written);
+            line.seed_given = true;
+            line.seed = static_cast<std::uint16_t>(seed);
+            break;
+        }
+        case ColoursOption:
+            if (std::strcmp(value, "auto") == 0)
+                host_options.colours = ColourMode::automatic;
+            else if (std::strcmp(value, "truecolor") == 0)
+                host_options.colours = ColourMode::truecolor;
+            else if (std::strcmp(value, "256") == 0)
+                host_options.colours = ColourMode::xterm256;
+            else if (std::strcmp(value, "16") == 0)
+                host_options.colours = ColourMode::ansi16;
+            else
+                return korvex_usage_error("the colours must be auto, truecolor, 256 or 16:", written);
+            break;
+        case RecordOption:
+            host_options.record_file = value;
+            ++line.outputs;
+            break;
+        case HtmlOption:
+            html_show.file = value;
+            ++line.outputs;
+            break;
+        case TitleOption:
+            html_show.title = value;
+            line.title_given = true;
+            break;
+        case PngOption:
+            set_export(ExportKind::png, value, line);
+            break;
+        case GifOption:
+            set_export(ExportKind::gif, value, line);
+            break;
+        case CastOption:
+            set_export(ExportKind::cast, value, line);
+            break;
+        case PdfOption:
+            set_export(ExportKind::pdf, value, line);
+            break;
+        case HoldOption: {
+            char* end = nullptr;
+            const double seconds = std::strtod(value, &end);
+            if (*end != '\0' || !(seconds >= 0 && seconds <= MaxHoldSeconds))
+                return korvex_usage_error("the hold must be a number of seconds from 0 to 3600:", written);
+            host_options.hold_ms = static_cast<std::int64_t>(seconds * 1000 + 0.5);
+            line.hold_given = true;
+            break;
+        }
+        case FontWidthOption:
+            if (std::strcmp(value, "8") != 0 && std::strcmp(value, "9") != 0)
+                return korvex_usage_error("the font width must be 8 or 9:", written);
+            host_options.font_width = value[0] - '0';
+            line.font_width_given = true;
+            break;
+        case PaperOption:
+            if (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)
+                return korvex_usage_error("the paper must be a4 or letter:", written);
+            host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
+            line.paper_given = true;
+            break;
+        }
+    }
+    return check_outputs(line);
+}

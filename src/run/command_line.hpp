@@ -1,0 +1,49 @@
+// korvex's command line: its options (korvex-export reads the same ones),
+// the help text that lists them, and the record the reading fills.
+#pragma once
+
+#include <cstdint>
+
+#include "host/option_reader.hpp"
+
+// The options by name, in the order of the rows of KorvexOptions.
+enum KorvexOption {
+    HelpOption,
+    VersionOption,
+    DeckOption,
+    WatchOption,
+    SeedOption,
+    ColoursOption,
+    RecordOption,
+    HtmlOption,
+    TitleOption,
+    PngOption,
+    GifOption,
+    CastOption,
+    PdfOption,
+    HoldOption,
+    FontWidthOption,
+    PaperOption,
+    KorvexOptionCount
+};
+extern const OptionRow KorvexOptions[KorvexOptionCount];
+
+extern const char UsageText[];
+
+// What the command line asks for besides the settings it writes into
+// host_options and html_show.
+struct CommandLine {
+    bool help, version;
+    bool seed_given;
+    std::uint16_t seed;
+    int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
+    bool hold_given, font_width_given, paper_given, title_given;
+    const char* deck;  // --deck's file, or nullptr
+    bool watch;
+    int pattern_count;
+    const char** patterns;  // in the order given
+};
+
+// Fills the record (and host_options, html_show); gives 0, or the exit code
+// of a usage error, told on standard error.
+int read_command_line(int argc, char** argv, CommandLine& line);

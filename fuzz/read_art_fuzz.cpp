@@ -1,8 +1,8 @@
 // Fuzz target: an art file as korvex-convert reads it, SAUCE first, then the
 // reader of the kind the first byte picks (ANSI, BIN or XBin). Either it is
 // refused with a reason or the picture's cells fill exactly its rows; every
-// screen cut from it, and the first screen written as .DEB, .BIN and .ANS
-// reads back as it was.
+// screen cut from it (rows and columns), and the first screen written as
+// .DEB, .BIN and .ANS reads back as it was.
 #include <cstdint>
 #include <cstdlib>
 
@@ -44,12 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(picture.cells.size() ==
           static_cast<std::size_t>(picture.rows) * static_cast<std::size_t>(picture.width) * 2);
 
-    // Every screen, as --split cuts them.
-    const int screens = screen_count(picture);
-    check(screens >= 1 && screens <= (picture.rows + ScreenRows - 1) / ScreenRows + 1);
+    // Every screen, as --split cuts them: bands of 25 rows, each in strips of 80 columns.
+    const int bands = std::max(1, (picture.rows + ScreenRows - 1) / ScreenRows);
+    const int strips = (picture.width + ScreenColumns - 1) / ScreenColumns;
+    check(screen_count(picture) == bands * strips);
     ScreenCells screen;
     for (int first = 0; first < std::max(picture.rows, 1); first += ScreenRows)
-        cut_screen(picture, first, screen);
+        for (int first_column = 0; first_column < picture.width; first_column += ScreenColumns)
+            cut_screen(picture, first, screen, first_column);
 
     // The first screen through each writer and back.
     cut_screen(picture, 0, screen);

@@ -59,7 +59,8 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
         error = where + "the quoted art file name has no closing \"";
         return false;
     }
-    if (words.empty()) {
+    // A quoted name may be empty ("=== \"\""); that names no file either.
+    if (words.empty() || words[0].empty()) {
         error = where + "=== must be followed by the document's art file";
         return false;
     }

@@ -132,7 +132,9 @@ static void append_record(std::string& out, std::uint32_t file_size, std::uint8_
     put_word(out, 0, 2);
     out += static_cast<char>(0);            // no comment lines
     out += static_cast<char>(ice ? 1 : 0);  // flags: iCE colours
-    std::string font(22, '\0');
+    // The font the cells are drawn in, so no reader takes their bytes for UTF-8.
+    std::string font = "IBM VGA";
+    font.resize(22, '\0');
     out += font;
 }
 

@@ -148,6 +148,7 @@ TEST(Deck, BadLinesNameTheirLine) {
     } cases[] = {
         {"words first\n=== a.ans\n", "line 1: text before"},
         {"===\n", "line 1: === must be followed"},
+        {"=== \"\" bright\n", "line 1: === must be followed"},
         {"=== a.ans\n=== b.ans colour=3\n", "line 2: \"colour=3\""},
         {"=== a.ans window=1,2\n", "line 1: the window"},
         {"=== a.ans row=0\n", "line 1: row= takes"},

@@ -65,6 +65,24 @@ TEST(AnsWriter, IsCompact) {
     EXPECT_EQ(ans.size(), sauce_at + 1 + 128);
     EXPECT_EQ(ans[sauce_at + 1 + 105], 0);  // no iCE flag
     EXPECT_EQ(ans_bytes(screen, true, report)[sauce_at + 1 + 105], 1);
+    EXPECT_EQ(ans.substr(sauce_at + 1 + 106, 8), std::string("IBM VGA\0", 8));  // the font
+}
+
+// Cells whose bytes happen to be UTF-8 ("─┤" is C4 B4, U+0134) come back
+// as code page 437: the record names the font they are drawn in.
+TEST(AnsWriter, CellsThatLookLikeUtf8ComeBackAsThemselves) {
+    ScreenCells screen = blank_screen();
+    put(screen, 1, 1, 0xC4, 0x07);
+    put(screen, 2, 1, 0xB4, 0x07);
+    Report report;
+    const std::string ans = ans_bytes(screen, false, report);
+    ArtPicture picture;
+    ArtInfo info;
+    ASSERT_TRUE(read_art(bytes_of(ans), FileKind::ansi, picture, info, report)) << report.error;
+    EXPECT_EQ(info.encoding, ArtEncoding::cp437);
+    ScreenCells back;
+    cut_screen(picture, 0, back);
+    EXPECT_EQ(back, screen);
 }
 
 // Each character the interpreter would act on, with cells after it on its

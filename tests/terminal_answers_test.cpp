@@ -169,7 +169,7 @@ TEST(TerminalAnswers, EachTerminalsPaletteAnswerIsReadWhateverEndsIt) {
             const Decoded decoded = decode_answers(c.replies, read_size);
             EXPECT_EQ(terminal_palette.entries_read, c.entries_read)
                 << c.terminal << ", reads of " << read_size;
-            EXPECT_STREQ(terminal_palette.spec[c.entry], c.colour) << c.terminal;
+            EXPECT_STREQ(terminal_palette.colour[c.entry], c.colour) << c.terminal;
             EXPECT_EQ(decoded.keys, c.keys) << c.terminal << ", reads of " << read_size;
         }
     }
@@ -224,7 +224,7 @@ TEST(TerminalAnswers, EachTerminalsMeasuredAnswerIsReadAndNoneBecomesKeys) {
             EXPECT_TRUE(decoded.answers.device_attributes) << c.terminal;
             EXPECT_EQ(terminal_palette.entries_read, c.entries_read)
                 << c.terminal << ", reads of " << read_size;
-            EXPECT_STREQ(terminal_palette.spec[1], c.entry_1) << c.terminal;
+            EXPECT_STREQ(terminal_palette.colour[1], c.entry_1) << c.terminal;
             EXPECT_EQ(decoded.keys, std::vector<int>{}) << c.terminal << ", reads of " << read_size;
         }
     }

@@ -1,8 +1,8 @@
 // The live authoring seam: what run control asks of live authoring (a deck
 // shown as it is, converted in memory with nothing written beside it; the
 // show's files watched so that every save is on the screen, or in the
-// export, at once). src/live/ implements it; the browser player links
-// src/live/no_live.cpp, which has neither.
+// export, at once). src/run/live/ implements it; the browser player links
+// src/run/live/no_live.cpp, which has neither.
 #pragma once
 
 #include <cstdint>

@@ -20,9 +20,7 @@ declare -A floor=(
     [files]=5                    # the two document files
     [transitions]=6              # the effects
     [viewer]=7                   # the viewer and its side commands
-    [run]=8                      # run control
-    [programs]=9                 # the programs' mains
-    [live]=9                     # live authoring, the seam run control declares (run/live.hpp)
+    [run]=8                      # run control, its live authoring (run/live/) and the programs' mains (run/programs/)
 )
 
 failures=0

@@ -32,11 +32,11 @@ static bool hex_digits(std::string_view text, std::size_t most) {
 
 // A colour as terminals answer with it: rgb:h/h/h (1-4 hex digits each) or
 // #hex (3, 6, 9 or 12 digits). Nothing else is kept.
-static bool colour_spec(std::string_view spec) {
-    if (spec.size() > MostPaletteSpecBytes) return false;
-    if (spec.starts_with("#")) return hex_digits(spec.substr(1), 12) && (spec.size() - 1) % 3 == 0;
-    if (!spec.starts_with("rgb:")) return false;
-    std::string_view parts = spec.substr(4);
+static bool is_colour_text(std::string_view colour) {
+    if (colour.size() > MostPaletteColourBytes) return false;
+    if (colour.starts_with("#")) return hex_digits(colour.substr(1), 12) && (colour.size() - 1) % 3 == 0;
+    if (!colour.starts_with("rgb:")) return false;
+    std::string_view parts = colour.substr(4);
     for (int part = 0; part < 3; ++part) {
         const std::size_t slash = parts.find('/');
         if ((slash == std::string_view::npos) != (part == 2)) return false;
@@ -61,12 +61,12 @@ bool take_palette_entry(std::string_view osc_body) {
         }
         rest = rest.substr(semicolon + 1);
         const std::size_t end = rest.find(';');
-        const std::string_view spec = rest.substr(0, end);
-        if (index < 16 && colour_spec(spec)) {
+        const std::string_view colour = rest.substr(0, end);
+        if (index < 16 && is_colour_text(colour)) {
             if (!terminal_palette.read[index]) ++terminal_palette.entries_read;
             terminal_palette.read[index] = true;
-            std::memcpy(terminal_palette.spec[index], spec.data(), spec.size());
-            terminal_palette.spec[index][spec.size()] = '\0';
+            std::memcpy(terminal_palette.colour[index], colour.data(), colour.size());
+            terminal_palette.colour[index][colour.size()] = '\0';
             taken = true;
         }
         if (end == std::string_view::npos) break;
@@ -81,7 +81,7 @@ void prepare_palette_restore() {
     std::string out;
     for (int index = 0; index < 16; ++index) {
         if (terminal_palette.read[index]) {
-            out += "\x1b]4;" + std::to_string(index) + ";" + terminal_palette.spec[index] + "\x1b\\";
+            out += "\x1b]4;" + std::to_string(index) + ";" + terminal_palette.colour[index] + "\x1b\\";
         } else {
             out += "\x1b]104;" + std::to_string(index) + "\x1b\\";
         }

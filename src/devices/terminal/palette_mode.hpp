@@ -10,15 +10,15 @@
 #include <string_view>
 
 // The longest colour an entry is kept as ("rgb:rrrr/gggg/bbbb" and more).
-constexpr std::size_t MostPaletteSpecBytes = 48;
+constexpr std::size_t MostPaletteColourBytes = 48;
 
 struct TerminalPalette {
-    bool read[16];                            // the terminal gave entry n
-    char spec[16][MostPaletteSpecBytes + 1];  // ... as this colour, as it gave it
+    bool read[16];                                // the terminal gave entry n
+    char colour[16][MostPaletteColourBytes + 1];  // ... as this colour, as it gave it
     int entries_read;
     // What puts the entries back, built once they are read, so that a
     // signal handler only writes it.
-    char restore[16 * (MostPaletteSpecBytes + 16)];
+    char restore[16 * (MostPaletteColourBytes + 16)];
     std::size_t restore_length;
 };
 // Written by: the start-up questions (the answers), the terminal device.

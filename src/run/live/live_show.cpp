@@ -7,7 +7,7 @@
 
 #include "convert/convert.hpp"
 #include "host/host.hpp"
-#include "live/live_state.hpp"
+#include "run/live/live_state.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "files/files.hpp"
 #include "host/host.hpp"
-#include "live/live_state.hpp"
+#include "run/live/live_state.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/host.hpp"
-#include "live/live_state.hpp"
+#include "run/live/live_state.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
 

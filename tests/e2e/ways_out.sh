@@ -60,12 +60,12 @@ fifo_reader_exits() {
 }
 
 # Esc, then the rest of the Down key's sequence 20 ms later, in a second
-# read: Down (the text scrolls), not Esc (the show would end).
+# read: Down (the text scrolls), not Esc (the show would end). One tmux
+# command list sends both, so that starting a second tmux client on a busy
+# machine cannot stretch the gap past the 50 ms that Esc waits.
 split_down_key() {
     shown
-    tmux_ send-keys Escape
-    sleep 0.02
-    tmux_ send-keys -l '[B'
+    tmux_ send-keys Escape \; run-shell 'sleep 0.02' \; send-keys -l '[B'
     wait_for "Text line 02"
     tmux_ send-keys Escape
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -332,16 +333,34 @@ static int buffered_key(bool force, bool* partial) {
 
 // Continued but in the background: sleeps until a signal (the SIGCONT of
 // `fg`), a tenth of a second or the deadline; false once the deadline is past.
-static bool wait_for_foreground(std::int64_t deadline_ns) {
+static bool wait_for_foreground(std::int64_t deadline_ns, const sigset_t* waiting) {
     const std::int64_t now_ns = device_now_ns();
     if (now_ns >= deadline_ns) return false;
     const std::int64_t wait_ns = deadline_ns - now_ns < 100'000'000 ? deadline_ns - now_ns : 100'000'000;
     const timespec timeout = {0, static_cast<long>(wait_ns)};
-    (void)ppoll(nullptr, 0, &timeout, nullptr);
+    (void)ppoll(nullptr, 0, &timeout, waiting);
     return true;
 }
 
+// The wait itself, with the stop, continue and resize signals held: they
+// are taken only inside its sleeps (ppoll with `waiting`, the mask from
+// before), so a continue that comes between the look at the pending flags
+// and the sleep cannot leave the sleep unwoken with the picture not taken back.
+static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const sigset_t* waiting);
+
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
+    sigset_t held, waiting;
+    sigemptyset(&held);
+    sigaddset(&held, SIGCONT);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &held, &waiting);
+    const bool got_key = wait_key_signals_held(deadline_ns, key, &waiting);
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    return got_key;
+}
+
+static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const sigset_t* waiting) {
     if (terminal.state != ScreenState::full_screen) device_show();
     if (!terminal.input_started) return false;
     // When the decoder began to hold the start of a sequence (a lone Esc, an
@@ -351,7 +370,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     for (;;) {
         follow_signals();
         if (tty_guard.take_back_pending) {
-            if (!wait_for_foreground(deadline_ns)) return false;
+            if (!wait_for_foreground(deadline_ns, waiting)) return false;
             continue;
         }
         const std::int64_t now_ns = device_now_ns();
@@ -393,7 +412,7 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
         const int ready =
             ppoll(input, input[1].fd >= 0 ? 2 : 1,
-                  wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, nullptr);
+                  wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
             if (tty_guard.resize_pending || tty_guard.take_back_pending) device_show();

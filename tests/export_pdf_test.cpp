@@ -32,11 +32,6 @@ bool has_poppler() {
 }
 constexpr char NoPoppler[] = "poppler-utils is not installed (pdfinfo, pdftotext, pdfimages)";
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // A field of pdfinfo's report ("Pages", "Page size", "Title").
 std::string pdf_info(const std::string& pdf, const std::string& field) {
     const RunResult run = run_program("pdfinfo", {"-isodates", pdf});

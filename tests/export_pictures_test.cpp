@@ -52,11 +52,6 @@ Cells realworld(const std::string& name) {
     return cells;
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 struct GdImageFree {
     void operator()(gdImagePtr image) const { gdImageDestroy(image); }
 };

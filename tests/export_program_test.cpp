@@ -42,14 +42,9 @@ double waiting_seconds(int effect) {
     return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
 }
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // The times of an asciicast's output events.
 std::vector<double> cast_times(const std::string& path) {
-    std::istringstream lines(file_text(path));
+    std::istringstream lines(file_bytes(path));
     std::string line;
     std::getline(lines, line);  // the header
     std::vector<double> times;
@@ -64,14 +59,6 @@ bool has_time(const std::vector<double>& times, double t) {
     for (double time : times)
         if (std::fabs(time - t) < 1e-6) return true;
     return false;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Two documents, the hold half a second: each transition lasts what its
@@ -229,7 +216,7 @@ TEST(ExportProgram, ExistingFilesAreReplaced) {
     const std::string gif = dir.write("show.gif", "old");
     const RunResult run = run_program(Korvex, {"--gif=" + gif, "--hold=0", SampleDir + "/1TITLE"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(file_text(gif).substr(0, 6), "GIF89a");
+    EXPECT_EQ(file_bytes(gif).substr(0, 6), "GIF89a");
     EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"show.gif"}));
 }
 

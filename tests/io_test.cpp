@@ -28,23 +28,10 @@
 
 namespace {
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 struct stat status_of(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
     return status;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 int write_text(const std::string& target, const std::string& text) {
@@ -84,7 +71,7 @@ TEST(IoOutputs, PermissionBitsOfNewAndReplacedFiles) {
         }
         UmaskScope scope(c.mask);
         ASSERT_EQ(write_text(target, "new"), 0);
-        EXPECT_EQ(file_text(target), "new");
+        EXPECT_EQ(file_bytes(target), "new");
         EXPECT_EQ(status_of(target).st_mode & 07777, c.expected);
         EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.gif"});
     }
@@ -102,10 +89,10 @@ TEST(IoOutputs, TemporaryNamesNeverOpenWhatExists) {
     ASSERT_EQ(symlink(victim.c_str(), name_at(1000).c_str()), 0);
     std::ofstream(name_at(1001)) << "someone else's";
     ASSERT_EQ(write_text(dir.path + "/out.cast", "cast"), 0);
-    EXPECT_EQ(file_text(dir.path + "/out.cast"), "cast");
-    EXPECT_EQ(file_text(victim), "keep me");
+    EXPECT_EQ(file_bytes(dir.path + "/out.cast"), "cast");
+    EXPECT_EQ(file_bytes(victim), "keep me");
     EXPECT_TRUE(S_ISLNK(status_of(name_at(1000)).st_mode));
-    EXPECT_EQ(file_text(name_at(1001)), "someone else's");
+    EXPECT_EQ(file_bytes(name_at(1001)), "someone else's");
     const std::string planted = ".korvex-" + std::to_string(getpid());
     EXPECT_EQ(names_in(dir.path),
               (std::vector<std::string>{planted + "-1000.tmp", planted + "-1001.tmp", "out.cast", "victim"}));
@@ -123,7 +110,7 @@ TEST(IoOutputs, SymbolicLinksAreWrittenThrough) {
     ASSERT_EQ(symlink("real/show.gif", link.c_str()), 0);
     ASSERT_EQ(write_text(link, "new"), 0);
     EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
-    EXPECT_EQ(file_text(real), "new");
+    EXPECT_EQ(file_bytes(real), "new");
     EXPECT_EQ(status_of(real).st_mode & 0777, 0640u);
     EXPECT_EQ(names_in(dir.path + "/real"), std::vector<std::string>{"show.gif"});
 
@@ -159,7 +146,7 @@ TEST(IoOutputs, TemporaryFileGoesBesideTheLinksTarget) {
     std::filesystem::remove_all(other);
     ASSERT_EQ(result, 0) << io_failure_text(result);
     EXPECT_TRUE(link_kept);
-    EXPECT_EQ(file_text(real), "new");
+    EXPECT_EQ(file_bytes(real), "new");
 }
 
 // A write that fails half-way (here the file-size limit: EFBIG, as a full
@@ -178,7 +165,7 @@ TEST(IoOutputs, AFailedWriteLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, EFBIG) << io_failure_text(result);
-    EXPECT_EQ(file_text(target), "the old show");
+    EXPECT_EQ(file_bytes(target), "the old show");
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"show.gif"});
 }
 
@@ -230,7 +217,7 @@ TEST(IoOutputs, FifosAndSocketsGetTheBytes) {
     const std::string fifo = dir.path + "/show.gif";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string got;
-    std::thread reader([&] { got = file_text(fifo); });
+    std::thread reader([&] { got = file_bytes(fifo); });
     EXPECT_EQ(write_text(fifo, text), 0);
     reader.join();
     EXPECT_EQ(got, text);
@@ -296,7 +283,7 @@ TEST(IoOutputs, AsItGoesTruncatesInPlace) {
     ASSERT_EQ(output_open(out, link, OutputWay::as_it_goes), 0);
     EXPECT_EQ(write_all(out.fd, "new", 3), 0);
     EXPECT_EQ(output_commit(out), 0);
-    EXPECT_EQ(file_text(real), "new");
+    EXPECT_EQ(file_bytes(real), "new");
     EXPECT_EQ(status_of(real).st_ino, inode);
     EXPECT_EQ(status_of(real).st_mode & 0777, 0620u);
     EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));

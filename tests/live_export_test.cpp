@@ -26,21 +26,8 @@ namespace {
 const std::string Korvex = KORVEX_PROGRAM;
 const std::string SampleDeck = std::string(KORVEX_SOURCE_DIR) + "/samples/deck";
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // A file's text after its first line (an asciicast's header holds the time it was made).
 std::string after_first_line(const std::string& text) { return text.substr(text.find('\n') + 1); }
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The sample deck copied into a directory of its own, and converted there
 // into show/ by korvex-convert's own run.
@@ -97,11 +84,11 @@ TEST(LiveExport, TheDeckTakesEveryExport) {
                       (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
             ASSERT_EQ(names_in(from_deck), names_in(from_show));
             for (const std::string& name : names_in(from_deck))
-                EXPECT_EQ(file_text(from_deck + "/" + name), file_text(from_show + "/" + name)) << name;
+                EXPECT_EQ(file_bytes(from_deck + "/" + name), file_bytes(from_show + "/" + name)) << name;
         } else if (c.from_first_line) {
-            EXPECT_EQ(after_first_line(file_text(from_deck)), after_first_line(file_text(from_show)));
+            EXPECT_EQ(after_first_line(file_bytes(from_deck)), after_first_line(file_bytes(from_show)));
         } else {
-            EXPECT_EQ(file_text(from_deck), file_text(from_show));
+            EXPECT_EQ(file_bytes(from_deck), file_bytes(from_show));
         }
         std::filesystem::remove_all(from_deck);
         std::filesystem::remove_all(from_show);
@@ -123,7 +110,7 @@ TEST(LiveExport, TheDeckTakesARecording) {
         arguments.insert(arguments.end(), shows[k].begin(), shows[k].end());
         const RunResult run = run_korvex(arguments);
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        recordings[k] = after_first_line(file_text(file));
+        recordings[k] = after_first_line(file_bytes(file));
     }
     EXPECT_GT(recordings[0].size(), 1000u);
     EXPECT_EQ(recordings[0], recordings[1]);
@@ -146,11 +133,11 @@ struct WatchedRun {
     // Standard error once it holds `lines` lines (waiting a minute at most, on a busy machine).
     std::string lines(std::size_t count) const {
         for (int k = 0; k < 6000; ++k) {
-            const std::string text = file_text(err);
+            const std::string text = file_bytes(err);
             if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return file_text(err);
+        return file_bytes(err);
     }
     // Ctrl-C: the exit code, or -1 when the program did not exit by itself.
     int interrupt() const {
@@ -180,18 +167,18 @@ TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
     const std::string title = pictures + "/01-01TITLE.png";
     EXPECT_EQ(run.lines(1),
               "korvex: wrote the pictures in " + pictures + "; watching the show's files (Ctrl-C ends)\n");
-    const std::string first = file_text(title);
+    const std::string first = file_bytes(title);
 
-    const std::string deck = file_text(copy.deck);
+    const std::string deck = file_bytes(copy.deck);
     save_by_rename(copy.deck, "=== art/title.ans colour=3\n");
     EXPECT_NE(run.lines(2).find("korvex: " + copy.deck + ": line 1: \"colour=3\""), std::string::npos);
-    EXPECT_EQ(file_text(title), first);  // nothing written
+    EXPECT_EQ(file_bytes(title), first);  // nothing written
     std::string edited = deck;
     edited.replace(edited.find("A presentation"), 14, "A CHANGED one ");
     save_by_rename(copy.deck, edited);
     EXPECT_EQ(after_first_line(after_first_line(run.lines(3))),
               "korvex: wrote the pictures in " + pictures + "\n");
-    EXPECT_NE(file_text(title), first);
+    EXPECT_NE(file_bytes(title), first);
 
     EXPECT_EQ(run.interrupt(), 130);
     EXPECT_EQ(names_in(pictures),

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,11 +47,19 @@ ScreenImage make_image(const std::function<std::pair<std::uint8_t, std::uint8_t>
     return image;
 }
 
-static std::string read_all(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> names_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 static std::string shell_quoted(const std::string& word) {
@@ -136,8 +145,8 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
     close(saved_out);
     close(saved_err);
     if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
-    result.out = read_all(out_file);
-    result.err = read_all(err_file);
+    result.out = file_bytes(out_file);
+    result.err = file_bytes(err_file);
     return result;
 }
 

@@ -48,6 +48,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // Python's json module decodes them (UTF-8); "" when it cannot be read.
 std::string asciicast_output(const std::string& path);
 
+// A file's bytes, "" when it cannot be read.
+std::string file_bytes(const std::string& path);
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& directory);
+
 // All the console text that console_print wrote, and its attributes.
 std::string console_text();
 

@@ -198,6 +198,46 @@ TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
               (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
 }
 
+// A save of an art file is followed whenever the deck came to name it: at
+// start-up, or in the save just before (a document added with new art).
+TEST(LiveExport, AWatchedDeckFollowsItsArtFromTheFirstSave) {
+    const struct {
+        const char* name;
+        const char* art;       // the art file saved, under the deck's directory
+        const char* new_line;  // a document added to the deck first, with that art; nullptr: none
+    } cases[] = {
+        {"art named at start-up", "art/title.ans", nullptr},
+        {"art named by the save before", "extra/added.ans", "=== extra/added.ans\nadded\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckCopy copy;
+        const std::string art = copy.dir.path + "/" + c.art;
+        std::filesystem::create_directories(std::filesystem::path(art).parent_path());
+        if (c.new_line != nullptr) save_by_rename(art, "\x1b[44mfirst");
+        const std::string pictures = copy.dir.path + "/pictures";
+        const WatchedRun run({"--seed=4", "--watch", "--png=" + pictures, "--deck=" + copy.deck},
+                             copy.dir.path + "/err");
+        ASSERT_GT(run.pid, 0);
+        EXPECT_NE(run.lines(1).find("korvex: wrote the pictures"), std::string::npos);
+        std::size_t written = 1;  // lines on standard error, one for each export
+        if (c.new_line != nullptr) {
+            save_by_rename(copy.deck, file_text(copy.deck) + c.new_line);
+            EXPECT_NE(run.lines(++written).find("korvex: wrote the pictures in " + pictures + "\n"),
+                      std::string::npos);
+        }
+        const std::string picture =
+            pictures + (c.new_line != nullptr ? "/04-04ADDED.png" : "/01-01TITLE.png");
+        const std::string before = file_text(picture);
+        EXPECT_FALSE(before.empty());
+        save_by_rename(art, "\x1b[41mchanged");
+        const std::string err = run.lines(++written);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), written) << err;
+        EXPECT_TRUE(file_text(picture) != before) << "the picture was not written again";
+        EXPECT_EQ(run.interrupt(), 130);
+    }
+}
+
 // A watched export stops at a document it cannot read, as an unwatched one
 // does (no picture of the notice a show on the screen would give), and goes
 // on past it once a save has made it readable.

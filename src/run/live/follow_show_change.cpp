@@ -8,8 +8,8 @@
 
 #include "files/files.hpp"
 #include "host/host.hpp"
-#include "run/live/live_state.hpp"
 #include "run/live.hpp"
+#include "run/live/live_state.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 
@@ -79,7 +79,6 @@ static bool read_shown_document_again(std::string& failure) {
 }
 
 ShowChange follow_show_change() {
-    watch_show_files();
     ShownList old;
     for (int slot = 0; slot < document_count; ++slot) {
         old.paths.emplace_back(DocumentList[slot]);

@@ -14,6 +14,9 @@
 LiveShow live_show;
 LiveState live_state;
 
+// The deck's documents fill the DocumentList: the converter refuses a deck of more.
+static_assert(DeckDocumentLimit <= DocumentSlots);
+
 void reset_live() {
     live_show = LiveShow{};
     live_state = LiveState{};

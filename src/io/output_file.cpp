@@ -99,21 +99,24 @@ int output_open(OutputFile& out, const std::string& target, OutputWay way) {
         out.path = target;  // a new file (a missing directory fails as it is made)
         return open_regular(out, nullptr, way);
     }
-    std::string path = target;
-    if (S_ISLNK(status.st_mode)) {
-        // Written through: the link's target is what is written or replaced.
-        // A link to nothing is refused rather than followed into making a
-        // file wherever it points.
-        if (stat(target.c_str(), &status) != 0) return errno == ENOENT ? IoDanglingLink : errno;
-        char* resolved = realpath(target.c_str(), nullptr);
-        if (resolved == nullptr) return errno;
-        path = resolved;
-        std::free(resolved);
-    }
+    const bool link = S_ISLNK(status.st_mode);
+    // Written through: the link's target is what is written or replaced. A
+    // link to nothing is refused rather than followed into making a file
+    // wherever it points.
+    if (link && stat(target.c_str(), &status) != 0) return errno == ENOENT ? IoDanglingLink : errno;
     if (S_ISDIR(status.st_mode)) return EISDIR;
     if (S_ISBLK(status.st_mode)) return IoBlockDevice;
-    if (!S_ISREG(status.st_mode)) return open_in_place(out, path, status.st_mode);
-    out.path = path;
+    // Opened by the link's own name, which open follows: a link to what a
+    // descriptor holds (/dev/stdout onto a pipe) has no path to resolve.
+    if (!S_ISREG(status.st_mode)) return open_in_place(out, target, status.st_mode);
+    out.path = target;
+    if (link) {
+        // The file is replaced where it is: its temporary file goes beside it.
+        char* resolved = realpath(target.c_str(), nullptr);
+        if (resolved == nullptr) return errno;
+        out.path = resolved;
+        std::free(resolved);
+    }
     return open_regular(out, &status, way);
 }
 

@@ -23,6 +23,11 @@ struct TempDir {
     std::string path;
 };
 
+// A whole file's bytes; "" when it cannot be read.
+std::string file_text(const std::string& path);
+// The names in a directory, hidden ones too, sorted.
+std::vector<std::string> names_in(const std::string& directory);
+
 // A .DEB file's bytes: a 7-byte header, then the image.
 std::string deb_bytes(const ScreenImage& image, const std::string& header = std::string(7, '\0'));
 // An image whose Cell n holds the character and attribute that cell(n) gives.

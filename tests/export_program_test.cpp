@@ -283,6 +283,7 @@ TEST(ExportProgram, UsageErrors) {
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},
         {{"--png=", p}, "--png needs a directory name"},
+        {{"--png=-", p}, "--png writes a folder of pictures, which standard output (-) cannot take"},
         {{"--gif", a, "--hold"}, "--hold needs a number of seconds"},
     };
     for (const UsageCase& c : cases) {

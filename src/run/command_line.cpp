@@ -100,6 +100,11 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    // Every other output takes - for standard output; a folder of pictures cannot go there.
+    if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
+        return korvex_usage_error(
+            "--png writes a folder of pictures, which standard output (-) cannot take; "
+            "for a folder named -, give ./-");
     if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");

@@ -1,6 +1,7 @@
 // Helpers for the tests: temporary directories with document files, whole
-// runs of the program on the scripted device with standard streams
-// captured, and screen images made from simple rules.
+// files read and directories listed, whole runs of the program on the
+// scripted device with standard streams captured, and screen images made
+// from simple rules.
 #pragma once
 
 #include <cstdint>

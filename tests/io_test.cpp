@@ -282,7 +282,7 @@ TEST(IoOutputs, LinkToADescriptorsPipeIsWrittenInto) {
     for (const OutputWay way : {OutputWay::when_complete, OutputWay::as_it_goes}) {
         OutputFile out;
         ASSERT_EQ(output_open(out, link, way), 0);
-        EXPECT_TRUE(out.in_place);
+        EXPECT_TRUE(out.temp_path.empty()) << "written into the pipe, no temporary file";
         EXPECT_EQ(write_all(out.fd, "GIF89a", 6), 0);
         EXPECT_EQ(output_commit(out), 0);
         char got[16] = {};

@@ -26,7 +26,7 @@ constexpr int HandoutNoFont = -100;
 
 // The bytes cairo hands over, gathered into large writes.
 struct HandoutOutput {
-    OutputFile file = {-1, false, {}, {}, -1};  // fd -1 when none is open
+    OutputFile file;  // fd -1 when none is open
     std::vector<unsigned char> pending;
     int error_number = 0;  // the first write that failed
 };

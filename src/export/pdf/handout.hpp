@@ -32,7 +32,6 @@ struct HandoutOutput {
 };
 
 struct Handout {
-    std::string path;                        // the file asked for
     double page_width = 0, page_height = 0;  // points (1/72 inch)
     int font_width = 8;                      // 8 or 9 pixels a character column
     HandoutOutput output;

@@ -8,8 +8,8 @@
 
 #include "files/files.hpp"
 #include "host/host.hpp"
-#include "run/live/live_state.hpp"
 #include "run/live.hpp"
+#include "run/live/live_state.hpp"
 #include "run/run.hpp"
 #include "viewer/viewer.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "convert/convert.hpp"
 #include "host/host.hpp"
-#include "run/live/live_state.hpp"
 #include "run/live.hpp"
+#include "run/live/live_state.hpp"
 #include "run/run.hpp"
 
 LiveShow live_show;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "host/host.hpp"
-#include "run/live/live_state.hpp"
 #include "run/live.hpp"
+#include "run/live/live_state.hpp"
 #include "run/run.hpp"
 
 // One file: its name in its directory.

@@ -52,18 +52,13 @@ Cells realworld(const std::string& name) {
     return cells;
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 struct GdImageFree {
     void operator()(gdImagePtr image) const { gdImageDestroy(image); }
 };
 using Image = std::unique_ptr<gdImage, GdImageFree>;
 
 Image load_png(const std::string& path) {
-    const std::string bytes = file_bytes(path);
+    const std::string bytes = file_text(path);
     return Image(gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data())));
 }
 

@@ -42,11 +42,6 @@ double waiting_seconds(int effect) {
     return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
 }
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // The times of an asciicast's output events.
 std::vector<double> cast_times(const std::string& path) {
     std::istringstream lines(file_text(path));
@@ -64,14 +59,6 @@ bool has_time(const std::vector<double>& times, double t) {
     for (double time : times)
         if (std::fabs(time - t) < 1e-6) return true;
     return false;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Two documents, the hold half a second: each transition lasts what its
@@ -296,6 +283,7 @@ TEST(ExportProgram, UsageErrors) {
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},
         {{"--png=", p}, "--png needs a directory name"},
+        {{"--png=-", p}, "--png writes a folder of pictures, which standard output (-) cannot take"},
         {{"--gif", a, "--hold"}, "--hold needs a number of seconds"},
     };
     for (const UsageCase& c : cases) {

@@ -28,23 +28,10 @@
 
 namespace {
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 struct stat status_of(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
     return status;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 int write_text(const std::string& target, const std::string& text) {
@@ -281,6 +268,31 @@ TEST(IoOutputs, DashIsStandardOutputUnlessATerminal) {
     EXPECT_STREQ(got, "GIF89a");
     close(pipe_ends[0]);
     EXPECT_EQ(to_terminal, IoStdoutTerminal);
+}
+
+// A link to what an open descriptor holds (out.gif -> /dev/stdout, with
+// standard output a pipe) is written into, as the pipe it leads to: such a
+// link names no path that could be resolved. The link stays.
+TEST(IoOutputs, LinkToADescriptorsPipeIsWrittenInto) {
+    TempDir dir;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const std::string link = dir.path + "/out.gif";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(pipe_ends[1])).c_str(), link.c_str()), 0);
+    for (const OutputWay way : {OutputWay::when_complete, OutputWay::as_it_goes}) {
+        OutputFile out;
+        ASSERT_EQ(output_open(out, link, way), 0);
+        EXPECT_TRUE(out.temp_path.empty()) << "written into the pipe, no temporary file";
+        EXPECT_EQ(write_all(out.fd, "GIF89a", 6), 0);
+        EXPECT_EQ(output_commit(out), 0);
+        char got[16] = {};
+        EXPECT_EQ(read(pipe_ends[0], got, sizeof got), 6);
+        EXPECT_STREQ(got, "GIF89a");
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.gif"});
 }
 
 // Written as it goes (a live recording): truncated in place, so the file

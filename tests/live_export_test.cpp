@@ -26,21 +26,8 @@ namespace {
 const std::string Korvex = KORVEX_PROGRAM;
 const std::string SampleDeck = std::string(KORVEX_SOURCE_DIR) + "/samples/deck";
 
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
-}
-
 // A file's text after its first line (an asciicast's header holds the time it was made).
 std::string after_first_line(const std::string& text) { return text.substr(text.find('\n') + 1); }
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The sample deck copied into a directory of its own, and converted there
 // into show/ by korvex-convert's own run.

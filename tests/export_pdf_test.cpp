@@ -87,7 +87,7 @@ std::vector<std::string> without_headers(const std::vector<std::string>& lines,
 // and 1Ah ending the file as DOS text mode reads it, the header line left
 // out, each byte as its glyph.
 std::vector<std::string> document_text(const std::string& det_path) {
-    std::string bytes = file_bytes(det_path);
+    std::string bytes = file_text(det_path);
     if (const auto end = bytes.find('\x1a'); end != std::string::npos) bytes.erase(end);
     std::istringstream in(bytes);
     std::string line;
@@ -108,7 +108,7 @@ struct GdImageFree {
 using Image = std::unique_ptr<gdImage, GdImageFree>;
 
 Image load_png(const std::string& path) {
-    std::string bytes = file_bytes(path);
+    std::string bytes = file_text(path);
     return Image(gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), bytes.data()));
 }
 
@@ -270,7 +270,7 @@ TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
     ASSERT_EQ(first.exit_code, 0) << first.err;
     ASSERT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(pdf_info(dir.path + "/1.pdf", "CreationDate"), "1970-01-02T00:00:00Z");
-    EXPECT_TRUE(file_bytes(dir.path + "/1.pdf") == file_bytes(dir.path + "/2.pdf"));
+    EXPECT_TRUE(file_text(dir.path + "/1.pdf") == file_text(dir.path + "/2.pdf"));
 }
 
 // Without a font that has the glyphs the handout is not written: a message

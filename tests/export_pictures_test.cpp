@@ -58,7 +58,7 @@ struct GdImageFree {
 using Image = std::unique_ptr<gdImage, GdImageFree>;
 
 Image load_png(const std::string& path) {
-    const std::string bytes = file_bytes(path);
+    const std::string bytes = file_text(path);
     return Image(gdImageCreateFromPngPtr(static_cast<int>(bytes.size()), const_cast<char*>(bytes.data())));
 }
 

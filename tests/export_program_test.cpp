@@ -44,7 +44,7 @@ double waiting_seconds(int effect) {
 
 // The times of an asciicast's output events.
 std::vector<double> cast_times(const std::string& path) {
-    std::istringstream lines(file_bytes(path));
+    std::istringstream lines(file_text(path));
     std::string line;
     std::getline(lines, line);  // the header
     std::vector<double> times;
@@ -216,7 +216,7 @@ TEST(ExportProgram, ExistingFilesAreReplaced) {
     const std::string gif = dir.write("show.gif", "old");
     const RunResult run = run_program(Korvex, {"--gif=" + gif, "--hold=0", SampleDir + "/1TITLE"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(file_bytes(gif).substr(0, 6), "GIF89a");
+    EXPECT_EQ(file_text(gif).substr(0, 6), "GIF89a");
     EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"show.gif"}));
 }
 
@@ -283,6 +283,7 @@ TEST(ExportProgram, UsageErrors) {
         {{"--png=" + a, "--font-width=7", p}, "the font width must be 8 or 9"},
         {{"--gif=" + a}, "an export needs at least one PATTERN"},
         {{"--png=", p}, "--png needs a directory name"},
+        {{"--png=-", p}, "--png writes a folder of pictures, which standard output (-) cannot take"},
         {{"--gif", a, "--hold"}, "--hold needs a number of seconds"},
     };
     for (const UsageCase& c : cases) {

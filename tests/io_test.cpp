@@ -71,7 +71,7 @@ TEST(IoOutputs, PermissionBitsOfNewAndReplacedFiles) {
         }
         UmaskScope scope(c.mask);
         ASSERT_EQ(write_text(target, "new"), 0);
-        EXPECT_EQ(file_bytes(target), "new");
+        EXPECT_EQ(file_text(target), "new");
         EXPECT_EQ(status_of(target).st_mode & 07777, c.expected);
         EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.gif"});
     }
@@ -89,10 +89,10 @@ TEST(IoOutputs, TemporaryNamesNeverOpenWhatExists) {
     ASSERT_EQ(symlink(victim.c_str(), name_at(1000).c_str()), 0);
     std::ofstream(name_at(1001)) << "someone else's";
     ASSERT_EQ(write_text(dir.path + "/out.cast", "cast"), 0);
-    EXPECT_EQ(file_bytes(dir.path + "/out.cast"), "cast");
-    EXPECT_EQ(file_bytes(victim), "keep me");
+    EXPECT_EQ(file_text(dir.path + "/out.cast"), "cast");
+    EXPECT_EQ(file_text(victim), "keep me");
     EXPECT_TRUE(S_ISLNK(status_of(name_at(1000)).st_mode));
-    EXPECT_EQ(file_bytes(name_at(1001)), "someone else's");
+    EXPECT_EQ(file_text(name_at(1001)), "someone else's");
     const std::string planted = ".korvex-" + std::to_string(getpid());
     EXPECT_EQ(names_in(dir.path),
               (std::vector<std::string>{planted + "-1000.tmp", planted + "-1001.tmp", "out.cast", "victim"}));
@@ -110,7 +110,7 @@ TEST(IoOutputs, SymbolicLinksAreWrittenThrough) {
     ASSERT_EQ(symlink("real/show.gif", link.c_str()), 0);
     ASSERT_EQ(write_text(link, "new"), 0);
     EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
-    EXPECT_EQ(file_bytes(real), "new");
+    EXPECT_EQ(file_text(real), "new");
     EXPECT_EQ(status_of(real).st_mode & 0777, 0640u);
     EXPECT_EQ(names_in(dir.path + "/real"), std::vector<std::string>{"show.gif"});
 
@@ -146,7 +146,7 @@ TEST(IoOutputs, TemporaryFileGoesBesideTheLinksTarget) {
     std::filesystem::remove_all(other);
     ASSERT_EQ(result, 0) << io_failure_text(result);
     EXPECT_TRUE(link_kept);
-    EXPECT_EQ(file_bytes(real), "new");
+    EXPECT_EQ(file_text(real), "new");
 }
 
 // A write that fails half-way (here the file-size limit: EFBIG, as a full
@@ -165,7 +165,7 @@ TEST(IoOutputs, AFailedWriteLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, EFBIG) << io_failure_text(result);
-    EXPECT_EQ(file_bytes(target), "the old show");
+    EXPECT_EQ(file_text(target), "the old show");
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"show.gif"});
 }
 
@@ -217,7 +217,7 @@ TEST(IoOutputs, FifosAndSocketsGetTheBytes) {
     const std::string fifo = dir.path + "/show.gif";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string got;
-    std::thread reader([&] { got = file_bytes(fifo); });
+    std::thread reader([&] { got = file_text(fifo); });
     EXPECT_EQ(write_text(fifo, text), 0);
     reader.join();
     EXPECT_EQ(got, text);
@@ -270,6 +270,31 @@ TEST(IoOutputs, DashIsStandardOutputUnlessATerminal) {
     EXPECT_EQ(to_terminal, IoStdoutTerminal);
 }
 
+// A link to what an open descriptor holds (out.gif -> /dev/stdout, with
+// standard output a pipe) is written into, as the pipe it leads to: such a
+// link names no path that could be resolved. The link stays.
+TEST(IoOutputs, LinkToADescriptorsPipeIsWrittenInto) {
+    TempDir dir;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const std::string link = dir.path + "/out.gif";
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(pipe_ends[1])).c_str(), link.c_str()), 0);
+    for (const OutputWay way : {OutputWay::when_complete, OutputWay::as_it_goes}) {
+        OutputFile out;
+        ASSERT_EQ(output_open(out, link, way), 0);
+        EXPECT_TRUE(out.temp_path.empty()) << "written into the pipe, no temporary file";
+        EXPECT_EQ(write_all(out.fd, "GIF89a", 6), 0);
+        EXPECT_EQ(output_commit(out), 0);
+        char got[16] = {};
+        EXPECT_EQ(read(pipe_ends[0], got, sizeof got), 6);
+        EXPECT_STREQ(got, "GIF89a");
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.gif"});
+}
+
 // Written as it goes (a live recording): truncated in place, so the file
 // keeps its inode and bits; a link is written through there too.
 TEST(IoOutputs, AsItGoesTruncatesInPlace) {
@@ -283,7 +308,7 @@ TEST(IoOutputs, AsItGoesTruncatesInPlace) {
     ASSERT_EQ(output_open(out, link, OutputWay::as_it_goes), 0);
     EXPECT_EQ(write_all(out.fd, "new", 3), 0);
     EXPECT_EQ(output_commit(out), 0);
-    EXPECT_EQ(file_bytes(real), "new");
+    EXPECT_EQ(file_text(real), "new");
     EXPECT_EQ(status_of(real).st_ino, inode);
     EXPECT_EQ(status_of(real).st_mode & 0777, 0620u);
     EXPECT_TRUE(S_ISLNK(status_of(link).st_mode));

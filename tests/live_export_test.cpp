@@ -84,11 +84,11 @@ TEST(LiveExport, TheDeckTakesEveryExport) {
                       (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
             ASSERT_EQ(names_in(from_deck), names_in(from_show));
             for (const std::string& name : names_in(from_deck))
-                EXPECT_EQ(file_bytes(from_deck + "/" + name), file_bytes(from_show + "/" + name)) << name;
+                EXPECT_EQ(file_text(from_deck + "/" + name), file_text(from_show + "/" + name)) << name;
         } else if (c.from_first_line) {
-            EXPECT_EQ(after_first_line(file_bytes(from_deck)), after_first_line(file_bytes(from_show)));
+            EXPECT_EQ(after_first_line(file_text(from_deck)), after_first_line(file_text(from_show)));
         } else {
-            EXPECT_EQ(file_bytes(from_deck), file_bytes(from_show));
+            EXPECT_EQ(file_text(from_deck), file_text(from_show));
         }
         std::filesystem::remove_all(from_deck);
         std::filesystem::remove_all(from_show);
@@ -110,7 +110,7 @@ TEST(LiveExport, TheDeckTakesARecording) {
         arguments.insert(arguments.end(), shows[k].begin(), shows[k].end());
         const RunResult run = run_korvex(arguments);
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        recordings[k] = after_first_line(file_bytes(file));
+        recordings[k] = after_first_line(file_text(file));
     }
     EXPECT_GT(recordings[0].size(), 1000u);
     EXPECT_EQ(recordings[0], recordings[1]);
@@ -133,11 +133,11 @@ struct WatchedRun {
     // Standard error once it holds `lines` lines (waiting a minute at most, on a busy machine).
     std::string lines(std::size_t count) const {
         for (int k = 0; k < 6000; ++k) {
-            const std::string text = file_bytes(err);
+            const std::string text = file_text(err);
             if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count) return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return file_bytes(err);
+        return file_text(err);
     }
     // Ctrl-C: the exit code, or -1 when the program did not exit by itself.
     int interrupt() const {
@@ -167,22 +167,62 @@ TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
     const std::string title = pictures + "/01-01TITLE.png";
     EXPECT_EQ(run.lines(1),
               "korvex: wrote the pictures in " + pictures + "; watching the show's files (Ctrl-C ends)\n");
-    const std::string first = file_bytes(title);
+    const std::string first = file_text(title);
 
-    const std::string deck = file_bytes(copy.deck);
+    const std::string deck = file_text(copy.deck);
     save_by_rename(copy.deck, "=== art/title.ans colour=3\n");
     EXPECT_NE(run.lines(2).find("korvex: " + copy.deck + ": line 1: \"colour=3\""), std::string::npos);
-    EXPECT_EQ(file_bytes(title), first);  // nothing written
+    EXPECT_EQ(file_text(title), first);  // nothing written
     std::string edited = deck;
     edited.replace(edited.find("A presentation"), 14, "A CHANGED one ");
     save_by_rename(copy.deck, edited);
     EXPECT_EQ(after_first_line(after_first_line(run.lines(3))),
               "korvex: wrote the pictures in " + pictures + "\n");
-    EXPECT_NE(file_bytes(title), first);
+    EXPECT_NE(file_text(title), first);
 
     EXPECT_EQ(run.interrupt(), 130);
     EXPECT_EQ(names_in(pictures),
               (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
+}
+
+// A save of an art file is followed whenever the deck came to name it: at
+// start-up, or in the save just before (a document added with new art).
+TEST(LiveExport, AWatchedDeckFollowsItsArtFromTheFirstSave) {
+    const struct {
+        const char* name;
+        const char* art;       // the art file saved, under the deck's directory
+        const char* new_line;  // a document added to the deck first, with that art; nullptr: none
+    } cases[] = {
+        {"art named at start-up", "art/title.ans", nullptr},
+        {"art named by the save before", "extra/added.ans", "=== extra/added.ans\nadded\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckCopy copy;
+        const std::string art = copy.dir.path + "/" + c.art;
+        std::filesystem::create_directories(std::filesystem::path(art).parent_path());
+        if (c.new_line != nullptr) save_by_rename(art, "\x1b[44mfirst");
+        const std::string pictures = copy.dir.path + "/pictures";
+        const WatchedRun run({"--seed=4", "--watch", "--png=" + pictures, "--deck=" + copy.deck},
+                             copy.dir.path + "/err");
+        ASSERT_GT(run.pid, 0);
+        EXPECT_NE(run.lines(1).find("korvex: wrote the pictures"), std::string::npos);
+        std::size_t written = 1;  // lines on standard error, one for each export
+        if (c.new_line != nullptr) {
+            save_by_rename(copy.deck, file_text(copy.deck) + c.new_line);
+            EXPECT_NE(run.lines(++written).find("korvex: wrote the pictures in " + pictures + "\n"),
+                      std::string::npos);
+        }
+        const std::string picture =
+            pictures + (c.new_line != nullptr ? "/04-04ADDED.png" : "/01-01TITLE.png");
+        const std::string before = file_text(picture);
+        EXPECT_FALSE(before.empty());
+        save_by_rename(art, "\x1b[41mchanged");
+        const std::string err = run.lines(++written);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), written) << err;
+        EXPECT_TRUE(file_text(picture) != before) << "the picture was not written again";
+        EXPECT_EQ(run.interrupt(), 130);
+    }
 }
 
 // A watched export stops at a document it cannot read, as an unwatched one

@@ -99,6 +99,52 @@ bool pump(FakeTerminal& terminal, double seconds) {
     return true;
 }
 
+// Pumps until `done` holds, for at most 10 s; gives whether it held.
+template <typename Done>
+bool pump_until(FakeTerminal& terminal, Done done) {
+    const double started = now_s();
+    while (!done() && now_s() - started < 10) pump(terminal, 0.05);
+    return done();
+}
+
+// A show of one document: F6 after it is the last document's normal end.
+void write_show(const TempDir& show) {
+    const ScreenImage image = make_image([](int n) {
+        return std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>('A' + n % 26),
+                                                     static_cast<std::uint8_t>(n % 256));
+    });
+    show.write("ONE.DEB", deb_bytes(image));
+    show.write("ONE.DET", "2,2,60,10,1,30,0\r\nsome text\r\n");
+}
+
+// A palette of the terminal's, with entry 1 the user's own.
+std::array<std::string, 16> users_palette() {
+    std::array<std::string, 16> palette;
+    for (int entry = 0; entry < 16; ++entry) palette[entry] = "rgb:cdcd/0000/00" + std::to_string(10 + entry);
+    palette[1] = "rgb:1212/3434/5656";
+    return palette;
+}
+
+// The program on a new pty, its controlling terminal, with --colors=auto;
+// gives its pid (a child that could not start exits 127).
+pid_t start_show(FakeTerminal& terminal, const TempDir& show) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    const pid_t child = forkpty(&terminal.master, nullptr, nullptr, &size);
+    if (child == 0) {
+        const rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("COLORTERM");
+        const std::string pattern = show.path + "/*";
+        execl(KORVEX_PROGRAM, KORVEX_PROGRAM, "--colors=auto", "--seed=3", pattern.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
 // How the show is ended once it is up.
 struct Way {
     const char* name;
@@ -110,13 +156,7 @@ struct Way {
 
 TEST(PaletteRestore, TheUsersPaletteIsBackAfterEveryWayOut) {
     TempDir show;
-    // One document: F6 after it is the last document's normal end.
-    const ScreenImage image = make_image([](int n) {
-        return std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>('A' + n % 26),
-                                                     static_cast<std::uint8_t>(n % 256));
-    });
-    show.write("ONE.DEB", deb_bytes(image));
-    show.write("ONE.DET", "2,2,60,10,1,30,0\r\nsome text\r\n");
+    write_show(show);
     const Way ways[] = {
         {"Esc", "\x1b", 0, Ending::st, ExitByEscape},
         {"F6 after the last document", "\x1b[17~", 0, Ending::bare_escape, ExitNormal},
@@ -129,26 +169,10 @@ TEST(PaletteRestore, TheUsersPaletteIsBackAfterEveryWayOut) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        FakeTerminal terminal{-1, way.ending, {}, {}, false, false};
-        for (int entry = 0; entry < 16; ++entry)
-            terminal.palette[entry] = "rgb:cdcd/0000/00" + std::to_string(10 + entry);
-        terminal.palette[1] = "rgb:1212/3434/5656";  // the user's own
+        FakeTerminal terminal{-1, way.ending, users_palette(), {}, false, false};
         const std::array<std::string, 16> users = terminal.palette;
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        const pid_t child = forkpty(&terminal.master, nullptr, nullptr, &size);
+        const pid_t child = start_show(terminal, show);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            const rlimit no_core = {0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-            setenv("TERM", "xterm-256color", 1);
-            unsetenv("COLORTERM");
-            const std::string pattern = show.path + "/*";
-            execl(KORVEX_PROGRAM, KORVEX_PROGRAM, "--colors=auto", "--seed=3", pattern.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
         // Up, and in palette mode where the answers end; then the way out.
         const double started = now_s();
         while ((way.ending == Ending::never ? !terminal.answered_da1 : !terminal.vga_set) &&
@@ -181,6 +205,38 @@ TEST(PaletteRestore, TheUsersPaletteIsBackAfterEveryWayOut) {
         }
         EXPECT_EQ(terminal.palette, users);
     }
+}
+
+// Ctrl-Z gives the user's palette back for the shell, and the continue of
+// fg sets the VGA one again with the picture; Esc then gives it back once more.
+TEST(PaletteRestore, ASuspendGivesThePaletteBackUntilTheShowGoesOn) {
+    TempDir show;
+    write_show(show);
+    FakeTerminal terminal{-1, Ending::st, users_palette(), {}, false, false};
+    const std::array<std::string, 16> users = terminal.palette;
+    const pid_t child = start_show(terminal, show);
+    ASSERT_GE(child, 0);
+    EXPECT_TRUE(pump_until(terminal, [&] { return terminal.vga_set; })) << "palette mode";
+    pump(terminal, 0.5);
+    kill(child, SIGTSTP);
+    EXPECT_TRUE(pump_until(terminal, [&] { return terminal.palette == users; })) << "after Ctrl-Z";
+    terminal.vga_set = false;
+    kill(child, SIGCONT);
+    EXPECT_TRUE(pump_until(terminal, [&] { return terminal.vga_set; })) << "after fg";
+    answer(terminal, "\x1b");
+    int status = 0;
+    bool ended = false;
+    EXPECT_TRUE(pump_until(terminal, [&] {
+        return ended = ended || waitpid(child, &status, WNOHANG) == child;
+    })) << "Esc";
+    pump(terminal, 0.2);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(terminal.master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ExitByEscape) << status;
+    EXPECT_EQ(terminal.palette, users);
 }
 
 }  // namespace

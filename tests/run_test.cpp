@@ -412,6 +412,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-x"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"-Vx"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"--h"}, 2, "", "korvex: ambiguous option (--help, --html, --hold): '--h'\n"},
+        {{"--=x"}, 2, "", "korvex: unknown option '--=x'\n"},
         {{"--help=1"}, 2, "", "korvex: --help takes no value: '--help=1'\n"},
         {{"--title=A show"}, 2, "", "korvex: --title goes with --html\n"},
         {{"--html=x.html", "--title="}, 2, "", "korvex: --title needs a text\n"},

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,14 +148,14 @@ TEST_F(PrintToFile, FormFeedsAfterEntry55AndEvery55ThereafterAndAtTheEnd) {
         }
         expected += '\x0C';
         print_text();
-        EXPECT_EQ(file_bytes(printer_file), expected);
+        EXPECT_EQ(file_text(printer_file), expected);
     }
 }
 
 TEST_F(PrintToFile, FiftySixEntriesEndInTwoFormFeeds) {
     Listing listing(numbered_entries(56));
     print_text();
-    const std::string bytes = file_bytes(printer_file);
+    const std::string bytes = file_text(printer_file);
     EXPECT_EQ(bytes.substr(bytes.size() - 9), "E0055\x0B\x0D\x0C\x0C");
     EXPECT_EQ(bytes.find('\x0C'), bytes.size() - 2);
 }
@@ -165,14 +164,14 @@ TEST_F(PrintToFile, EntriesAreCutAt80BytesOrTheirZeroByte) {
     const std::string eighty(80, 'x');
     Listing listing({eighty + "TAIL", eighty, std::string("ab\0cd", 5), ""});
     print_text();
-    EXPECT_EQ(file_bytes(printer_file),
+    EXPECT_EQ(file_text(printer_file),
               printed(eighty) + printed(eighty) + printed("ab") + printed("") + "\x0C");
 }
 
 TEST_F(PrintToFile, BytesBelow20hPrintAsFAhAndAllOthersUnchanged) {
     Listing listing({std::string("\x01\x09\x0A\x0D\x1B\x1F", 6), "\x20\x7E\x7F\x80\xB3\xFE\xFF"});
     print_text();
-    EXPECT_EQ(file_bytes(printer_file),
+    EXPECT_EQ(file_text(printer_file),
               printed("\xFA\xFA\xFA\xFA\xFA\xFA") + printed("\x20\x7E\x7F\x80\xB3\xFE\xFF") + "\x0C");
 }
 
@@ -186,14 +185,14 @@ TEST_F(PrintToFile, LineEndsThatDrawingBlankedPrintAsBlanks) {
     draw_text_line(1, 1, LineTable[0]);  // only the first has been shown
     script_reset();
     print_text();
-    EXPECT_EQ(file_bytes(printer_file), printed("one     ") + printed("two\xFA    ") + "\x0C");
+    EXPECT_EQ(file_text(printer_file), printed("one     ") + printed("two\xFA    ") + "\x0C");
     EXPECT_EQ(script.shows, 0);  // printing shows nothing
 }
 
 TEST_F(PrintToFile, AnEmptyTextIsOneFormFeed) {
     Listing listing({});
     print_text();
-    EXPECT_EQ(file_bytes(printer_file), "\x0C");
+    EXPECT_EQ(file_text(printer_file), "\x0C");
 }
 
 TEST_F(PrintToFile, EachPrintCommandIsAppended) {
@@ -202,7 +201,7 @@ TEST_F(PrintToFile, EachPrintCommandIsAppended) {
     listing.entries[0] = "again";
     LineTable[0] = listing.entries[0].data();
     print_text();
-    EXPECT_EQ(file_bytes(printer_file), printed("first") + "\x0C" + printed("again") + "\x0C");
+    EXPECT_EQ(file_text(printer_file), printed("first") + "\x0C" + printed("again") + "\x0C");
 }
 
 TEST(Printing, APipedCommandReadsTheListing) {
@@ -212,7 +211,7 @@ TEST(Printing, APipedCommandReadsTheListing) {
     Listing listing({"line", std::string("\x03", 1)});
     print_text();
     ASSERT_TRUE(printers_end());
-    EXPECT_EQ(file_bytes(dir.path + "/piped"), printed("line") + printed("\xFA") + "\x0C");
+    EXPECT_EQ(file_text(dir.path + "/piped"), printed("line") + printed("\xFA") + "\x0C");
 }
 
 TEST(Printing, APrinterSlowerThanTheViewerStillPrintsAWholeListing) {
@@ -223,7 +222,7 @@ TEST(Printing, APrinterSlowerThanTheViewerStillPrintsAWholeListing) {
     Listing listing({"slow"});
     print_text();
     ASSERT_TRUE(printers_end());
-    EXPECT_EQ(file_bytes(dir.path + "/slow"), printed("slow") + "\x0C");
+    EXPECT_EQ(file_text(dir.path + "/slow"), printed("slow") + "\x0C");
 }
 
 TEST(Printing, UnsetTheSpoolerTakesTheListingRaw) {
@@ -241,8 +240,8 @@ TEST(Printing, UnsetTheSpoolerTakesTheListingRaw) {
     print_text();
     setenv("PATH", path.c_str(), 1);
     ASSERT_TRUE(printers_end());
-    EXPECT_EQ(file_bytes(dir.path + "/arguments"), "-o raw\n");
-    EXPECT_EQ(file_bytes(dir.path + "/job"), printed("raw") + "\x0C");
+    EXPECT_EQ(file_text(dir.path + "/arguments"), "-o raw\n");
+    EXPECT_EQ(file_text(dir.path + "/job"), printed("raw") + "\x0C");
 }
 
 TEST(Printing, APrinterThatFailsOrNeverReadsIsGivenUpQuietly) {
@@ -268,7 +267,7 @@ TEST(Printing, APrinterThatFailsOrNeverReadsIsGivenUpQuietly) {
     // And a printer after them still gets its listing whole.
     setenv("KORVEX_PRINTER", (dir.path + "/printer").c_str(), 1);
     print_text();
-    EXPECT_EQ(file_bytes(dir.path + "/printer").size(), 4000u * 82 + 4000 / 55 + 1);
+    EXPECT_EQ(file_text(dir.path + "/printer").size(), 4000u * 82 + 4000 / 55 + 1);
 }
 
 TEST(Printing, APrinterThatStartsLateStillGetsAListingLargerThanAPipe) {
@@ -280,7 +279,7 @@ TEST(Printing, APrinterThatStartsLateStillGetsAListingLargerThanAPipe) {
     Listing listing(std::vector<std::string>(4000, std::string(80, 'p')));
     print_text();
     ASSERT_TRUE(printers_end());
-    EXPECT_EQ(file_bytes(dir.path + "/late").size(), 4000u * 82 + 4000 / 55 + 1);
+    EXPECT_EQ(file_text(dir.path + "/late").size(), 4000u * 82 + 4000 / 55 + 1);
 }
 
 TEST(Printing, AFailedPrintIsToldInOneLineAtTheEndOfTheRun) {
@@ -460,7 +459,7 @@ TEST(DosShell, TheInterpreterGetsDefaultSignalsWhileKorvexIgnoresInterruptAndQui
     EXPECT_EQ(run_shell(""), 0);
     // Signals 32 and 33 belong to the C library, which lets nobody change
     // them; whatever the test's own parent left there stays.
-    const std::string signals = file_bytes(dir.path + "/signals");
+    const std::string signals = file_text(dir.path + "/signals");
     ASSERT_EQ(signals.size(), 50u) << signals;
     constexpr std::uint64_t LibraryOwned = 0x180000000;
     EXPECT_EQ(std::stoull(signals.substr(8, 16), nullptr, 16), 0u) << signals;  // nothing blocked

@@ -33,6 +33,19 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     return file;
 }
 
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string deb_bytes(const ScreenImage& image, const std::string& header) {
     return header + std::string(reinterpret_cast<const char*>(image.data()), image.size());
 }
@@ -47,19 +60,11 @@ ScreenImage make_image(const std::function<std::pair<std::uint8_t, std::uint8_t>
     return image;
 }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+static std::string read_all(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 static std::string shell_quoted(const std::string& word) {
@@ -145,8 +150,8 @@ RunResult run_korvex(const std::vector<std::string>& arguments, const std::strin
     close(saved_out);
     close(saved_err);
     if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
-    result.out = file_bytes(out_file);
-    result.err = file_bytes(err_file);
+    result.out = read_all(out_file);
+    result.err = read_all(err_file);
     return result;
 }
 

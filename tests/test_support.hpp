@@ -1,6 +1,7 @@
 // Helpers for the tests: temporary directories with document files, whole
-// runs of the program on the scripted device with standard streams
-// captured, and screen images made from simple rules.
+// files read and directories listed, whole runs of the program on the
+// scripted device with standard streams captured, and screen images made
+// from simple rules.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,11 @@ struct TempDir {
     std::string write(const std::string& name, const std::string& bytes) const;
     std::string path;
 };
+
+// A whole file's bytes; "" when it cannot be read.
+std::string file_text(const std::string& path);
+// The names in a directory, hidden ones too, sorted.
+std::vector<std::string> names_in(const std::string& directory);
 
 // A .DEB file's bytes: a 7-byte header, then the image.
 std::string deb_bytes(const ScreenImage& image, const std::string& header = std::string(7, '\0'));
@@ -47,12 +53,6 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // The output events of an asciicast file, their data joined in order, as
 // Python's json module decodes them (UTF-8); "" when it cannot be read.
 std::string asciicast_output(const std::string& path);
-
-// A file's bytes, "" when it cannot be read.
-std::string file_bytes(const std::string& path);
-
-// The names in a directory, sorted.
-std::vector<std::string> names_in(const std::string& directory);
 
 // All the console text that console_print wrote, and its attributes.
 std::string console_text();

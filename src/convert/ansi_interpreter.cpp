@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/convert.hpp"
+#include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
 
 // The longest escape sequence accepted, from ESC to its final byte.

@@ -127,9 +127,6 @@ std::string ans_bytes(const ScreenCells& screen, bool bright, Report& report);
 std::string bin_bytes(const ScreenCells& screen);
 std::string txt_bytes(const ScreenCells& screen);
 
-// cp437_from_unicode.cpp: the code page 437 byte showing a code point, or
-// -1 when there is none.
-int cp437_from_unicode(char32_t code_point);
 // cp437_look_alikes.cpp: the byte whose glyph looks most like a code point
 // without one of its own, or -1.
 int cp437_look_alike(char32_t code_point);

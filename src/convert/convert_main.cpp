@@ -325,6 +325,7 @@ int convert_main(int argc, char** argv) {
     if (o.files.size() != 2) return usage_error("give IN and OUT (or DECKFILE and OUTDIR)");
     const std::string& in = o.files[0];
     const std::string& out = o.files[1];
+    if (out.empty()) return usage_error("OUT is an empty name: give a file, a directory or -");
     const FileKind in_kind = kind_of(in);
     if (o.to != FileKind::none && out != "-") return usage_error("--to names what OUT - gets");
     const FileKind out_kind = out == "-" ? stdout_kind(o, in_kind) : kind_of(out);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "convert/convert.hpp"
+#include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
 
 constexpr std::size_t LineLimit = 79;        // the loader reads 80 characters, the line feed among them

@@ -181,7 +181,7 @@ static int add_frames(GifWriter& writer, std::int64_t frames) {
 }
 
 int gif_open(GifWriter& writer, const std::string& path, int font_width) {
-    writer.output = OutputFile{-1, false, {}, {}, -1};
+    writer.output = OutputFile{};
     writer.file = nullptr;
     writer.out = nullptr;
     writer.font_width = font_width;

@@ -70,7 +70,8 @@ static int long_option_failure(const OptionPass& pass, const char* element) {
     const std::string_view written = element + 2;
     const std::string_view name = written.substr(0, written.find('='));
     std::vector<const OptionRow*> matches;
-    for (const OptionRow& row : pass.rows) {
+    // "--=VALUE" names no option at all, not every one.
+    for (const OptionRow& row : name.empty() ? std::span<const OptionRow>{} : pass.rows) {
         const std::string_view candidate = row.name;
         if (candidate == name) {
             matches.assign(1, &row);

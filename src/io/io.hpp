@@ -44,11 +44,9 @@ int read_whole_file(const std::string& path, std::size_t limit, std::string& byt
 // into a new temporary file beside the file that is meant (a symbolic
 // link's target: the link stays), renamed over it by output_commit.
 struct OutputFile {
-    int fd;                 // where the bytes go; -1 when nothing is open
-    bool in_place;          // written into the target as it is, no rename
-    std::string path;       // the file the temporary one becomes (a link resolved)
-    std::string temp_path;  // the temporary file, empty when in place
-    int mode;               // the permission bits a replaced file keeps, -1 for a new one
+    int fd = -1;            // where the bytes go; -1 when nothing is open
+    std::string path;       // the target, or the file the temporary one becomes (a link resolved)
+    std::string temp_path;  // the temporary file; empty when written into the target as it is
 };
 
 // How an output reaches a regular file.

@@ -35,7 +35,6 @@ static int connect_socket(const std::string& path, int& fd) {
 // A device, FIFO or socket: written into as it is. A FIFO waits here for its
 // reader, as a shell's redirection does.
 static int open_in_place(OutputFile& out, const std::string& path, mode_t mode) {
-    out.in_place = true;
     out.path = path;
     if (S_ISSOCK(mode)) return connect_socket(path, out.fd);
     do out.fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -54,7 +53,6 @@ static int open_in_place(OutputFile& out, const std::string& path, mode_t mode) 
 static int open_regular(OutputFile& out, const struct stat* found, OutputWay way) {
     const char* path = out.path.c_str();
     if (way == OutputWay::as_it_goes) {
-        out.in_place = true;
         out.fd = found != nullptr ? open(path, O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC)
                                   : open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         return out.fd < 0 ? errno : 0;
@@ -68,7 +66,6 @@ static int open_regular(OutputFile& out, const struct stat* found, OutputWay way
     }
     if (const int failure = create_temp_file(directory_of(out.path), out.temp_path, out.fd)) return failure;
     if (found != nullptr) {
-        out.mode = static_cast<int>(found->st_mode & 0777);
         if (fchmod(out.fd, found->st_mode & 0777) != 0) {
             const int failure = errno;
             output_discard(out);
@@ -85,10 +82,9 @@ static int open_regular(OutputFile& out, const struct stat* found, OutputWay way
 }
 
 int output_open(OutputFile& out, const std::string& target, OutputWay way) {
-    out = OutputFile{-1, false, {}, {}, -1};
+    out = OutputFile{};
     if (target == "-") {
         if (isatty(STDOUT_FILENO)) return IoStdoutTerminal;
-        out.in_place = true;
         out.path = target;
         out.fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         return out.fd < 0 ? errno : 0;
@@ -99,21 +95,24 @@ int output_open(OutputFile& out, const std::string& target, OutputWay way) {
         out.path = target;  // a new file (a missing directory fails as it is made)
         return open_regular(out, nullptr, way);
     }
-    std::string path = target;
-    if (S_ISLNK(status.st_mode)) {
-        // Written through: the link's target is what is written or replaced.
-        // A link to nothing is refused rather than followed into making a
-        // file wherever it points.
-        if (stat(target.c_str(), &status) != 0) return errno == ENOENT ? IoDanglingLink : errno;
-        char* resolved = realpath(target.c_str(), nullptr);
-        if (resolved == nullptr) return errno;
-        path = resolved;
-        std::free(resolved);
-    }
+    const bool link = S_ISLNK(status.st_mode);
+    // Written through: the link's target is what is written or replaced. A
+    // link to nothing is refused rather than followed into making a file
+    // wherever it points.
+    if (link && stat(target.c_str(), &status) != 0) return errno == ENOENT ? IoDanglingLink : errno;
     if (S_ISDIR(status.st_mode)) return EISDIR;
     if (S_ISBLK(status.st_mode)) return IoBlockDevice;
-    if (!S_ISREG(status.st_mode)) return open_in_place(out, path, status.st_mode);
-    out.path = path;
+    // Opened by the link's own name, which open follows: a link to what a
+    // descriptor holds (/dev/stdout onto a pipe) has no path to resolve.
+    if (!S_ISREG(status.st_mode)) return open_in_place(out, target, status.st_mode);
+    out.path = target;
+    if (link) {
+        // The file is replaced where it is: its temporary file goes beside it.
+        char* resolved = realpath(target.c_str(), nullptr);
+        if (resolved == nullptr) return errno;
+        out.path = resolved;
+        std::free(resolved);
+    }
     return open_regular(out, &status, way);
 }
 

@@ -20,7 +20,7 @@ struct AsciicastRecording {
     AsciicastFrames frames;
 };
 // Written by: the sink's routines below.
-static AsciicastRecording recording = {{-1, false, {}, {}, -1}, {}};
+static AsciicastRecording recording;
 
 // The recording stops at its first failure, said once at the end of the run.
 static void stop_recording(int failure) {

@@ -15,7 +15,7 @@ struct CastExport {
     AsciicastFrames frames;
 };
 // Written by: the sink's routines below.
-static CastExport cast_export = {{-1, false, {}, {}, -1}, 0, {}};
+static CastExport cast_export = {{}, 0, {}};
 
 static void fail(int error_number) {
     if (cast_export.error_number != 0) return;

@@ -3,11 +3,14 @@
 // in its case, then the outputs checked together.
 #include "run/command_line.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include "host/exit_codes.hpp"
+#include "io/io.hpp"
 #include "run/show_html.hpp"
 #include "settings/host_options.hpp"
 
@@ -100,7 +103,17 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    // Every other output takes - for standard output; a folder of pictures cannot go there.
+    if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
+        return korvex_usage_error(
+            "--png writes a folder of pictures, which standard output (-) cannot take; "
+            "for a folder named -, give ./-");
     if (line.title_given && html_show.file == nullptr) return korvex_usage_error("--title goes with --html");
+    // The recording opens with the show's first frame: a standard output that
+    // is the terminal is refused now, before the reader sits through the show.
+    if (host_options.record_file != nullptr && std::strcmp(host_options.record_file, "-") == 0 &&
+        isatty(STDOUT_FILENO))
+        return korvex_usage_error(("cannot record to -: " + io_failure_text(IoStdoutTerminal)).c_str());
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)

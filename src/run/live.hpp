@@ -36,9 +36,6 @@ bool collect_show_at_start();
 // names the patterns match), for a show on the screen or for an export
 // written again; false, with a message, when the system cannot.
 bool start_watching(bool on_screen);
-// Tells the host again which names matter (after each save: the deck may
-// name other art now, a directory may have been made again).
-void watch_show_files();
 
 // In a show on the screen, a document that cannot be read: a blank picture
 // with no text, and the notice saying why, until a save makes it readable.

@@ -10,3 +10,7 @@ extern const char32_t Cp437Glyphs[256];
 
 // Appends the UTF-8 bytes of the glyph that the byte shows.
 void append_glyph(std::string& out, std::uint8_t byte);
+
+// The way back (cp437_from_unicode.cpp): the byte whose glyph is the code
+// point, or -1 when there is none (the control characters included).
+int cp437_from_unicode(char32_t code_point);

@@ -19,9 +19,8 @@ static char file_notice[ScreenColumns];
 
 // The code page 437 byte whose glyph is the code point, or '?' where none is.
 static char glyph_byte(long code_point) {
-    for (int byte = 0x20; byte < 0x100; ++byte)
-        if (Cp437Glyphs[byte] == static_cast<char32_t>(code_point)) return static_cast<char>(byte);
-    return '?';
+    const int byte = code_point < 0 ? -1 : cp437_from_unicode(static_cast<char32_t>(code_point));
+    return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 void set_file_notice(const char* text) {

@@ -302,6 +302,7 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
         {"--window= " + d + "/long.txt " + d + "/o.det", d + "/o.det", "--window needs ROWS,WIDTH,TOP,LEFT",
          2},
         {"--split=2 " + d + "/empty.ans " + d + "/o.deb", d + "/o.deb", "--split takes no value", 2},
+        {d + "/narrow.ans ''", d + "/o.deb", "OUT is an empty name", 2},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_convert(c.arguments);
@@ -311,10 +312,8 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
             << run.error;
         EXPECT_FALSE(file_exists(c.out)) << c.out;
     }
-    // No temporary file is left behind either.
-    EXPECT_EQ(std::system(
-                  ("test -z \"$(ls " + d + " | grep XXX)\" && ! ls " + d + " | grep -q '\\.deb\\.'").c_str()),
-              0);
+    // No temporary file or folder (a hidden .korvex-...) is left behind either.
+    EXPECT_EQ(std::system(("! ls -A " + d + " | grep -q '^\\.korvex-'").c_str()), 0);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ cases=(
     'gif-device-null|needs-root|80x25|deck; mknod null c 1 3|-|--gif=null D/*|none|0|check:[ -c null ] && [ ! -s err ]'
     'gif-device-full|needs-root|80x25|deck; mknod full c 1 7|-|--gif=full D/*|none|2|check:[ -c full ] && grep -qF "cannot write full: No space left on device" err'
     'cast-device-full|needs-root|80x25|deck; mknod full c 1 7|-|--cast=full D/*|none|2|check:[ -c full ] && grep -qF "cannot write full: No space left on device" err'
+    'record-dash-terminal|-|80x25|deck|-|--record=- D/*|none|2|err:cannot record to -: standard output is a terminal'
     'record-dash-redirected|-|80x25|deck|-|--record=- D/* >rec|sig:TERM|143|check:head -1 rec | grep -qF "\"version\": 2" && [ "$(grep -vc "^\[" rec)" = 1 ] && [ "$(wc -l <rec)" -ge 2 ]'
     'record-device-null|needs-root|80x25|deck; mknod null c 1 3|-|--record=null D/*|esc|1|check:[ -c null ] && [ ! -s err ]'
     'convert-onto-device|needs-root|80x25|mknod dev.DEB c 1 3; printf "\033[44mArt" >art.ans|-|korvex-convert art.ans dev.DEB|none|0|check:[ -c dev.DEB ] && [ -z "$(ls -A | grep korvex)" ] && [ ! -s err ]'

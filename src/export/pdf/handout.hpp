@@ -26,13 +26,12 @@ constexpr int HandoutNoFont = -100;
 
 // The bytes cairo hands over, gathered into large writes.
 struct HandoutOutput {
-    OutputFile file = {-1, false, {}, {}, -1};  // fd -1 when none is open
+    OutputFile file;  // fd -1 when none is open
     std::vector<unsigned char> pending;
     int error_number = 0;  // the first write that failed
 };
 
 struct Handout {
-    std::string path;                        // the file asked for
     double page_width = 0, page_height = 0;  // points (1/72 inch)
     int font_width = 8;                      // 8 or 9 pixels a character column
     HandoutOutput output;

@@ -86,7 +86,6 @@ static std::string fixed_creation_date() {
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
                  int font_width) {
     handout_abandon(handout);
-    handout.path = path;
     handout.page_width = page_width;
     handout.page_height = page_height;
     handout.font_width = font_width;

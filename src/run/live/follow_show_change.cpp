@@ -79,7 +79,6 @@ static bool read_shown_document_again(std::string& failure) {
 }
 
 ShowChange follow_show_change() {
-    watch_show_files();
     ShownList old;
     for (int slot = 0; slot < document_count; ++slot) {
         old.paths.emplace_back(DocumentList[slot]);

@@ -51,7 +51,6 @@ int keep_export_current(LiveExport what, int first_code) {
             watch_stop();
             return signal_number != 0 ? ExitOnSignal + signal_number : ExitUsage;
         }
-        watch_show_files();
         if (export_again(what) == ExitNormal) tell_written(what, false);
     }
 }

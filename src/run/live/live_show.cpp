@@ -14,6 +14,9 @@
 LiveShow live_show;
 LiveState live_state;
 
+// The deck's documents fill the DocumentList: the converter refuses a deck of more.
+static_assert(DeckDocumentLimit <= DocumentSlots);
+
 void reset_live() {
     live_show = LiveShow{};
     live_state = LiveState{};
@@ -66,16 +69,22 @@ static bool convert_deck_documents(std::string& failure, std::vector<DeckMessage
     return true;
 }
 
+// Tells the watch the names the show is made of once the list has been read:
+// the deck names its art only as it is converted.
+static bool watch_what_was_read(bool ok) {
+    if (live_show.watch) watch_show_files();
+    return ok;
+}
+
 bool collect_show(std::string& failure) {
     if (live_show.deck != nullptr) {
         std::vector<DeckMessage> warnings;
-        return convert_deck_documents(failure, warnings);
+        return watch_what_was_read(convert_deck_documents(failure, warnings));
     }
     document_count = 0;
     for (int k = 0; k < live_show.pattern_count; ++k) collect_documents(live_show.patterns[k]);
-    if (document_count > 0) return true;
-    failure = "no file matches the patterns";
-    return false;
+    if (document_count == 0) failure = "no file matches the patterns";
+    return watch_what_was_read(document_count > 0);
 }
 
 bool collect_show_at_start() {
@@ -86,7 +95,7 @@ bool collect_show_at_start() {
         std::fprintf(stderr, "korvex: %s: warning: %s\n", quoted_name(warning.file.c_str()).c_str(),
                      warning.text.c_str());
     if (!ok) std::fprintf(stderr, "korvex: %s\n", failure.c_str());
-    return ok;
+    return watch_what_was_read(ok);
 }
 
 std::string document_identity(int slot) {

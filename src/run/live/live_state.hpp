@@ -1,6 +1,6 @@
 // What the live authoring files share among themselves: the art files the
-// deck has named, and what each of the deck's documents is, so that a
-// document is found again after a save has moved it.
+// deck has named, what each of the deck's documents is (so that a document
+// is found again after a save has moved it), and the watch told its names.
 #pragma once
 
 #include <string>
@@ -16,3 +16,7 @@ extern LiveState live_state;
 // What the document in a slot of the DocumentList is, whatever its place:
 // its path, or with a deck the art it is made from.
 std::string document_identity(int slot);
+
+// Tells the host which names matter, each time the show's list has been
+// read: the deck may name other art now, a directory may have been made again.
+void watch_show_files();

@@ -5,7 +5,6 @@
 #include <array>
 #include <utility>
 
-#include "convert/convert.hpp"
 #include "vga/cp437.hpp"
 
 using GlyphByte = std::pair<char32_t, std::uint8_t>;

@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests, the benchmarks and the fuzzers need.
 PACKAGES = g++ make cmake pkg-config libunibilium-dev googletest libgtest-dev libgmock-dev \
-           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind \
+           libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind procps python3 \
            dpkg-dev lintian bash-completion man-db gzip \
            ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils
 # What the browser player and its tests need besides: emscripten (its

@@ -3,10 +3,11 @@
 # file by the program's name, and Tab gives the options from --help, the
 # values of --colors, --font-width, --paper and --encoding, files for the file options,
 # and screen images in any case with and without their extension.
-# completion_test.sh KORVEX_PROGRAM SOURCE_DIR
+# completion_test.sh KORVEX_PROGRAM KORVEX_CONVERT_PROGRAM SOURCE_DIR
 set -uo pipefail
 korvex=$1
-source_dir=$2
+convert=$2
+source_dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -29,23 +30,6 @@ done
 show=$work/show
 mkdir -p "$show/Older"
 touch "$show/SLIDE1.DEB" "$show/slide2.deb" "$show/Intro.Deb" "$show/SLIDE1.DET" "$show/slides.txt"
-
-# A stand-in korvex-convert whose --help lists options as that program does.
-mkdir -p "$work/bin"
-cat >"$work/bin/korvex-convert" <<'HELP'
-#!/bin/sh
-cat <<'TEXT'
-Usage: korvex-convert [OPTION]... IN OUT
-      --info          show a picture's SAUCE record
-      --row=N         start at row N
-      --col=N         start at column N
-      --encoding=E    read ANSI art as cp437 or utf-8
-      --split         one screen image per 25 rows
-      --to=KIND       what OUT - gets
-  -h, --help          show this help and exit
-TEXT
-HELP
-chmod +x "$work/bin/korvex-convert"
 
 # complete_line BREAKS LINE: the candidates Tab gives at the end of LINE,
 # sorted, on one line. BREAKS: "default", or "no-equals" for a shell whose
@@ -89,14 +73,15 @@ cases=(
     "default|$korvex --png $show/O|$show/Older"
     "default|$korvex -s |"
     "default|$korvex --h|--help --hold= --html="
-    "default|$work/bin/korvex-convert --s|--split"
-    "default|$work/bin/korvex-convert --r|--row="
-    "default|$work/bin/korvex-convert --c|--col="
-    "default|$work/bin/korvex-convert --encoding=|cp437 utf-8"
-    "no-equals|$work/bin/korvex-convert --encoding=u|--encoding=utf-8"
-    "default|$work/bin/korvex-convert --encoding c|cp437"
-    "default|$work/bin/korvex-convert --to=d|deb det"
-    "default|$work/bin/korvex-convert $show/slides.t|$show/slides.txt"
+    "default|$convert --s|--split"
+    "default|$convert --ro|--row="
+    "default|$convert --re|--replace"
+    "default|$convert --c|--col="
+    "default|$convert --encoding=|cp437 utf-8"
+    "no-equals|$convert --encoding=u|--encoding=utf-8"
+    "default|$convert --encoding c|cp437"
+    "default|$convert --to=d|deb det"
+    "default|$convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r breaks line expected <<<"$entry"

@@ -73,35 +73,30 @@ samples=/usr/share/korvex/samples
 sample_count=$(find "$samples" -maxdepth 1 -iname '*.deb' | wc -l)
 [[ $sample_count -gt 0 ]] || fail "no sample show in $samples"
 
-if [[ -x /usr/bin/korvex-convert ]]; then
-    run korvex-convert --help | grep -q 'korvex-convert' || fail "korvex-convert --help"
-    convert_version=$(run korvex-convert --version) || fail "korvex-convert --version failed"
-    [[ $convert_version == *"$deb_version"* ]] || fail "korvex-convert --version gave '$convert_version'"
-else
-    echo "note: the package has no korvex-convert yet; its checks are left out"
-fi
+run korvex-convert --help | grep -q 'korvex-convert' || fail "korvex-convert --help"
+convert_version=$(run korvex-convert --version) || fail "korvex-convert --version failed"
+[[ $convert_version == *"$deb_version"* ]] || fail "korvex-convert --version gave '$convert_version'"
 
-if run korvex --help | grep -q -- '--png'; then
-    run korvex --png=out "$samples/*" </dev/null >"$work/png.log" 2>&1 || fail "korvex --png: $(cat "$work/png.log")"
-    png_count=$(find "$work/cwd/out" -name '*.png' 2>/dev/null | wc -l)
-    [[ $png_count -eq $sample_count ]] || fail "korvex --png wrote $png_count pictures for $sample_count documents"
-else
-    echo "note: korvex has no --png yet; the export check is left out"
-fi
+run korvex --png=out "$samples/*" </dev/null >"$work/png.log" 2>&1 || fail "korvex --png: $(cat "$work/png.log")"
+png_count=$(find "$work/cwd/out" -name '*.png' 2>/dev/null | wc -l)
+[[ $png_count -eq $sample_count ]] || fail "korvex --png wrote $png_count pictures for $sample_count documents"
 
-if run korvex --help | grep -q -- '--pdf'; then
-    # The handout from the installed helper, its cairo and the font the package depends on.
-    dpkg-deb -f "$deb" Depends | grep -q 'fonts-dejavu-core' || fail "the package does not depend on fonts-dejavu-core"
-    run korvex --pdf=handout.pdf "$samples/*" </dev/null >"$work/pdf.log" 2>&1 || fail "korvex --pdf: $(cat "$work/pdf.log")"
-    head -c 5 "$work/cwd/handout.pdf" 2>/dev/null | grep -q '^%PDF-' || fail "korvex --pdf wrote no PDF"
-fi
+# The installed sample deck, its art found beside it, converted in memory.
+deck_count=$(grep -c '^===' "$samples/deck/deck.txt")
+run korvex --deck="$samples/deck/deck.txt" --png=deck </dev/null >"$work/deck.log" 2>&1 ||
+    fail "korvex --deck: $(cat "$work/deck.log")"
+png_count=$(find "$work/cwd/deck" -name '*.png' 2>/dev/null | wc -l)
+[[ $png_count -eq $deck_count ]] || fail "korvex --deck --png wrote $png_count pictures for $deck_count documents"
 
-if run korvex --help | grep -q -- '--html'; then
-    run korvex --html=show.html "$samples/*" </dev/null >"$work/html.log" 2>&1 || fail "korvex --html: $(cat "$work/html.log")"
-    [[ -s $work/cwd/show.html ]] || fail "korvex --html wrote no page"
-    # The installed player, filled with the show's documents.
-    grep -q '"files":\[{"path":"/show/01/' "$work/cwd/show.html" || fail "korvex --html's page holds no show"
-fi
+# The handout from the installed helper, its cairo and the font the package depends on.
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-dejavu-core' || fail "the package does not depend on fonts-dejavu-core"
+run korvex --pdf=handout.pdf "$samples/*" </dev/null >"$work/pdf.log" 2>&1 || fail "korvex --pdf: $(cat "$work/pdf.log")"
+head -c 5 "$work/cwd/handout.pdf" 2>/dev/null | grep -q '^%PDF-' || fail "korvex --pdf wrote no PDF"
+
+run korvex --html=show.html "$samples/*" </dev/null >"$work/html.log" 2>&1 || fail "korvex --html: $(cat "$work/html.log")"
+[[ -s $work/cwd/show.html ]] || fail "korvex --html wrote no page"
+# The installed player, filled with the show's documents.
+grep -q '"files":\[{"path":"/show/01/' "$work/cwd/show.html" || fail "korvex --html's page holds no show"
 
 # The completion is where bash-completion loads it, and loads.
 completion=$(run bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion korvex && complete -p korvex')

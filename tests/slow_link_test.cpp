@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "pc/screen.hpp"
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
+#include "vterm_screens.hpp"
 
 namespace {
 
@@ -66,37 +66,6 @@ std::vector<double> event_times(const std::string& path) {
     return times;
 }
 
-VTerm* new_terminal() {
-    VTerm* vterm = vterm_new(ScreenRows, ScreenColumns);
-    vterm_set_utf8(vterm, 1);
-    vterm_screen_reset(vterm_obtain_screen(vterm), 1);
-    return vterm;
-}
-
-bool same_colour(const VTermColor& a, const VTermColor& b) {
-    if (VTERM_COLOR_IS_RGB(&a) != VTERM_COLOR_IS_RGB(&b)) return false;
-    if (VTERM_COLOR_IS_RGB(&a))
-        return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
-    return a.indexed.idx == b.indexed.idx;
-}
-
-// The cells in which the two emulated screens differ (a blank's foreground aside).
-int differing_cells(VTerm* a, VTerm* b) {
-    int differing = 0;
-    for (int row = 0; row < ScreenRows; ++row) {
-        for (int column = 0; column < ScreenColumns; ++column) {
-            VTermScreenCell x, y;
-            vterm_screen_get_cell(vterm_obtain_screen(a), VTermPos{row, column}, &x);
-            vterm_screen_get_cell(vterm_obtain_screen(b), VTermPos{row, column}, &y);
-            const std::uint32_t gx = x.chars[0] == 0 ? ' ' : x.chars[0],
-                                gy = y.chars[0] == 0 ? ' ' : y.chars[0];
-            const bool blank = gx == ' ' || gx == 0xA0;
-            if (gx != gy || !same_colour(x.bg, y.bg) || (!blank && !same_colour(x.fg, y.fg))) ++differing;
-        }
-    }
-    return differing;
-}
-
 struct Link {
     pid_t child;
     int master;
@@ -109,7 +78,7 @@ Link start_program(const std::vector<std::string>& arguments) {
     winsize size{};
     size.ws_col = ScreenColumns;
     size.ws_row = ScreenRows;
-    Link link{-1, -1, new_terminal(), 0};
+    Link link{-1, -1, new_vterm_screen(), 0};
     link.child = forkpty(&link.master, nullptr, nullptr, &size);
     if (link.child == 0) {
         setenv("TERM", "xterm-256color", 1);
@@ -220,7 +189,7 @@ TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
             if (!read_until_quiet(link)) break;
             const std::string recorded = asciicast_output(cast);
             recorded_bytes = recorded.size();
-            VTerm* expected = new_terminal();
+            VTerm* expected = new_vterm_screen();
             vterm_input_write(expected, recorded.data(), recorded.size());
             differing = differing_cells(link.reader, expected);
             vterm_free(expected);

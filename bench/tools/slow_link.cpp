@@ -11,7 +11,6 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,10 +23,10 @@
 #include "dos/dos.hpp"
 #include "transitions/transitions.hpp"
 #include "vga/utf8.hpp"
+#include "vterm_screens.hpp"
 
 namespace {
 
-constexpr int Columns = 80, Rows = 25;
 constexpr int SliceMs = 10;  // the reader takes its share this often
 
 double now_s() {
@@ -53,13 +52,6 @@ struct Reader {
     long bytes_read;
     double last_byte_s;
 };
-
-VTerm* new_terminal() {
-    VTerm* vterm = vterm_new(Rows, Columns);
-    vterm_set_utf8(vterm, 1);
-    vterm_screen_reset(vterm_obtain_screen(vterm), 1);
-    return vterm;
-}
 
 // Reads at the link's rate for a while, feeding the emulated terminal.
 void pump(Reader& reader, double seconds) {
@@ -142,29 +134,6 @@ CastEvents read_cast(const std::string& path, int first) {
     return events;
 }
 
-bool same_colour(const VTermColor& a, const VTermColor& b) {
-    if (VTERM_COLOR_IS_RGB(&a) != VTERM_COLOR_IS_RGB(&b)) return false;
-    if (VTERM_COLOR_IS_RGB(&a))
-        return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
-    return a.indexed.idx == b.indexed.idx;
-}
-
-// The cells in which the two emulated screens differ.
-int differing_cells(VTerm* a, VTerm* b) {
-    int differing = 0;
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < Columns; ++column) {
-            VTermScreenCell x, y;
-            vterm_screen_get_cell(vterm_obtain_screen(a), VTermPos{row, column}, &x);
-            vterm_screen_get_cell(vterm_obtain_screen(b), VTermPos{row, column}, &y);
-            const uint32_t gx = x.chars[0] == 0 ? ' ' : x.chars[0], gy = y.chars[0] == 0 ? ' ' : y.chars[0];
-            const bool blank = gx == ' ' || gx == 0xA0;
-            if (gx != gy || !same_colour(x.bg, y.bg) || (!blank && !same_colour(x.fg, y.fg))) ++differing;
-        }
-    }
-    return differing;
-}
-
 void send(int master, const char* keys) {
     if (write(master, keys, std::strlen(keys)) < 0) std::perror("slow_link: key");
 }
@@ -184,8 +153,8 @@ int main(int argc, char** argv) {
     const std::string cast = std::string(cast_template) + "/show.cast";
 
     winsize size{};
-    size.ws_col = Columns;
-    size.ws_row = Rows;
+    size.ws_col = ScreenColumns;
+    size.ws_row = ScreenRows;
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, &size);
     if (child < 0) return 2;
@@ -200,7 +169,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    Reader reader{master, new_terminal(), rate * SliceMs / 1000, 0, 0};
+    Reader reader{master, new_vterm_screen(), rate * SliceMs / 1000, 0, 0};
 
     const std::vector<int> effects = effect_sequence(static_cast<std::uint16_t>(seed), cycles + 1);
     std::printf(
@@ -222,7 +191,7 @@ int main(int argc, char** argv) {
         const double program_ms =
             events.times.empty() ? 0 : 1000 * (events.times.back() - events.times.front());
         // The whole recording replayed: the screen the terminal must end on.
-        VTerm* expected = new_terminal();
+        VTerm* expected = new_vterm_screen();
         const CastEvents all = read_cast(cast, 1);
         vterm_input_write(expected, all.data.data(), all.data.size());
         const int differing = differing_cells(reader.vterm, expected);

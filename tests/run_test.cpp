@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -438,8 +439,8 @@ TEST(CommandLine, OptionsAfterPatternsWhateverPosixlyCorrectSays) {
     EXPECT_EQ(result.err.rfind("korvex: the seed must be", 0), 0u) << result.err;
 }
 
-// The help lists every option the command line reads, with its short form:
-// bash completion offers only what --help lists.
+// The help lists every option the command line reads, with its short form
+// (bash completion offers only what --help lists), in lines that fit.
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = UsageText;
     for (const OptionRow& row : KorvexOptions) {
@@ -447,4 +448,7 @@ TEST(CommandLine, HelpListsEveryOption) {
                                    row.name + (row.value != nullptr ? "=" : " ");
         EXPECT_NE(help.find("\n" + listed), std::string::npos) << listed;
     }
+    // Every line fits an 80-column terminal without wrapping.
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "convert/convert_options.hpp"
 #include "convert_test_support.hpp"
@@ -69,6 +70,8 @@ TEST(Program, CommandLineForms) {
                                    row.name + (row.value != nullptr ? "=" : " ");
         EXPECT_NE(help.find(listed), std::string::npos) << listed;
     }
+    std::istringstream lines(help);  // each line fits an 80-column terminal
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
 // The standard output of korvex-convert --info FILE, FILE written first.

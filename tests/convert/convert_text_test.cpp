@@ -139,6 +139,10 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
+    // A byte order mark, as some editors begin a UTF-8 file with, is no text.
+    ASSERT_TRUE(parse_deck("\xEF\xBB\xBF=== a.ans\nHi\n", DetLayout{}, documents, report)) << report.error;
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].art, "a.ans");
 }
 
 TEST(Deck, BadLinesNameTheirLine) {

@@ -57,7 +57,9 @@ TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
     ASSERT_EQ(report.warnings.size(), 3u);
     EXPECT_NE(report.warnings[0].find("line 2, column 3: U+20AC"), std::string::npos) << report.warnings[0];
     EXPECT_NE(report.warnings[1].find("U+2192"), std::string::npos);  // → is 1Ah, which ends a DOS text file
-    EXPECT_NE(report.warnings[2].find("not UTF-8"), std::string::npos);
+    EXPECT_NE(report.warnings[2].find("line 2, column 5: a byte that is not UTF-8; written as '?'"),
+              std::string::npos)
+        << report.warnings[2];
 }
 
 TEST(TextToDet, NoLineIsLongerThanOneLineRead) {

@@ -93,13 +93,13 @@ static std::string map_line(std::string_view line, std::size_t line_number, bool
             int byte = code == NotUtf8 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
             if (byte < 0 || loader_reserved(byte)) {
                 if (warnings++ < WarningLimit) {
-                    char name[24] = "not UTF-8";
+                    char what[80] = "a byte that is not UTF-8";
                     if (code != NotUtf8)
-                        std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
+                        std::snprintf(what, sizeof what,
+                                      "U+%04lX has no code page 437 form a text document can hold",
+                                      static_cast<unsigned long>(code));
                     report.warnings.push_back("line " + std::to_string(line_number) + ", column " +
-                                              std::to_string(column) + ": " + name +
-                                              " has no code page 437 form a text document can hold; "
-                                              "written as '?'");
+                                              std::to_string(column) + ": " + what + "; written as '?'");
                 }
                 byte = '?';
             }

@@ -57,7 +57,9 @@ TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
     ASSERT_EQ(report.warnings.size(), 3u);
     EXPECT_NE(report.warnings[0].find("line 2, column 3: U+20AC"), std::string::npos) << report.warnings[0];
     EXPECT_NE(report.warnings[1].find("U+2192"), std::string::npos);  // → is 1Ah, which ends a DOS text file
-    EXPECT_NE(report.warnings[2].find("not UTF-8"), std::string::npos);
+    EXPECT_NE(report.warnings[2].find("line 2, column 5: a byte that is not UTF-8; written as '?'"),
+              std::string::npos)
+        << report.warnings[2];
 }
 
 TEST(TextToDet, NoLineIsLongerThanOneLineRead) {
@@ -139,6 +141,10 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
+    // A byte order mark, as some editors begin a UTF-8 file with, is no text.
+    ASSERT_TRUE(parse_deck("\xEF\xBB\xBF=== a.ans\nHi\n", DetLayout{}, documents, report)) << report.error;
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].art, "a.ans");
 }
 
 TEST(Deck, BadLinesNameTheirLine) {

@@ -62,6 +62,18 @@ TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
         << report.warnings[2];
 }
 
+// Typographic quotes and dashes, as editors write them, become their plain
+// kin, counted in one warning; what has no look-alike stays '?'.
+TEST(TextToDet, TypographicMarksBecomeTheirPlainKin) {
+    Report report;
+    const std::string det = det_of("It\u2019s \u201Cquoted\u201D \u2014 here\u2026", DetLayout{}, report);
+    EXPECT_NE(det.find("It's \"quoted\" - here?\r\n"), std::string::npos) << det;
+    ASSERT_EQ(report.warnings.size(), 2u);
+    EXPECT_NE(report.warnings[0].find("U+2026"), std::string::npos) << report.warnings[0];
+    EXPECT_EQ(report.warnings[1],
+              "4 characters without a code page 437 form written as the glyph most like it");
+}
+
 TEST(TextToDet, NoLineIsLongerThanOneLineRead) {
     DetLayout layout;
     layout.width = 80;

@@ -1,6 +1,7 @@
 // korvex-convert's measured conversions: a 1000-row .ANS picture (colour
 // changes, cursor moves, full rows) into cells and its first screen image,
-// the same picture saved as UTF-8 (found to be UTF-8, then decoded), and a
+// the same picture saved as UTF-8 (found to be UTF-8, then decoded), a
+// picture that clears its screen after each jump to its 10 000th row, and a
 // 4000-line UTF-8 text into a text document.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,21 @@ static void BM_AnsToDeb1000Rows(benchmark::State& state, const std::string& ans)
 }
 BENCHMARK_CAPTURE(BM_AnsToDeb1000Rows, cp437, thousand_row_ans())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AnsToDeb1000Rows, utf8, thousand_row_utf8_ans())->Unit(benchmark::kMillisecond);
+
+// 24 KB of ESC[2J, each after a character drawn at the bottom of a picture
+// 10 000 rows tall: a clearing that blanked every row at once made this
+// take seconds; it costs what is drawn.
+static void BM_ClearsOfATallPicture(benchmark::State& state) {
+    std::string ans = "\x1b[9999BX";
+    for (int clear = 0; clear < 2000; ++clear) ans += "\x1b[2J\x1b[9999BX";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(ans.data()), ans.size());
+    for (auto _ : state) {
+        ArtPicture picture;
+        Report report;
+        benchmark::DoNotOptimize(interpret_ansi(bytes, 80, picture, report, ArtEncoding::cp437));
+    }
+}
+BENCHMARK(BM_ClearsOfATallPicture)->Unit(benchmark::kMillisecond);
 
 static void BM_TextToDet4000Lines(benchmark::State& state) {
     std::string text;

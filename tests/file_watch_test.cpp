@@ -75,6 +75,32 @@ TEST(FileWatch, WhatIsAChange) {
     }
 }
 
+// A show's directory removed and made again (rm -rf show, then korvex-convert
+// deck.txt show): its making is a change, and once watched again its files are.
+TEST(FileWatch, ADirectoryGoneIsWatchedForAgain) {
+    TempDir dir;
+    const std::string show = dir.path + "/show";
+    ASSERT_TRUE(std::filesystem::create_directories(show + "/"));
+    ASSERT_TRUE(watch_start(false));
+    const auto watch_show = [&] {
+        watch_forget();
+        watch_files((show + "/").c_str(), "*.DEB");
+    };
+    watch_show();
+    std::filesystem::remove_all(show);
+    watch_read(0);
+    ASSERT_TRUE(watch_take_change(100 * Ms)) << "the directory gone";
+    watch_show();
+    std::filesystem::create_directories(std::filesystem::path(show) / "deeper");
+    watch_read(1000 * Ms);
+    EXPECT_TRUE(watch_take_change(1050 * Ms)) << "the directory made again";
+    watch_show();
+    dir.write("show/A.DEB", "x");
+    watch_read(2000 * Ms);
+    EXPECT_TRUE(watch_take_change(2050 * Ms)) << "a file in it";
+    watch_stop();
+}
+
 // An editor that writes twice: the change settles after the last event.
 TEST(FileWatch, ABurstSettlesAfterItsLastEvent) {
     Watching watching;

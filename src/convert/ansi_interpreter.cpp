@@ -4,7 +4,9 @@
 // Sequences that draw nothing (modes, music, other terminals' codes) are skipped.
 // UTF-8 art is read the same way, its characters drawn as code page 437 glyphs.
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "convert/convert.hpp"
 #include "vga/cp437.hpp"
@@ -36,6 +38,13 @@ struct AnsiState {
     int saved_x = 0, saved_y = 0;  // ESC[s
     std::uint8_t foreground = 7, background = 0;
     bool bold = false, blink = false, reverse = false;
+    // ESC[2J blanks every row at once by starting a new clearing; a row is
+    // blanked in the clearing's attribute only when something is drawn on it
+    // or the picture is done, so clearing a tall picture again and again
+    // costs no more than what is drawn.
+    std::uint32_t clearing = 0;               // ESC[2J seen so far
+    std::uint8_t clearing_attribute = 0;      // the last ESC[2J's colours
+    std::vector<std::uint32_t> row_clearing;  // each row's clearing, as its cells stand
 };
 
 static std::uint8_t attribute_of(const AnsiState& s) {
@@ -45,7 +54,7 @@ static std::uint8_t attribute_of(const AnsiState& s) {
 }
 
 // Makes rows up to and including `row` exist, as blanks in attribute 07h.
-static void grow_to(ArtPicture& p, int row) {
+static void grow_to(ArtPicture& p, AnsiState& s, int row) {
     if (row < p.rows) return;
     const std::size_t bytes = static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(p.width) * 2;
     if (bytes > p.cells.capacity()) p.cells.reserve(std::max(bytes, p.cells.capacity() * 2));
@@ -54,6 +63,19 @@ static void grow_to(ArtPicture& p, int row) {
         p.cells.push_back(BlankAttribute);
     }
     p.rows = row + 1;
+    s.row_clearing.resize(static_cast<std::size_t>(p.rows), s.clearing);
+}
+
+// Blanks a row that an ESC[2J has cleared since its cells were last written.
+static void bring_row_up_to_date(ArtPicture& p, AnsiState& s, int y) {
+    std::uint32_t& row_clearing = s.row_clearing[static_cast<std::size_t>(y)];
+    if (row_clearing == s.clearing) return;
+    row_clearing = s.clearing;
+    const auto row = p.cells.begin() + static_cast<std::ptrdiff_t>(y) * p.width * 2;
+    for (int x = 0; x < p.width; ++x) {
+        row[2 * x] = ' ';
+        row[2 * x + 1] = s.clearing_attribute;
+    }
 }
 
 static void put_cell(ArtPicture& p, int x, int y, std::uint8_t character, std::uint8_t attribute) {
@@ -71,7 +93,8 @@ static bool draw_cell(ArtPicture& p, AnsiState& s, std::uint8_t character, std::
                        std::to_string(at_byte);
         return false;
     }
-    grow_to(p, s.y);
+    grow_to(p, s, s.y);
+    bring_row_up_to_date(p, s, s.y);
     put_cell(p, s.x, s.y, character, attribute_of(s));
     if (++s.x == p.width) {
         s.x = 0;
@@ -191,9 +214,9 @@ static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int
     case 'J':
         // Only ESC[2J: the whole screen blank in the current colours, cursor home.
         if (first == 2) {
-            grow_to(p, ScreenRows - 1);
-            for (int y = 0; y < p.rows; ++y)
-                for (int x = 0; x < p.width; ++x) put_cell(p, x, y, ' ', attribute_of(s));
+            grow_to(p, s, ScreenRows - 1);
+            ++s.clearing;
+            s.clearing_attribute = attribute_of(s);
             s.x = s.y = 0;
         }
         break;
@@ -201,7 +224,8 @@ static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int
         // ESC[K: from the cursor to the end of the line, blank in the current colours.
         if (first == 0) {
             if (s.y >= PictureRowLimit) break;
-            grow_to(p, s.y);
+            grow_to(p, s, s.y);
+            bring_row_up_to_date(p, s, s.y);
             for (int x = s.x; x < p.width; ++x) put_cell(p, x, s.y, ' ', attribute_of(s));
         }
         break;
@@ -321,6 +345,7 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
         for (int cell = 0; cell < cells; ++cell)
             if (!draw_cell(picture, s, cell == 0 ? glyph : ' ', at, report)) return false;
     }
+    for (int y = 0; y < picture.rows; ++y) bring_row_up_to_date(picture, s, y);
     report_misses(misses, report);
     return true;
 }

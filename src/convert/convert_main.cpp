@@ -329,9 +329,21 @@ int convert_main(int argc, char** argv) {
     const FileKind in_kind = kind_of(in);
     if (o.to != FileKind::none && out != "-") return usage_error("--to names what OUT - gets");
     const FileKind out_kind = out == "-" ? stdout_kind(o, in_kind) : kind_of(out);
-    if (out != "-" && (is_directory(out) || out.back() == '/' || out_kind == FileKind::none))
+    if (out != "-" && (is_directory(out) || out.back() == '/' || out_kind == FileKind::none)) {
+        // Art or a screen image cannot be a deck: most likely OUT lacks its extension.
+        if (in_kind == FileKind::ansi || in_kind == FileKind::bin || in_kind == FileKind::xbin ||
+            in_kind == FileKind::deb || in_kind == FileKind::det) {
+            const std::string what = in_kind == FileKind::deb   ? " is a screen image, not a deck file"
+                                     : in_kind == FileKind::det ? " is a text document, not a deck file"
+                                                                : " is art, not a deck file";
+            if (is_directory(out) || out.back() == '/') return usage_error(shown(in) + what);
+            const std::string name = out.substr(out.find_last_of('/') + 1);
+            return usage_error(shown(in) + what + ": give OUT an extension (" + shown(name) +
+                               (in_kind == FileKind::deb ? ".ans" : ".deb") + ")");
+        }
         return deck_to_directory(o, in,
                                  out.back() == '/' && out.size() > 1 ? out.substr(0, out.size() - 1) : out);
+    }
     if (out_kind == FileKind::deb) {
         const FileKind kind = art_kind(in_kind);
         if (kind == FileKind::ansi || kind == FileKind::bin || kind == FileKind::xbin)

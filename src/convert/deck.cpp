@@ -121,7 +121,7 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report) {
     documents.clear();
-    std::size_t start = 0;
+    std::size_t start = starts_with(deck, "\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark
     int line_number = 0;
     std::size_t text_start = 0;
     const auto close_text = [&](std::size_t end) {

@@ -76,10 +76,11 @@ int parse_position(std::string_view digits, int limit) {
     return number <= limit ? number : 0;
 }
 
-// One input line in code page 437, tabs expanded; characters without a
-// form become '?' and are reported.
+// One input line in code page 437, tabs expanded; a character without a
+// form becomes the glyph most like it (typographic quotes and dashes their
+// plain kin, counted), or '?', reported with its place.
 static std::string map_line(std::string_view line, std::size_t line_number, bool at_start, Report& report,
-                            int& warnings) {
+                            int& warnings, std::size_t& look_alikes) {
     std::string out;
     std::size_t at = 0;
     std::size_t column = 1;
@@ -91,15 +92,19 @@ static std::string map_line(std::string_view line, std::size_t line_number, bool
             while (out.size() % TabWidth != 0);
         } else {
             int byte = code == NotUtf8 ? -1 : cp437_from_unicode(static_cast<char32_t>(code));
+            if (byte < 0 && code != NotUtf8) {
+                byte = cp437_look_alike(static_cast<char32_t>(code));
+                if (byte >= 0 && !loader_reserved(byte)) ++look_alikes;
+            }
             if (byte < 0 || loader_reserved(byte)) {
                 if (warnings++ < WarningLimit) {
-                    char name[24] = "not UTF-8";
+                    char what[80] = "a byte that is not UTF-8";
                     if (code != NotUtf8)
-                        std::snprintf(name, sizeof name, "U+%04lX", static_cast<unsigned long>(code));
+                        std::snprintf(what, sizeof what,
+                                      "U+%04lX has no code page 437 form a text document can hold",
+                                      static_cast<unsigned long>(code));
                     report.warnings.push_back("line " + std::to_string(line_number) + ", column " +
-                                              std::to_string(column) + ": " + name +
-                                              " has no code page 437 form a text document can hold; "
-                                              "written as '?'");
+                                              std::to_string(column) + ": " + what + "; written as '?'");
                 }
                 byte = '?';
             }
@@ -138,6 +143,7 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
                  std::size_t first_line) {
     std::vector<std::string> lines;
     int warnings = 0;
+    std::size_t look_alikes = 0;
     const std::size_t limit =
         layout.wrap ? std::min(static_cast<std::size_t>(layout.width), LineLimit) : LineLimit;
     std::size_t line_number = first_line - 1;
@@ -149,7 +155,7 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
         std::string_view line = utf8.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++line_number;
-        std::string mapped = map_line(line, line_number, start == 0, report, warnings);
+        std::string mapped = map_line(line, line_number, start == 0, report, warnings, look_alikes);
         if (!layout.wrap && mapped.size() > LineLimit && long_lines++ < WarningLimit)
             report.warnings.push_back(
                 "line " + std::to_string(line_number) + " is " + std::to_string(mapped.size()) +
@@ -165,6 +171,10 @@ bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& de
     if (warnings > WarningLimit)
         report.warnings.push_back(std::to_string(warnings - WarningLimit) +
                                   " more characters written as '?'");
+    if (look_alikes > 0)
+        report.warnings.push_back(std::to_string(look_alikes) +
+                                  (look_alikes == 1 ? " character" : " characters") +
+                                  " without a code page 437 form written as the glyph most like it");
     // The page indicator must fit the window: 5 characters for pages 1 to 9, one more for each digit.
     const std::size_t entries = std::max(lines.size() + 1, static_cast<std::size_t>(layout.rows));
     const std::size_t pages =

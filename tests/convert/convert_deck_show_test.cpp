@@ -3,6 +3,8 @@
 // and the art files named, for watching, even when one fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "convert_test_support.hpp"
 
 namespace {
@@ -100,6 +102,29 @@ TEST(DeckShow, MessagesNameTheirFileAndEveryArtFileIsListed) {
     DeckReport report;
     EXPECT_FALSE(convert_deck(d + "/none.txt", DeckSettings{}, documents, report));
     EXPECT_EQ(report.error.file, d + "/none.txt");
+}
+
+// The sample deck, as the README shows it first: its show in samples/deck/show
+// is what the deck converts to, and no line of its text is broken by the
+// window's width (a line cut there leaves a word or two on a line of its own).
+TEST(SampleDeck, ShipsAsItConvertsWithItsLinesWhole) {
+    const std::string folder = std::string(KORVEX_SOURCE_DIR) + "/samples/deck";
+    std::vector<DeckShowDocument> documents;
+    DeckReport report;
+    ASSERT_TRUE(convert_deck(folder + "/deck.txt", DeckSettings{}, documents, report)) << report.error.text;
+    std::vector<DeckDocument> lines;
+    Report parsed;
+    ASSERT_TRUE(parse_deck(read_all(folder + "/deck.txt"), DetLayout{}, lines, parsed));
+    ASSERT_EQ(documents.size(), lines.size());
+    for (std::size_t n = 0; n < documents.size(); ++n) {
+        SCOPED_TRACE(documents[n].name);
+        EXPECT_EQ(read_all(folder + "/show/" + documents[n].name + ".DEB"), documents[n].deb);
+        EXPECT_EQ(read_all(folder + "/show/" + documents[n].name + ".DET"), documents[n].det);
+        std::string text = lines[n].text;
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        const auto count = [](const std::string& t, char c) { return std::count(t.begin(), t.end(), c); };
+        EXPECT_EQ(count(documents[n].det, '\n') - 1, count(text, '\n') + 1) << "a line was wrapped";
+    }
 }
 
 }  // namespace

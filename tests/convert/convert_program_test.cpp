@@ -306,6 +306,11 @@ TEST(Program, BadInputGivesOneMessageAndNoOutput) {
          2},
         {"--split=2 " + d + "/empty.ans " + d + "/o.deb", d + "/o.deb", "--split takes no value", 2},
         {d + "/narrow.ans ''", d + "/o.deb", "OUT is an empty name", 2},
+        // OUT without an extension is a deck's folder; art there is a name without its extension.
+        {d + "/narrow.ans " + d + "/picture", d + "/picture",
+         "narrow.ans is art, not a deck file: give OUT an extension (picture.deb)", 2},
+        {d + "/short.deb " + d + "/picture", d + "/picture", "short.deb is a screen image, not a deck file",
+         2},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_convert(c.arguments);

@@ -57,7 +57,21 @@ TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
     ASSERT_EQ(report.warnings.size(), 3u);
     EXPECT_NE(report.warnings[0].find("line 2, column 3: U+20AC"), std::string::npos) << report.warnings[0];
     EXPECT_NE(report.warnings[1].find("U+2192"), std::string::npos);  // → is 1Ah, which ends a DOS text file
-    EXPECT_NE(report.warnings[2].find("not UTF-8"), std::string::npos);
+    EXPECT_NE(report.warnings[2].find("line 2, column 5: a byte that is not UTF-8; written as '?'"),
+              std::string::npos)
+        << report.warnings[2];
+}
+
+// Typographic quotes and dashes, as editors write them, become their plain
+// kin, counted in one warning; what has no look-alike stays '?'.
+TEST(TextToDet, TypographicMarksBecomeTheirPlainKin) {
+    Report report;
+    const std::string det = det_of("It\u2019s \u201Cquoted\u201D \u2014 here\u2026", DetLayout{}, report);
+    EXPECT_NE(det.find("It's \"quoted\" - here?\r\n"), std::string::npos) << det;
+    ASSERT_EQ(report.warnings.size(), 2u);
+    EXPECT_NE(report.warnings[0].find("U+2026"), std::string::npos) << report.warnings[0];
+    EXPECT_EQ(report.warnings[1],
+              "4 characters without a code page 437 form written as the glyph most like it");
 }
 
 TEST(TextToDet, NoLineIsLongerThanOneLineRead) {
@@ -139,6 +153,10 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(deck_name(1, "art/title.ans"), "01TITLE");
     EXPECT_EQ(deck_name(12, "my-long_picture.name.xb"), "12MYLONG");
     EXPECT_EQ(deck_name(3, "---.ans"), "03DOC");
+    // A byte order mark, as some editors begin a UTF-8 file with, is no text.
+    ASSERT_TRUE(parse_deck("\xEF\xBB\xBF=== a.ans\nHi\n", DetLayout{}, documents, report)) << report.error;
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].art, "a.ans");
 }
 
 TEST(Deck, BadLinesNameTheirLine) {

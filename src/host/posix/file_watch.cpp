@@ -63,10 +63,25 @@ void watch_files(const char* directory, const char* name_pattern) {
     if (file_watch.fd < 0) return;
     char host[PathLimit];
     host_path(directory[0] == '\0' ? "." : directory, host);
-    // A directory that does not exist (yet) is not watched; the next
-    // registration, after the next change, looks again.
-    const int wd = inotify_add_watch(file_watch.fd, host, ChangeEvents | IN_ONLYDIR);
-    if (wd >= 0) file_watch.watched.push_back({wd, name_pattern});
+    std::string path = host;
+    std::string names = name_pattern;
+    // A directory that does not exist (yet, or any more: rm -rf show, then
+    // korvex-convert deck.txt show) is watched for in the nearest directory
+    // above it that exists; its making is a change, and the registration
+    // after that change watches it.
+    for (;;) {
+        const int wd = inotify_add_watch(file_watch.fd, path.c_str(), ChangeEvents | IN_ONLYDIR);
+        if (wd >= 0) {
+            file_watch.watched.push_back({wd, names});
+            return;
+        }
+        if (errno != ENOENT) return;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        const std::size_t slash = path.find_last_of('/');
+        names = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (names.empty() || names == "." || names == "..") return;
+        path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    }
 }
 
 void watch_forget() { file_watch.watched.clear(); }

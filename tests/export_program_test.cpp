@@ -80,7 +80,12 @@ TEST(ExportProgram, CastFollowsTheVirtualClock) {
     EXPECT_DOUBLE_EQ(times.front(), 0);
     EXPECT_TRUE(has_time(times, first_end)) << "the first window at " << first_end;
     EXPECT_TRUE(has_time(times, second_start)) << "the second transition at " << second_start;
-    EXPECT_NEAR(times.back(), second_end, 1e-6) << "the second window last";
+    ASSERT_GE(times.size(), 2U);
+    EXPECT_NEAR(times[times.size() - 2], second_end, 1e-6) << "the second window last";
+    // The last screen stands for the hold too, as in the GIF: an event with
+    // no output ends the recording then, so a player does not stop on it.
+    EXPECT_NEAR(times.back(), second_end + 0.5, 0.011) << "the last hold";
+    EXPECT_NE(file_text(cast).find(", \"o\", \"\"]\n"), std::string::npos) << "the end event is empty";
     for (double time : times) EXPECT_FALSE(time > first_end + 1e-6 && time < second_start - 1e-6) << time;
     // What asciinema reads: every line JSON, the header version 2.
     const std::string check =

@@ -433,6 +433,35 @@ INSTANTIATE_TEST_SUITE_P(Renderer, EveryFrameOfTheEffect,
                              return name;
                          });
 
+// REP repeats only a one-byte glyph: tmux before 3.5 (Debian 12 has 3.3a)
+// takes the "last character" to be an ASCII one and drops a REP after
+// a glyph written in several UTF-8 bytes, leaving a row of ═ as one ═.
+TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
+    ScreenFrame frame = blank_frame();
+    for (int column = 0; column < ScreenColumns; ++column) {
+        frame.cells[column * 2] = 0xCD;                        // ═
+        frame.cells[(ScreenColumns + column) * 2] = '=';       // =
+        frame.cells[(2 * ScreenColumns + column) * 2] = 0xB1;  // ▒
+        for (int row = 0; row < 3; ++row) frame.cells[(row * ScreenColumns + column) * 2 + 1] = 0x0F;
+    }
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, true);
+    show(*terminal, frame);
+    const std::string& sent = terminal->last_bytes;
+    int repeats = 0;
+    for (std::size_t at = 1; at + 1 < sent.size(); ++at) {
+        if (sent[at] != '\x1b' || sent[at + 1] != '[') continue;
+        std::size_t end = at + 2;
+        while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') ++end;
+        if (end == sent.size() || sent[end] != 'b') continue;
+        ++repeats;
+        EXPECT_LT(static_cast<unsigned char>(sent[at - 1]), 0x80)
+            << "REP after a multi-byte glyph at byte " << at;
+    }
+    EXPECT_GE(repeats, 1);  // the row of = still goes as one REP
+    EXPECT_EQ(difference(*terminal, frame), "");
+    close_terminal(terminal);
+}
+
 TEST(Renderer, RepeatsOnlyForTerminalTypesWithRep) {
     struct Case {
         const char* term;

@@ -27,3 +27,8 @@ void asciicast_frames_add(AsciicastFrames& frames, const ScreenFrame& frame, std
     append_asciicast_output(out, static_cast<double>(frame.at_ns - frames.start_ns) / NanosecondsPerSecond,
                             bytes);
 }
+
+void asciicast_frames_end(const AsciicastFrames& frames, std::int64_t end_ns, std::string& out) {
+    if (!frames.has_last || end_ns <= frames.last.at_ns) return;
+    append_asciicast_output(out, static_cast<double>(end_ns - frames.start_ns) / NanosecondsPerSecond, "");
+}

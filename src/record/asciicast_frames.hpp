@@ -24,3 +24,8 @@ void asciicast_frames_start(AsciicastFrames& frames, std::int64_t start_ns, std:
 // The frame's output event appended to `out`; nothing when a terminal
 // would be sent nothing for it.
 void asciicast_frames_add(AsciicastFrames& frames, const ScreenFrame& frame, std::string& out);
+
+// The end of a recording at end_ns: where that is later than the last
+// frame, an event with no output then, so that a player holds the last
+// screen as long as the show did instead of ending on it at once.
+void asciicast_frames_end(const AsciicastFrames& frames, std::int64_t end_ns, std::string& out);

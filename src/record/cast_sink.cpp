@@ -50,7 +50,10 @@ static void cast_frame(const ScreenFrame& frame) {
     write_out(event);
 }
 
-static bool cast_finish(std::int64_t) {
+static bool cast_finish(std::int64_t end_ns) {
+    std::string event;
+    asciicast_frames_end(cast_export.frames, end_ns, event);
+    write_out(event);
     if (cast_export.output.fd >= 0) {
         if (const int error_number = output_commit(cast_export.output)) fail(error_number);
     }

@@ -287,11 +287,13 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
 }
 
 // After the cell just written, the pending cells right of it on its row
-// with the same glyph and colours, as one REP where that is shorter.
+// with the same glyph and colours, as one REP where that is shorter. Only a
+// glyph of one byte is repeated: tmux before 3.5 and other terminals with
+// REP drop it after a glyph of several UTF-8 bytes.
 static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
                       int cell, std::string& out) {
-    if (!target.repeat) return 0;
     const CellLook look = next[cell];
+    if (!target.repeat || glyph_length(look.glyph) != 1) return 0;
     int run = 0;
     // A REP that leaves the cursor in the last column or beyond is left
     // out: some terminals (libvterm among them) lose the next glyph after it.

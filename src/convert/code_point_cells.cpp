@@ -2,9 +2,7 @@
 // combining marks and the invisible joiners and selectors, two for wide
 // East Asian characters and emoji, one for the rest. Art saved from a
 // terminal is laid out by these widths.
-#include <algorithm>
-#include <iterator>
-
+#include "convert/code_point_ranges.hpp"
 #include "convert/convert.hpp"
 
 struct CellRange {
@@ -40,19 +38,9 @@ constexpr CellRange CellRanges[] = {
     {0xE0100, 0xE01EF, 0},  // variation selectors supplement
 };
 
-// The look-up below needs the ranges in order and apart.
-constexpr bool ranges_in_order() {
-    for (std::size_t n = 0; n < std::size(CellRanges); ++n) {
-        if (CellRanges[n].first > CellRanges[n].last) return false;
-        if (n > 0 && CellRanges[n - 1].last >= CellRanges[n].first) return false;
-    }
-    return true;
-}
-static_assert(ranges_in_order());
+static_assert(ranges_in_order(CellRanges));
 
 int code_point_cells(char32_t code_point) {
-    const auto found = std::lower_bound(std::begin(CellRanges), std::end(CellRanges), code_point,
-                                        [](const CellRange& r, char32_t c) { return r.last < c; });
-    if (found == std::end(CellRanges) || found->first > code_point) return 1;
-    return found->cells;
+    const auto* found = range_holding(CellRanges, code_point);
+    return found == nullptr ? 1 : found->cells;
 }

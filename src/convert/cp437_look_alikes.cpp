@@ -3,9 +3,7 @@
 // become the light lines, finer block elements the nearest block, arrows,
 // shapes and typographic marks their plain kin, Latin-1 letters lose their
 // marks. Characters with a form of their own never come here.
-#include <algorithm>
-#include <iterator>
-
+#include "convert/code_point_ranges.hpp"
 #include "convert/convert.hpp"
 
 struct LookAlike {
@@ -121,19 +119,9 @@ constexpr LookAlike LookAlikes[] = {
     {U'❤', U'❤', 0x03},                               // heavy black heart: ♥
 };
 
-// The look-up below needs the ranges in order and apart.
-constexpr bool ranges_in_order() {
-    for (std::size_t n = 0; n < std::size(LookAlikes); ++n) {
-        if (LookAlikes[n].first > LookAlikes[n].last) return false;
-        if (n > 0 && LookAlikes[n - 1].last >= LookAlikes[n].first) return false;
-    }
-    return true;
-}
-static_assert(ranges_in_order());
+static_assert(ranges_in_order(LookAlikes));
 
 int cp437_look_alike(char32_t code_point) {
-    const auto found = std::lower_bound(std::begin(LookAlikes), std::end(LookAlikes), code_point,
-                                        [](const LookAlike& a, char32_t c) { return a.last < c; });
-    if (found == std::end(LookAlikes) || found->first > code_point) return -1;
-    return found->byte;
+    const auto* found = range_holding(LookAlikes, code_point);
+    return found == nullptr ? -1 : found->byte;
 }

@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
     set_blink_mode(data[0] & 1);
     const int effect = data[1] % EffectCount;
+    // Only the frames up to the one rendered below are kept: one of the
+    // effect's steps, the seventh header byte choosing which.
+    script.frame_limit = 1 + data[6] % (EffectPaces[effect].waits + 1);
     run_effect(effect, image);
     check(std::memcmp(screen_memory.cells, image.data(), image.size()) == 0);
     for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     render_frame(nullptr, last, target, pen, out);
     check(!out.empty());
     if (!script.frames.empty()) {
-        ScreenFrame middle = script.frames[data[6] % script.frames.size()];
+        ScreenFrame middle = script.frames.back();
         middle.blink_hidden = !hidden;
         out.clear();
         render_frame(&middle, last, target, pen, out);

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_pc();
     reset_host();
     script_reset();
+    script.frame_limit = 0;  // the screen memory is checked, not the frames shown
     VideoBuffer = screen_memory.cells;
     std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
     std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);

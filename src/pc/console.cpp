@@ -144,7 +144,15 @@ void restore_region(int left, int top, int right, int bottom, const std::uint8_t
 }
 
 void copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {
-    // Byte by byte in ascending address order, so that a move towards lower
-    // addresses within the same memory reads each byte before overwriting it.
+    // As byte by byte in ascending address order, so that a move towards lower
+    // addresses within the same memory reads each byte before overwriting it;
+    // only a move towards higher addresses over itself needs the bytes one by
+    // one (each copied byte is read again further on).
+    const auto to = reinterpret_cast<std::uintptr_t>(destination);
+    const auto from = reinterpret_cast<std::uintptr_t>(source);
+    if (to <= from || to >= from + count) {
+        std::memmove(destination, source, count);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
 }

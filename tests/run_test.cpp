@@ -413,6 +413,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-x"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"-Vx"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"--h"}, 2, "", "korvex: ambiguous option (--help, --html, --hold): '--h'\n"},
+        {{"--c"}, 2, "", "korvex: ambiguous option (--colors, --cast): '--c'\n"},
         {{"--=x"}, 2, "", "korvex: unknown option '--=x'\n"},
         {{"--help=1"}, 2, "", "korvex: --help takes no value: '--help=1'\n"},
         {{"--title=A show"}, 2, "", "korvex: --title goes with --html\n"},

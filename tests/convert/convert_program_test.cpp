@@ -183,6 +183,38 @@ TEST(Program, ReadsUtf8ArtAsItsGlyphs) {
     }
 }
 
+// A lone 80h (a continuation byte with no lead byte): under --encoding=utf-8
+// one '?' said in the warning, with what follows drawn as it is; found
+// alone, the art is not UTF-8 and 80h is code page 437's Ç.
+TEST(Program, ALone80hUnderUtf8IsOneQuestionMark) {
+    const std::string d = scratch_directory();
+    write_all(d + "/lone.ans",
+              "A\x80"
+              "B");
+    const struct {
+        const char* options;
+        const char* cells;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"--encoding=utf-8", "A?B", "the art is UTF-8: 1 byte not UTF-8, drawn as '?'"},
+        {"",
+         "A\x80"
+         "B",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ProgramRun run = run_convert(std::string(c.options) + " " + d + "/lone.ans " + d + "/L.DEB");
+        ASSERT_EQ(run.exit_code, 0) << run.error;
+        const std::string deb = read_all(d + "/L.DEB");
+        EXPECT_EQ((std::string{deb[7], deb[9], deb[11], deb[13]}), std::string(c.cells) + " ");
+        if (std::string_view(c.warning).empty())
+            EXPECT_EQ(run.error, "");
+        else
+            EXPECT_NE(run.error.find(c.warning), std::string::npos) << run.error;
+    }
+}
+
 // Wide art from a column on, and --split cutting it row band by row band, each left to right.
 TEST(Program, CutsWideArtByColumns) {
     const std::string d = scratch_directory();
@@ -204,6 +236,34 @@ TEST(Program, CutsWideArtByColumns) {
     EXPECT_EQ(corner.substr(7, 2), "F\x07");
     EXPECT_EQ(corner.substr(7 + 20, 2), " \x07");       // past column 170
     EXPECT_EQ(corner.substr(7 + 5 * 160, 2), " \x07");  // past row 30
+
+    // The picture's last column and last row may start a screen; one past them is refused.
+    const struct {
+        const char* options;
+        int exit_code;
+        const char* cells;  // columns 1 and 2 of row 1, column 1 of row 2
+        const char* error;  // "" for none
+    } edges[] = {
+        {"--col=170", 0, "C C", ""},
+        {"--row=30", 0, "DD ", ""},
+        {"--col=170 --row=30", 0, "F  ", ""},
+        {"--col=171", 1, "", "--col=171 is past the picture's 170 columns"},
+        {"--row=31", 1, "", "--row=31 is past the picture's 30 rows"},
+    };
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(edge.options);
+        std::remove((d + "/E.DEB").c_str());
+        const ProgramRun run = run_convert(std::string(edge.options) + " " + d + "/wide.bin " + d + "/E.DEB");
+        EXPECT_EQ(run.exit_code, edge.exit_code) << run.error;
+        if (edge.exit_code != 0) {
+            EXPECT_NE(run.error.find(edge.error), std::string::npos) << run.error;
+            EXPECT_FALSE(file_exists(d + "/E.DEB"));
+            continue;
+        }
+        const std::string deb = read_all(d + "/E.DEB");
+        ASSERT_EQ(deb.size(), 4007u);
+        EXPECT_EQ((std::string{deb[7], deb[9], deb[7 + 160]}), edge.cells);
+    }
 
     const ProgramRun split = run_convert("--split " + d + "/wide.bin " + d + "/S.DEB");
     ASSERT_EQ(split.exit_code, 0) << split.error;

@@ -481,11 +481,17 @@ TEST(Program, StaleDocumentsAreRefusedUnlessReplaced) {
     write_all(d + "/show/OLD.DEB", "old");
     write_all(d + "/show/01title.det", "other case");
     write_all(d + "/show/notes.txt", "mine");
+    // A link to a document elsewhere is shown as one, so it is stale too (the
+    // link goes, not what it names); a link to a folder is no document.
+    write_all(d + "/elsewhere.deb", "someone else's");
+    std::filesystem::create_symlink(d + "/elsewhere.deb", d + "/show/LINKED.DEB");
+    std::filesystem::create_directories(d + "/folder");
+    std::filesystem::create_symlink(d + "/folder", d + "/show/FOLDER.DET");
     const std::map<std::string, std::string> before = contents_of(d + "/show");
 
     const ProgramRun refused = run_convert(d + "/deck.txt " + d + "/show");
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.error.find("show: it holds 01title.det and 1 more that this deck does not write"),
+    EXPECT_NE(refused.error.find("show: it holds 01title.det and 2 more that this deck does not write"),
               std::string::npos)
         << refused.error;
     EXPECT_NE(refused.error.find("--replace"), std::string::npos);
@@ -495,7 +501,9 @@ TEST(Program, StaleDocumentsAreRefusedUnlessReplaced) {
     const std::map<std::string, std::string> replaced = contents_of(d + "/show");
     std::vector<std::string> names;
     for (const auto& [name, bytes] : replaced) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"01TITLE.DEB", "01TITLE.DET", "notes.txt", "sub.deb"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"01TITLE.DEB", "01TITLE.DET", "FOLDER.DET", "notes.txt", "sub.deb"}));
+    EXPECT_EQ(read_all(d + "/elsewhere.deb"), "someone else's") << "the link's file is left";
 
     ASSERT_EQ(chmod((d + "/show/01TITLE.DET").c_str(), 0604), 0);
     ASSERT_EQ(run_convert(d + "/deck.txt " + d + "/show").exit_code, 0) << "its own names are no stale files";

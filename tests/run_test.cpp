@@ -399,6 +399,8 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"--se=x"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--se=x'\n"},
         // Options after patterns are options; after "--" everything is a pattern.
         {{"nothing-here", "--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"nothing-here", "--seed=-0"}, 2, "", "korvex: the seed must be"},
+        {{"nothing-here", "--seed=+7"}, 2, "", "korvex: the seed must be"},
         {{"nothing-here", "--", "--seed=x"}, 4, "\n\n\r\aError", ""},
         {{"-", "--seed=7"}, 4, "\n\n\r\aError", ""},
         // Each kind of error names the option and says what is wrong.

@@ -3,8 +3,8 @@
 // written straight into the VideoBuffer in the window's colour. Cells that
 // fall outside the 80 x 25 screen are left out; nothing wraps.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "files/files.hpp"
@@ -72,9 +72,12 @@ std::int16_t window_page_number(std::int16_t top_line) {
 // characters, the odd blank to the right. A text wider than the window is
 // left whole for draw_text_line to cut.
 static void build_indicator_line(std::int16_t page, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "-\xAF%d\xAE-", page);
-    const int text_length = static_cast<int>(std::strlen(text));
+    // Without printf, whose code the show would otherwise keep mapped.
+    char text[16] = "-\xAF";
+    char* end = std::to_chars(text + 2, text + sizeof text - 3, page).ptr;
+    *end++ = '\xAE';
+    *end++ = '-';
+    const int text_length = static_cast<int>(end - text);
     const int leading = width > text_length ? (width - text_length) / 2 : 0;
     std::memset(indicator_line, ' ', static_cast<std::size_t>(leading));
     std::memcpy(indicator_line + leading, text, static_cast<std::size_t>(text_length));

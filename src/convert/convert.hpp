@@ -82,7 +82,7 @@ struct ArtInfo {
 
 // A file's kind by its extension. A .TXT is art read as ANSI when a screen
 // image is made of it, plain text when a text document is.
-enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, none };
+enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, pack, none };
 
 // sauce.cpp
 bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& report);
@@ -172,6 +172,29 @@ int parse_position(std::string_view digits, int limit);
 // first_line: the number of the text's first line in the file it comes from.
 bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
                  std::size_t first_line = 1);
+
+// read_pack.cpp: a pack (.ZIP and the other formats libarchive reads) read
+// in memory, nothing of it written anywhere, so no member's name can reach
+// the disk. Its art members come in the order a show takes them:
+// FILE_ID.DIZ first, then by name. Limits against hostile packs: members,
+// each member unpacked (the art limit), the whole, and a member unpacking to
+// more than PackRatioLimit times what it takes in the pack.
+constexpr int PackMemberLimit = 10000;
+constexpr std::size_t PackTotalLimit = 256 * 1024 * 1024;
+constexpr int PackRatioLimit = 100;
+struct PackMember {
+    std::string name;  // as the pack names it
+    std::string bytes;
+};
+struct PackContents {
+    std::string format;                // libarchive's name for it ("ZIP 2.0 (deflation)")
+    std::vector<PackMember> art;       // FILE_ID.DIZ first, then by name
+    std::vector<std::string> skipped;  // the members that are not art, by name
+    std::vector<std::string> notices;  // members left out and why: encrypted, broken, too large
+};
+// False, with report.error, for a pack that cannot be read at all (or a file
+// named like a pack that is none).
+bool read_pack(std::span<const std::uint8_t> pack, PackContents& contents, Report& report);
 
 // file_kind.cpp
 FileKind kind_of(std::string_view path);

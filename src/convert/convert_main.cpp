@@ -81,10 +81,29 @@ static bool load_art(const std::string& path, FileKind kind, const Options& o, A
     return ok;
 }
 
+// --info of a pack: its format, the art in the order a show takes it, the
+// members skipped, and why any were left out.
+static int show_pack_info(const std::string& path) {
+    std::string bytes;
+    if (!read_input(path, PackTotalLimit, bytes)) return ExitFailed;
+    PackContents contents;
+    Report report;
+    if (!read_pack(as_bytes(bytes), contents, report)) {
+        fail(path, report.error);
+        return ExitFailed;
+    }
+    std::printf("file:     %s\nformat:   pack (%s)\n", shown(path).c_str(), contents.format.c_str());
+    for (const PackMember& member : contents.art) std::printf("art:      %s\n", shown(member.name).c_str());
+    for (const std::string& name : contents.skipped) std::printf("skipped:  %s (not art)\n", shown(name).c_str());
+    for (const std::string& notice : contents.notices) std::printf("notice:   %s\n", notice.c_str());
+    return ExitOk;
+}
+
 static int show_info(const Options& o, const std::string& path) {
+    if (kind_of(path) == FileKind::pack) return show_pack_info(path);
     const FileKind kind = art_kind(kind_of(path));
     if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
-        fail(path, "--info reads art files: .ANS .ASC .NFO .DIZ .TXT .BIN .XB");
+        fail(path, "--info reads art files (.ANS .ASC .NFO .DIZ .TXT .BIN .XB) and packs (.ZIP ...)");
         return ExitUsage;
     }
     ArtPicture picture;

@@ -24,6 +24,7 @@ enum KorvexOption {
     HoldOption,
     FontWidthOption,
     PaperOption,
+    ArtOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -39,6 +40,7 @@ struct CommandLine {
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
     bool hold_given, font_width_given, paper_given, title_given;
     const char* deck;  // --deck's file, or nullptr
+    bool art;          // --art: the patterns name art files and packs
     bool watch;
     int pattern_count;
     const char** patterns;  // in the order given

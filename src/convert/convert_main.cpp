@@ -94,7 +94,8 @@ static int show_pack_info(const std::string& path) {
     }
     std::printf("file:     %s\nformat:   pack (%s)\n", shown(path).c_str(), contents.format.c_str());
     for (const PackMember& member : contents.art) std::printf("art:      %s\n", shown(member.name).c_str());
-    for (const std::string& name : contents.skipped) std::printf("skipped:  %s (not art)\n", shown(name).c_str());
+    for (const std::string& name : contents.skipped)
+        std::printf("skipped:  %s (not art)\n", shown(name).c_str());
     for (const std::string& notice : contents.notices) std::printf("notice:   %s\n", notice.c_str());
     return ExitOk;
 }

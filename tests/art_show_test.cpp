@@ -245,6 +245,70 @@ TEST(ArtShow, AWatchedPieceSavedKeepsTheRow) {
     EXPECT_NE(notice.find("tall.bin: the file is empty"), std::string::npos) << notice;
 }
 
+// --baud: the frame shown at t ms after a piece starts holds the bytes that
+// have arrived by then at ten bits a byte, the screen following the picture
+// down; a key completes it at once, and the piece is then browsed from there.
+TEST(ArtShow, ArrivesAtTheBaudRateOnTheClock) {
+    // 60 rows of "Row NN" and CR LF: 8 bytes a row, 480 in all.
+    std::string art;
+    for (int row = 0; row < 60; ++row) {
+        char line[16];
+        std::snprintf(line, sizeof line, "Row %02d\r\n", row + 1);
+        art += line;
+    }
+    TempDir dir;
+    dir.write("rows.asc", art);
+    constexpr int Baud = 2400;  // 240 bytes a second: 2 s for the piece
+    // The screen's first 60 columns when n bytes have arrived.
+    const auto expected_rows = [&](std::size_t n) {
+        const int full = static_cast<int>(n / 8), part = static_cast<int>(std::min<std::size_t>(n % 8, 6));
+        const int rows = full + (part > 0 ? 1 : 0);
+        const int top = std::max(0, rows - ScreenRows);
+        std::vector<std::string> screen;
+        for (int row = top; row < top + ScreenRows; ++row) {
+            char text[16];
+            std::snprintf(text, sizeof text, "Row %02d", row + 1);
+            const int drawn = row < full ? 6 : row == full ? part : 0;
+            screen.push_back(std::string(text, static_cast<std::size_t>(drawn)) +
+                             std::string(60 - drawn, ' '));
+        }
+        return screen;
+    };
+    for (const bool key_midway : {false, true}) {
+        SCOPED_TRACE(key_midway ? "a key midway" : "to the end");
+        script_reset();
+        if (key_midway) script_key(SpaceKey, 1000);
+        script_key(EscKey, 30'000);
+        const RunResult result = run_korvex({"--baud=2400", "--art", dir.path + "/rows.asc"});
+        EXPECT_EQ(result.exit_code, 1) << result.err;
+        // The arrival's waits are its 50 ms steps; the first starts it at t = 0.
+        ASSERT_FALSE(script.waits.empty());
+        const std::int64_t start_ns = script.waits.front().at_ns;
+        std::size_t checked = 0;
+        for (const ScriptedWait& wait : script.waits) {
+            const std::int64_t t_ms = (wait.at_ns - start_ns) / 1'000'000;
+            const std::size_t arrived =
+                std::min<std::size_t>(art.size(), static_cast<std::size_t>(t_ms * Baud / 10'000));
+            const std::vector<std::string> rows = expected_rows(arrived);
+            for (int row = 1; row <= ScreenRows; ++row)
+                ASSERT_EQ(script_row_text(script.frames[wait.frame], row).substr(0, 60), rows[row - 1])
+                    << "t = " << t_ms << " ms, " << arrived << " bytes, row " << row;
+            ++checked;
+        }
+        if (key_midway) {
+            // About 1 s of 2: the key completed it, at the last screen, browsable from there.
+            EXPECT_GE(checked, 15u);
+            EXPECT_LE(checked, 25u);
+        } else {
+            EXPECT_EQ(checked, 40u);  // 480 bytes at 12 a step
+        }
+        const ScreenFrame* last = last_art_frame();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(indicator(*last), "row 36 of 60");
+        EXPECT_EQ(script_row_text(*last, 25).substr(0, 6), "Row 60");
+    }
+}
+
 TEST(ArtShow, UsageErrors) {
     const struct {
         std::vector<std::string> arguments;
@@ -252,6 +316,9 @@ TEST(ArtShow, UsageErrors) {
     } cases[] = {
         {{"--art"}, "--art needs at least one PATTERN"},
         {{"--art", "--deck=x.txt"}, "--art shows art files: give it no --deck"},
+        {{"--baud", "x.ans"}, "--baud goes with --art"},
+        {{"--art", "--baud=299", "x.ans"}, "the baud rate must be a number from 300 to 115200: '--baud=299'"},
+        {{"--art", "--baud=115201", "x.ans"}, "the baud rate must be a number from 300 to 115200"},
     };
     for (const auto& c : cases) {
         script_reset();

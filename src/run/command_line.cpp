@@ -35,6 +35,7 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"font-width", 0, "8 or 9", FontWidthOption},
     {"paper", 0, "a4 or letter", PaperOption},
     {"art", 0, nullptr, ArtOption},
+    {"baud", 0, "a number of bits a second, 300 to 115200", BaudOption, true},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -56,6 +57,8 @@ const char UsageText[] =
     "      --deck=FILE     show a deck file as it is, converted in memory\n"
     "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
     "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
+    "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
@@ -93,6 +96,7 @@ const char UsageText[] =
     "not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
+constexpr int DefaultBaud = 14400;  // --baud alone: a modem of the early 1990s
 
 static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
     return usage_error("korvex", problem, argument);
@@ -124,6 +128,7 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error(("cannot record to -: " + io_failure_text(IoStdoutTerminal)).c_str());
     if (line.art && line.deck != nullptr)
         return korvex_usage_error("--art shows art files: give it no --deck");
+    if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
     if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
     if (line.art && html_show.file != nullptr)
         return korvex_usage_error("--html does not take --art: the page plays screen images");
@@ -174,6 +179,18 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case ArtOption:
             line.art = true;
             break;
+        case BaudOption: {
+            if (value == nullptr) {
+                line.baud = DefaultBaud;
+                break;
+            }
+            char* end = nullptr;
+            const long baud = std::strtol(value, &end, 10);
+            if (*end != '\0' || baud < 300 || baud > 115200)
+                return korvex_usage_error("the baud rate must be a number from 300 to 115200:", written);
+            line.baud = static_cast<int>(baud);
+            break;
+        }
         case SeedOption: {
             char* end = nullptr;
             const unsigned long seed = std::strtoul(value, &end, 10);

@@ -87,7 +87,8 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitNormal;
     }
 
-    live_show = LiveShow{line.deck, line.art, line.watch, false, line.patterns, line.pattern_count, 0};
+    live_show =
+        LiveShow{line.deck, line.art, line.baud, line.watch, false, line.patterns, line.pattern_count, 0};
     const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
     // Watched from the start, so that a save during the first export is not missed.
     if (line.watch && !start_watching(!exporting)) return ExitUsage;

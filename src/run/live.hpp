@@ -11,6 +11,7 @@
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
     bool art;               // --art: the patterns name art files and packs
+    int baud;               // --baud: art drawn as it arrives at this many bits a second; 0: at once
     bool watch;             // --watch
     bool on_screen;         // watched while shown: saves are followed, unreadable documents kept
     const char** patterns;  // the command line's patterns, when there is no deck

@@ -170,9 +170,9 @@ static KeyCode run_art_passes(const ArtPiece& piece) {
     }
 }
 
-KeyCode run_art_viewer(const ArtPiece& piece, bool has_previous_piece) {
+KeyCode run_art_viewer(const ArtPiece& piece, bool has_previous_piece, int first_row) {
     art_view_state = ArtViewState{
-        .top_row = 0,
+        .top_row = std::clamp(first_row, 0, last_art_row(piece)),
         .left_column = 0,
         .auto_scroll = false,
         .interval = ArtScrollInterval,

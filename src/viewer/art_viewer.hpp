@@ -23,7 +23,8 @@ int last_art_column(const ArtPiece& piece);
 // The reader's side of one piece; gives what ended it, as run_viewer does:
 // Esc, F5 (only when there is a piece before it), F6, or FilesChangedKey
 // after a save.
-KeyCode run_art_viewer(const ArtPiece& piece, bool has_previous_piece);
+// The view starts at first_row (0-based).
+KeyCode run_art_viewer(const ArtPiece& piece, bool has_previous_piece, int first_row = 0);
 // The viewer again on the piece just read again: drawn at once, at the
 // reader's row and column (within the new piece), auto-scroll as it was.
 KeyCode resume_art_viewer(const ArtPiece& piece, bool has_previous_piece);

@@ -3,7 +3,8 @@
 // ends the run, as the document loop does with documents; in a watched
 // show, a save read in between: the piece found again by its name and shown
 // at the reader's row, the last good version kept with a notice when the
-// save does not convert.
+// save does not convert. With --baud each piece arrives instead of its
+// transition, as its bytes would over a modem.
 #include <algorithm>
 #include <cstdint>
 
@@ -11,6 +12,8 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/keyboard.hpp"
+#include "pc/screen.hpp"
 #include "record/record.hpp"
 #include "run/live.hpp"
 #include "run/live/live_state.hpp"
@@ -23,8 +26,9 @@
 // no longer converts.
 static int follow_art_change(int shown) {
     std::vector<ArtPiece> pieces;
+    std::vector<ArtSource> sources;
     std::vector<std::string> messages;
-    read_art_pieces(pieces, messages);
+    read_art_pieces(pieces, sources, messages);
     if (live_show.watch) watch_show_files();
     const ArtPiece& old = live_state.art_pieces[static_cast<std::size_t>(shown)];
     const std::string prefix = quoted_name(old.name.c_str()) + ": ";
@@ -40,6 +44,7 @@ static int follow_art_change(int shown) {
         // It is there but does not convert: kept as last read, in its place.
         const int place = std::min<int>(shown, static_cast<int>(pieces.size()));
         pieces.insert(pieces.begin() + place, old);
+        sources.insert(sources.begin() + place, live_state.art_sources[static_cast<std::size_t>(shown)]);
         found = place;
     }
     if (failure.empty())
@@ -47,7 +52,41 @@ static int follow_art_change(int shown) {
     else
         set_file_notice(failure.c_str());
     live_state.art_pieces = std::move(pieces);
+    live_state.art_sources = std::move(sources);
     return found;
+}
+
+// The bytes of the piece that have arrived by t ms at the baud rate (ten bits a byte).
+static std::size_t arrived_by(std::int64_t t_ms, std::size_t size) {
+    return static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(size), t_ms * live_show.baud / 10'000));
+}
+
+// Draws the piece as its bytes arrive, a frame every ArrivalStep_ms on the
+// PC's clock, the screen following the picture down as a terminal scrolls;
+// any key completes it at once. Gives the row the view stands at then: the
+// last screen, as a terminal leaves it.
+static int arrive(const ArtPiece& piece, const ArtSource& source) {
+    constexpr std::uint16_t ArrivalStep_ms = 50;
+    const std::size_t size = arriving_bytes(source);
+    if (size > 0) {
+        std::size_t drawn = SIZE_MAX;
+        for (std::int64_t t_ms = 0;; t_ms += ArrivalStep_ms) {
+            const std::size_t arrived = arrived_by(t_ms, size);
+            if (arrived != drawn) {
+                const ArtPiece so_far = piece_so_far(source, arrived);
+                draw_art_view(so_far, last_art_row(so_far), 0, VideoBuffer);
+                drawn = arrived;
+            }
+            if (arrived == size) break;
+            wait_ms(ArrivalStep_ms);
+            if (keyboard_buffer.count > 0) {
+                static_cast<void>(read_key());
+                break;
+            }
+        }
+    }
+    return last_art_row(piece);
 }
 
 int run_art_loop() {
@@ -55,12 +94,17 @@ int run_art_loop() {
     if (pieces.empty()) return end_no_file();
     for (int current = 0; current < static_cast<int>(pieces.size()); ++current) {
         const ArtPiece* piece = &pieces[static_cast<std::size_t>(current)];
-        draw_art_view(*piece, 0, 0, screen_image.data());
         set_blink_mode(piece->bright_backgrounds ? 0 : 1);
         record_document(piece->name.c_str(), {});
         host_document_shown(current + 1);
-        show_with_transition(screen_image);
-        KeyCode ended_by = run_art_viewer(*piece, current > 0);
+        int first_row = 0;
+        if (live_show.baud > 0) {
+            first_row = arrive(*piece, live_state.art_sources[static_cast<std::size_t>(current)]);
+        } else {
+            draw_art_view(*piece, 0, 0, screen_image.data());
+            show_with_transition(screen_image);
+        }
+        KeyCode ended_by = run_art_viewer(*piece, current > 0, first_row);
         while (ended_by == FilesChangedKey) {
             const int found = follow_art_change(current);
             if (found < 0) {

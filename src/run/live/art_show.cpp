@@ -50,7 +50,7 @@ static std::vector<std::string> sauce_lines(const ArtInfo& info, const ArtPictur
 
 // One piece from an art file's bytes; false, with the message, when it does not convert.
 static bool convert_piece(const std::string& name, const std::string& bytes, ArtPiece& piece,
-                          std::vector<std::string>& messages) {
+                          ArtSource& source, std::vector<std::string>& messages) {
     ArtPicture picture;
     ArtInfo info;
     Report report;
@@ -61,6 +61,14 @@ static bool convert_piece(const std::string& name, const std::string& bytes, Art
         messages.push_back(quoted_name(name.c_str()) + ": " + report.error);
         return false;
     }
+    if (live_show.baud > 0)
+        source = ArtSource{.content = bytes.substr(0, info.sauce.content_size),
+                           .kind = info.format == "ANSI"  ? FileKind::ansi
+                                   : info.format == "BIN" ? FileKind::bin
+                                                          : FileKind::xbin,
+                           .width = picture.width,
+                           .encoding = info.encoding,
+                           .rules = info.rules};
     piece = ArtPiece{.name = name,
                      .width = picture.width,
                      .rows = picture.rows,
@@ -77,17 +85,26 @@ static std::size_t held_bytes(const std::vector<ArtPiece>& pieces) {
     return bytes;
 }
 
-static void add_piece(ArtPiece&& piece, std::vector<ArtPiece>& pieces, std::vector<std::string>& messages) {
-    if (held_bytes(pieces) + piece.cells.size() > ArtHeldLimit) {
-        messages.push_back(quoted_name(piece.name.c_str()) + ": left out: the pieces before it fill 512 MiB");
+// The pieces read so far, and with --baud their sources beside them.
+struct Pieces {
+    std::vector<ArtPiece>& pieces;
+    std::vector<ArtSource>& sources;
+    std::vector<std::string>& messages;
+};
+
+static void add_piece(ArtPiece&& piece, ArtSource&& source, Pieces& into) {
+    if (held_bytes(into.pieces) + piece.cells.size() > ArtHeldLimit) {
+        into.messages.push_back(quoted_name(piece.name.c_str()) +
+                                ": left out: the pieces before it fill 512 MiB");
         return;
     }
-    pieces.push_back(std::move(piece));
+    into.pieces.push_back(std::move(piece));
+    into.sources.push_back(std::move(source));
 }
 
 // A pack's art as pieces named PACK/MEMBER, and its messages.
-static void read_pack_pieces(const std::string& path, std::vector<ArtPiece>& pieces,
-                             std::vector<std::string>& messages) {
+static void read_pack_pieces(const std::string& path, Pieces& into) {
+    std::vector<std::string>& messages = into.messages;
     std::string bytes, reason;
     if (!read_input_file(path, PackTotalLimit, bytes, reason)) {
         messages.push_back(quoted_name(path.c_str()) + ": " + reason);
@@ -103,15 +120,16 @@ static void read_pack_pieces(const std::string& path, std::vector<ArtPiece>& pie
         messages.push_back(quoted_name(path.c_str()) + ": " + notice);
     for (PackMember& member : contents.art) {
         ArtPiece piece;
-        if (convert_piece(path + "/" + member.name, member.bytes, piece, messages))
-            add_piece(std::move(piece), pieces, messages);
+        ArtSource source;
+        if (convert_piece(path + "/" + member.name, member.bytes, piece, source, messages))
+            add_piece(std::move(piece), std::move(source), into);
         std::string().swap(member.bytes);  // the member's bytes are not needed once converted
     }
 }
 
 // The art files and packs one pattern matches, in name order.
-static void read_pattern(const char* pattern, std::vector<ArtPiece>& pieces,
-                         std::vector<std::string>& messages) {
+static void read_pattern(const char* pattern, Pieces& into) {
+    std::vector<std::string>& messages = into.messages;
     std::string search;
     if (is_directory(pattern)) {
         char in_directory[PathLimit];
@@ -134,7 +152,7 @@ static void read_pattern(const char* pattern, std::vector<ArtPiece>& pieces,
         const std::string path = std::string(drive) + directory + record.name;
         const FileKind kind = kind_of(path);
         if (kind == FileKind::pack) {
-            read_pack_pieces(path, pieces, messages);
+            read_pack_pieces(path, into);
             continue;
         }
         const FileKind art = art_kind(kind);
@@ -145,18 +163,43 @@ static void read_pattern(const char* pattern, std::vector<ArtPiece>& pieces,
             continue;
         }
         ArtPiece piece;
-        if (convert_piece(path, bytes, piece, messages)) add_piece(std::move(piece), pieces, messages);
+        ArtSource source;
+        if (convert_piece(path, bytes, piece, source, messages))
+            add_piece(std::move(piece), std::move(source), into);
     }
 }
 
-void read_art_pieces(std::vector<ArtPiece>& pieces, std::vector<std::string>& messages) {
+void read_art_pieces(std::vector<ArtPiece>& pieces, std::vector<ArtSource>& sources,
+                     std::vector<std::string>& messages) {
     pieces.clear();
-    for (int k = 0; k < live_show.pattern_count; ++k) read_pattern(live_show.patterns[k], pieces, messages);
+    sources.clear();
+    Pieces into{pieces, sources, messages};
+    for (int k = 0; k < live_show.pattern_count; ++k) read_pattern(live_show.patterns[k], into);
 }
 
 void collect_art_at_start() {
     std::vector<std::string> messages;
-    read_art_pieces(live_state.art_pieces, messages);
+    read_art_pieces(live_state.art_pieces, live_state.art_sources, messages);
     for (const std::string& message : messages) std::fprintf(stderr, "korvex: %s\n", message.c_str());
     if (live_show.watch) watch_show_files();
+}
+
+std::size_t arriving_bytes(const ArtSource& source) {
+    return source.kind == FileKind::xbin ? 0 : source.content.size();
+}
+
+ArtPiece piece_so_far(const ArtSource& source, std::size_t bytes) {
+    const auto content = as_bytes(source.content).first(bytes);
+    ArtPicture picture;
+    Report ignored;  // the whole piece was read once already and its warnings told
+    if (source.kind == FileKind::bin)
+        read_bin(content.first(bytes - bytes % 2), source.width, picture, ignored);
+    else
+        interpret_ansi(content, source.width, picture, ignored, source.encoding, source.rules);
+    return ArtPiece{.name = {},
+                    .width = picture.width,
+                    .rows = picture.rows,
+                    .cells = std::move(picture.cells),
+                    .bright_backgrounds = false,
+                    .sauce = {}};
 }

@@ -18,6 +18,7 @@
 #include "run/live.hpp"
 #include "run/live/live_state.hpp"
 #include "run/run.hpp"
+#include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/art_viewer.hpp"
 
@@ -89,13 +90,30 @@ static int arrive(const ArtPiece& piece, const ArtSource& source) {
     return last_art_row(piece);
 }
 
+// An animated export (--gif, --cast) without --baud: the piece scrolls from
+// its first screen to its last, a row every ArtScrollInterval + 1 ticks as
+// auto-scroll goes, before it stands for the hold: the scroller people share.
+static int scroll_through(const ArtPiece& piece) {
+    constexpr std::uint16_t RowStep_ms = 110;  // two ticks
+    for (int row = 0; row <= last_art_row(piece); ++row) {
+        draw_art_view(piece, row, 0, VideoBuffer);
+        if (row < last_art_row(piece)) wait_ms(RowStep_ms);
+    }
+    return last_art_row(piece);
+}
+
 int run_art_loop() {
     std::vector<ArtPiece>& pieces = live_state.art_pieces;
     if (pieces.empty()) return end_no_file();
     for (int current = 0; current < static_cast<int>(pieces.size()); ++current) {
         const ArtPiece* piece = &pieces[static_cast<std::size_t>(current)];
         set_blink_mode(piece->bright_backgrounds ? 0 : 1);
-        record_document(piece->name.c_str(), {});
+        // The SAUCE lines stand for its text (a handout prints them).
+        static std::vector<char*> sauce_lines;
+        sauce_lines.clear();
+        for (const std::string& line : piece->sauce) sauce_lines.push_back(const_cast<char*>(line.c_str()));
+        record_document(piece->name.c_str(), sauce_lines);
+        record_art(piece->cells.data(), piece->width, piece->rows);
         host_document_shown(current + 1);
         int first_row = 0;
         if (live_show.baud > 0) {
@@ -103,6 +121,8 @@ int run_art_loop() {
         } else {
             draw_art_view(*piece, 0, 0, screen_image.data());
             show_with_transition(screen_image);
+            if (host_options.export_kind == ExportKind::gif || host_options.export_kind == ExportKind::cast)
+                first_row = scroll_through(*piece);
         }
         KeyCode ended_by = run_art_viewer(*piece, current > 0, first_row);
         while (ended_by == FilesChangedKey) {
@@ -116,6 +136,7 @@ int run_art_loop() {
             current = found;
             piece = &pieces[static_cast<std::size_t>(current)];
             set_blink_mode(piece->bright_backgrounds ? 0 : 1);
+            record_art(piece->cells.data(), piece->width, piece->rows);
             ended_by = resume_art_viewer(*piece, current > 0);
         }
         if (ended_by == EscKey) return end_by_escape();

@@ -52,7 +52,7 @@ const char ConvertUsage[] =
     "  --to=KIND         what OUT - gets: deb, det, ans, bin or txt\n"
     "  --replace         remove the .DEB and .DET files in OUTDIR that the deck does\n"
     "                    not write\n"
-    "  --info            show what an art file holds\n"
+    "  --info            show what an art file or a pack (.ZIP ...) holds\n"
     "  -h, --help        show this text\n"
     "  -V, --version     show the version\n"
     "\n"

@@ -36,6 +36,8 @@ const TerminalArtCase TerminalArtCases[] = {
     {"colours_of_24_bits",
      "\x1b[38;2;255;85;85mA\x1b[48;2;0;0;170mB\x1b[38;2;10;200;20mC\x1b[48;2;250;250;250;38;2;1;2;3mD"},
     {"group_then_more_codes", "\x1b[38;5;46;1;44mA\x1b[48;2;170;0;0;4;33mB"},
+    // Bold brightens the 16 colours, not those beyond them.
+    {"bold_and_colours_of_256", "\x1b[1;38;5;2mA\x1b[38;5;28mB\x1b[38;2;0;170;0mC\x1b[32mD"},
     {"colon_forms", "\x1b[38:5:208mA\x1b[38:2:200:200:10mB\x1b[48:5:2mC\x1b[48:2:0:170:170;97mD"},
     // The cursor waits at the last column: CR LF after a full line starts the next row.
     {"full_line_then_cr_lf", repeated('x', 80) + "\r\nY\r\nZ"},

@@ -72,14 +72,16 @@ void set_group_colour(AnsiState& s, const GroupColour& group, bool background) {
         ++s.approximated;
     }
     (background ? s.background : s.foreground) = static_cast<std::uint8_t>(colour);
+    if (!background) s.foreground_beyond_16 = group.index < 0;
 }
 
 }  // namespace
 
 std::uint8_t attribute_of(AnsiState& s) {
     std::uint8_t fg = s.foreground, bg = s.background;
-    // A terminal makes bold's colour bright before it swaps for reverse; ANSI.SYS after.
-    if (s.terminal && s.bold) fg |= 0x08;
+    // A terminal makes bold's colour bright before it swaps for reverse
+    // (not a colour beyond the 16); ANSI.SYS after.
+    if (s.terminal && s.bold && !s.foreground_beyond_16) fg |= 0x08;
     if (s.reverse) std::swap(fg, bg);
     if (!s.terminal && s.bold) fg |= 0x08;
     const bool bright_background = s.terminal && (bg & 0x08) != 0;
@@ -102,6 +104,7 @@ void set_graphics(AnsiState& s, const AnsiParameter* parameters, int count) {
             set_group_colour(s, group, v == 48);
             n += group.taken;
         } else if (v == 0) {
+            s.foreground_beyond_16 = false;
             s.foreground = 7;
             s.background = 0;
             s.bold = s.blink = s.reverse = false;
@@ -112,6 +115,7 @@ void set_graphics(AnsiState& s, const AnsiParameter* parameters, int count) {
         } else if (v == 7) {
             s.reverse = true;
         } else if (v >= 30 && v <= 37) {
+            s.foreground_beyond_16 = false;
             s.foreground = static_cast<std::uint8_t>(ansi_attribute_colour(v - 30));
         } else if (v >= 40 && v <= 47) {
             s.background = static_cast<std::uint8_t>(ansi_attribute_colour(v - 40));
@@ -124,10 +128,12 @@ void set_graphics(AnsiState& s, const AnsiParameter* parameters, int count) {
         } else if (v == 27) {
             s.reverse = false;
         } else if (v == 39) {
+            s.foreground_beyond_16 = false;
             s.foreground = 7;
         } else if (v == 49) {
             s.background = 0;
         } else if (v >= 90 && v <= 97) {
+            s.foreground_beyond_16 = false;
             s.foreground = static_cast<std::uint8_t>(ansi_attribute_colour(v - 90 + 8));
         } else if (v >= 100 && v <= 107) {
             s.background = static_cast<std::uint8_t>(ansi_attribute_colour(v - 100 + 8));

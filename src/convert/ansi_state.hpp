@@ -17,6 +17,9 @@ struct AnsiState {
     bool wrap_pending = false;
     std::uint8_t foreground = 7, background = 0;  // attribute colours, 0-15
     bool bold = false, blink = false, reverse = false;
+    // The foreground came from a 38 group beyond the 16 (24-bit, or 16-255 of
+    // 256): a terminal's bold does not brighten such a colour.
+    bool foreground_beyond_16 = false;
     bool bright_background_drawn = false;  // a cell drawn with a bright background (attribute bit 7)
     std::size_t approximated = 0;          // colours beyond the 16 drawn as the nearest of them
     std::size_t skipped_strings = 0;       // OSC, DCS, APC, PM and SOS strings

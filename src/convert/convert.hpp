@@ -112,7 +112,7 @@ bool parse_ansi_rules(std::string_view text, AnsiRules& rules, std::string& erro
 const char* ansi_rules_name(AnsiRules rules);
 
 // nearest_vga_colour.cpp: the attribute colour (0-15) of the first `colours`
-// VGA colours nearest to a 24-bit colour (CIE 1976 ΔE); xterm's 256-colour
+// VGA colours nearest to a 24-bit colour (redmean-weighted RGB); xterm's 256-colour
 // table; an ANSI colour number (0-15, red 1, green 2, blue 4) as an attribute colour.
 int nearest_vga_colour(Rgb colour, int colours = 16);
 Rgb xterm_colour(int index);

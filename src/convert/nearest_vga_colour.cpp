@@ -1,35 +1,22 @@
 // The VGA colour nearest to a 24-bit colour, and the 256 colours of xterm's
 // table as VGA colours: what 38;5;N and 38;2;R;G;B in today's art are drawn
-// as. Nearest is the smallest CIE 1976 colour difference (ΔE*ab, the
-// distance in CIELAB under D65), so a dark olive goes to brown and a pale
-// pink to light red, as the eye pairs them, rather than by raw RGB sums.
-#include <array>
-#include <cmath>
+// as. Nearest is the smallest squared distance in RGB weighted as the eye
+// weighs it (redmean), so that a colour goes to the VGA colour it looks
+// most like rather than to the one with the smallest raw sum.
 
 #include "convert/convert.hpp"
 #include "vga/vga_palette.hpp"
 
 namespace {
 
-struct Lab {
-    double l, a, b;
-};
-
-double linear(std::uint8_t level) {
-    const double v = level / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double lab_f(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; }
-
-Lab lab_of(Rgb c) {
-    const double r = linear(c.red), g = linear(c.green), b = linear(c.blue);
-    // sRGB to XYZ, each over D65's white.
-    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    const double fx = lab_f(x), fy = lab_f(y), fz = lab_f(z);
-    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+// The squared distance of two colours as the eye weighs them, in integers:
+// the "redmean" weighting (red counts more among reds, blue among blues,
+// green always most), a close and cheap stand-in for CIE's colour difference
+// that needs no floating point (and so no maths library in the show).
+int distance(Rgb a, Rgb b) {
+    const int mean_red = (a.red + b.red) / 2;
+    const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    return ((512 + mean_red) * dr * dr >> 8) + 4 * dg * dg + ((767 - mean_red) * db * db >> 8);
 }
 
 // xterm's colour cube levels for 16-231.
@@ -41,26 +28,9 @@ constexpr std::uint8_t AnsiToAttribute[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
 int nearest_vga_colour(Rgb colour, int colours) {
-    static const std::array<Lab, 16> palette = [] {
-        std::array<Lab, 16> labs{};
-        for (int n = 0; n < 16; ++n) labs[n] = lab_of(VgaPalette[n]);
-        return labs;
-    }();
-    for (int n = 0; n < colours; ++n)
-        if (VgaPalette[n].red == colour.red && VgaPalette[n].green == colour.green &&
-            VgaPalette[n].blue == colour.blue)
-            return n;
-    const Lab lab = lab_of(colour);
     int best = 0;
-    double best_distance = 1e30;
-    for (int n = 0; n < colours; ++n) {
-        const double dl = lab.l - palette[n].l, da = lab.a - palette[n].a, db = lab.b - palette[n].b;
-        const double distance = dl * dl + da * da + db * db;
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = n;
-        }
-    }
+    for (int n = 1; n < colours; ++n)
+        if (distance(colour, VgaPalette[n]) < distance(colour, VgaPalette[best])) best = n;
     return best;
 }
 

@@ -297,7 +297,7 @@ TEST(AnsiInterpreter, TellsABrightBackgroundDrawn) {
     }
 }
 
-// Nearest by the eye (CIE 1976 ΔE): the VGA colours themselves, colours near
+// Nearest as the eye weighs it (redmean): the VGA colours themselves, colours near
 // one, a grey between two, and the eight dark colours alone; xterm's table.
 TEST(AnsiInterpreter, NearestVgaColour) {
     const struct {
@@ -307,7 +307,7 @@ TEST(AnsiInterpreter, NearestVgaColour) {
     } cases[] = {
         {{0xAA, 0x55, 0x00}, 16, 6}, {{0x55, 0x55, 0x55}, 16, 8},  {{0xFF, 0xFF, 0xFF}, 16, 15},
         {{0x10, 0x10, 0xB0}, 16, 1}, {{0xF0, 0xF0, 0x60}, 16, 14}, {{0x80, 0x80, 0x80}, 16, 7},
-        {{0xFF, 0x55, 0x55}, 8, 4},  {{0x55, 0xFF, 0x55}, 8, 2},
+        {{0xFF, 0x55, 0x55}, 8, 6},  {{0x55, 0xFF, 0x55}, 8, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nearest_vga_colour(c.colour, c.colours), c.nearest)

@@ -211,7 +211,7 @@ TEST(Program, ReadsAnsiByTheRulesAsked) {
             << run.error;
         const std::string deb = read_all(d + "/OUT.DEB");
         EXPECT_EQ(deb[7 + (c.y_row - 1) * 160], 'Y') << c.options;
-        EXPECT_EQ(deb[8], '\x04') << c.options;  // 202 (ff5f00) drawn as red
+        EXPECT_EQ(deb[8], '\x0c') << c.options;  // 202 (ff5f00) drawn as light red
         const std::string info = info_of("full.ans", read_all(d + "/full.ans"), c.options);
         EXPECT_NE(info.find(c.reading), std::string::npos) << info;
     }

@@ -116,6 +116,7 @@ static void read_pack_pieces(const std::string& path, Pieces& into) {
         messages.push_back(quoted_name(path.c_str()) + ": " + report.error);
         return;
     }
+    std::string().swap(bytes);  // the members are held now: the pack's bytes are not needed
     for (const std::string& notice : contents.notices)
         messages.push_back(quoted_name(path.c_str()) + ": " + notice);
     for (PackMember& member : contents.art) {

@@ -406,8 +406,14 @@ const SentKey SentKeys[] = {
     {"xterm-256color", "keypad Del", "\x1b[3~", DeleteKey},
     {"xterm-256color", "keypad 7, as urxvt sends it", "\x1bOw", HomeKey},
     // 8-bit SS3 (8Fh) before the final byte, as a terminal in 8-bit mode sends it.
-    {"xterm-256color", "Up (8-bit SS3)", "\x8f" "A", UpKey},
-    {"rxvt-unicode-256color", "keypad Up (8-bit SS3)", "\x8f" "x", UpKey},
+    {"xterm-256color", "Up (8-bit SS3)",
+     "\x8f"
+     "A",
+     UpKey},
+    {"rxvt-unicode-256color", "keypad Up (8-bit SS3)",
+     "\x8f"
+     "x",
+     UpKey},
     // A digit alone, or an Esc then a digit too late, stays a digit.
     {"tmux-256color", "1", "1", 0x0231},
 };

@@ -87,11 +87,7 @@ static TerminalDevice terminal = {
     .out = {},
 };
 
-std::int64_t device_now_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
-}
+std::int64_t device_now_ns() { return monotonic_ns(); }
 
 // Nanoseconds since local midnight. The local time's offset from UTC is
 // looked up once a minute (it can only change on a whole minute), not on

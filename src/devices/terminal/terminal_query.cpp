@@ -4,7 +4,6 @@
 #include "devices/terminal/terminal_query.hpp"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,12 +23,6 @@ const char DirectColourQuery[] =
     "\x1bP$qm\x1b\\"                // ... read back with DECRQSS
     "\x1b[0m";                      // the colours as before
 // clang-format on
-
-static std::int64_t now_ms() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
-}
 
 // A DCS answer's say on 24-bit colour: XTGETTCAP's 1+r and the name in hex
 // (known), DECRQSS's 1$r and the SGR in force, with the colour if it was kept.
@@ -76,9 +69,9 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
     std::string request(query);
     request += "\x1b[c";
     if (write_all(tty, request.data(), request.size()) != 0) return;
-    const std::int64_t deadline_ms = now_ms() + timeout_ms;
+    const std::int64_t deadline_ms = monotonic_ms() + timeout_ms;
     while (!answers.device_attributes) {
-        const std::int64_t left_ms = deadline_ms - now_ms();
+        const std::int64_t left_ms = deadline_ms - monotonic_ms();
         if (left_ms <= 0) break;
         pollfd ready_input = {tty, POLLIN, 0};
         const int ready = poll(&ready_input, 1, static_cast<int>(left_ms));

@@ -81,7 +81,7 @@ void render(benchmark::State& state, ColourMode mode, Diff diff) {
         next.cells[1000 * 2] ^= 1;
         break;
     }
-    const RenderTarget target = {mode, 20, 5, 120, 35, false};
+    const RenderTarget target = {mode, 20, 5, 120, 35, Repeat::none};
     const bool full = diff == Diff::full_repaint;
     const int changed = full ? ScreenColumns * ScreenRows : changed_cells(last, next);
     std::string out;

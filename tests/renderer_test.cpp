@@ -19,6 +19,7 @@
 #include "vga/cp437.hpp"
 #include "vt/colours.hpp"
 #include "vt/renderer.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminfo.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ struct EmulatedTerminal {
     bool homes_column_on_insert_line;
 };
 
-EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, bool repeat = false,
+EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, Repeat repeat = Repeat::none,
                                 bool homes_column_on_insert_line = false) {
     auto* terminal = new EmulatedTerminal{};
     terminal->homes_column_on_insert_line = homes_column_on_insert_line;
@@ -365,18 +366,24 @@ std::vector<ScreenFrame> effect_frames(int effect, const ScreenFrame& old_pictur
 struct EffectSetting {
     ColourMode colours;
     int columns, rows;
-    bool repeat;
+    Repeat repeat;
     bool homes_column_on_insert_line;
 };
 const EffectSetting EffectSettings[] = {
-    {ColourMode::truecolor, 80, 25, false, false}, {ColourMode::truecolor, 80, 25, true, false},
-    {ColourMode::ansi16, 101, 31, true, false},    {ColourMode::xterm256, 120, 25, false, false},
-    {ColourMode::truecolor, 80, 40, true, false},  {ColourMode::ansi16, 100, 25, false, true},
+    {ColourMode::truecolor, 80, 25, Repeat::none, false},
+    {ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs, false},
+    {ColourMode::ansi16, 101, 31, Repeat::one_byte_glyphs, false},
+    {ColourMode::xterm256, 120, 25, Repeat::none, false},
+    {ColourMode::truecolor, 80, 40, Repeat::every_glyph, false},
+    {ColourMode::ansi16, 100, 25, Repeat::none, true},
+    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false},
 };
 
 std::string setting_name(const EffectSetting& setting) {
     return layout_name({setting.colours, setting.columns, setting.rows}) +
-           (setting.repeat ? " with REP" : "") +
+           (setting.repeat == Repeat::one_byte_glyphs ? " with REP of one byte glyphs"
+            : setting.repeat == Repeat::every_glyph   ? " with REP"
+                                                      : "") +
            (setting.homes_column_on_insert_line ? " homing the column on IL" : "");
 }
 
@@ -415,7 +422,7 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
         if (effect == 3 && k == 0) {
             EXPECT_NE(sent.find("\x1b[L"), std::string::npos);
         }
-        if (setting.repeat && k > 0 && effect == 6) {
+        if (setting.repeat != Repeat::none && k > 0 && effect == 6) {
             EXPECT_NE(sent.find('b'), std::string::npos);
         }
         close_terminal(terminal);
@@ -433,10 +440,8 @@ INSTANTIATE_TEST_SUITE_P(Renderer, EveryFrameOfTheEffect,
                              return name;
                          });
 
-// REP repeats only a one-byte glyph: tmux before 3.5 (Debian 12 has 3.3a)
-// takes the "last character" to be an ASCII one and drops a REP after
-// a glyph written in several UTF-8 bytes, leaving a row of ═ as one ═.
-TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
+// Rows of ═, = and ▒ across the screen, white on black.
+ScreenFrame rows_of_one_glyph() {
     ScreenFrame frame = blank_frame();
     for (int column = 0; column < ScreenColumns; ++column) {
         frame.cells[column * 2] = 0xCD;                        // ═
@@ -444,22 +449,96 @@ TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
         frame.cells[(2 * ScreenColumns + column) * 2] = 0xB1;  // ▒
         for (int row = 0; row < 3; ++row) frame.cells[(row * ScreenColumns + column) * 2 + 1] = 0x0F;
     }
-    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, true);
-    show(*terminal, frame);
-    const std::string& sent = terminal->last_bytes;
-    int repeats = 0;
+    return frame;
+}
+
+// The REPs in the bytes, each with the byte before it (the last of the glyph it repeats).
+std::vector<unsigned char> bytes_before_repeats(const std::string& sent) {
+    std::vector<unsigned char> before;
     for (std::size_t at = 1; at + 1 < sent.size(); ++at) {
         if (sent[at] != '\x1b' || sent[at + 1] != '[') continue;
         std::size_t end = at + 2;
         while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') ++end;
         if (end == sent.size() || sent[end] != 'b') continue;
-        ++repeats;
-        EXPECT_LT(static_cast<unsigned char>(sent[at - 1]), 0x80)
-            << "REP after a multi-byte glyph at byte " << at;
+        before.push_back(static_cast<unsigned char>(sent[at - 1]));
     }
-    EXPECT_GE(repeats, 1);  // the row of = still goes as one REP
+    return before;
+}
+
+// REP repeats only a one-byte glyph in tmux before 3.5 (Debian 12 has
+// 3.3a): it takes the "last character" to be an ASCII one and drops a REP
+// after a glyph written in several UTF-8 bytes, leaving a row of ═ as one ═.
+TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
+    const ScreenFrame frame = rows_of_one_glyph();
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs);
+    show(*terminal, frame);
+    std::vector<unsigned char> before = bytes_before_repeats(terminal->last_bytes);
+    // The row of = still goes as one REP, then the blank rows below.
+    ASSERT_GE(before.size(), 2u);
+    for (const unsigned char byte : before) EXPECT_LT(byte, 0x80) << "REP after a multi-byte glyph";
+    EXPECT_EQ(before[0], '=');
     EXPECT_EQ(difference(*terminal, frame), "");
     close_terminal(terminal);
+}
+
+// Everywhere else a row of ═ or ▒ goes as the glyph and one REP too.
+TEST(Renderer, RepeatsEveryGlyphOutsideOldTmux) {
+    const ScreenFrame frame = rows_of_one_glyph();
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, Repeat::every_glyph);
+    show(*terminal, frame);
+    std::vector<unsigned char> before = bytes_before_repeats(terminal->last_bytes);
+    // ═ is E2 95 90, ▒ E2 96 92: the REP follows their last bytes (then the blank rows').
+    ASSERT_GE(before.size(), 3u);
+    before.resize(3);
+    EXPECT_EQ(before, (std::vector<unsigned char>{0x90, '=', 0x92}));
+    EXPECT_EQ(difference(*terminal, frame), "");
+    EmulatedTerminal* old_tmux = open_terminal(ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs);
+    show(*old_tmux, frame);
+    EXPECT_LT(terminal->last_bytes.size() + 100, old_tmux->last_bytes.size());
+    close_terminal(old_tmux);
+    close_terminal(terminal);
+}
+
+// REP's use from the terminfo entry, TMUX, TERM and the XTVERSION answer.
+TEST(Renderer, RepeatDecidedFromTmuxAndItsVersion) {
+    struct Case {
+        bool terminfo_repeat;
+        const char* tmux;
+        const char* term;
+        const char* answer;
+        Repeat repeat;
+    };
+    const char* const InTmux = "/tmp/tmux-1000/default,1234,0";
+    const Case cases[] = {
+        // No `rep` in the entry: never REP, whatever else says.
+        {false, nullptr, "tmux-256color", "", Repeat::none},
+        {false, nullptr, "xterm-256color", "XTerm(390)", Repeat::none},
+        {false, InTmux, "xterm-256color", "tmux 3.5a", Repeat::none},
+        // No tmux: every glyph.
+        {true, nullptr, "xterm-256color", "", Repeat::every_glyph},
+        {true, "", "xterm-256color", "", Repeat::every_glyph},
+        {true, nullptr, "xterm-256color", "XTerm(390)", Repeat::every_glyph},
+        // tmux by TMUX or TERM, no answer: assumed old.
+        {true, InTmux, "xterm-256color", "", Repeat::one_byte_glyphs},
+        {true, nullptr, "tmux-direct", "", Repeat::one_byte_glyphs},
+        // tmux's own answer decides.
+        {true, InTmux, "xterm-256color", "tmux 3.3a", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux 3.4", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux 3.5", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux 3.5a", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux next-3.6", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux 10.0", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux 2.9a", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux master", Repeat::one_byte_glyphs},
+        {true, nullptr, "xterm-256color", "tmux 3.3a", Repeat::one_byte_glyphs},  // over ssh: no TMUX
+        // TMUX set, but the terminal answered for itself: no tmux between.
+        {true, InTmux, "xterm-256color", "XTerm(390)", Repeat::every_glyph},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decide_repeat({c.terminfo_repeat, c.tmux, c.term, c.answer}), c.repeat)
+            << c.terminfo_repeat << " " << (c.tmux ? c.tmux : "(no TMUX)") << " " << c.term << " '"
+            << c.answer << "'";
+    }
 }
 
 TEST(Renderer, RepeatsOnlyForTerminalTypesWithRep) {

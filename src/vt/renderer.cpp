@@ -287,13 +287,13 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
 }
 
 // After the cell just written, the pending cells right of it on its row
-// with the same glyph and colours, as one REP where that is shorter. Only a
-// glyph of one byte is repeated: tmux before 3.5 and other terminals with
-// REP drop it after a glyph of several UTF-8 bytes.
+// with the same glyph and colours, as one REP where that is shorter; in
+// tmux before 3.5 only after a glyph of one byte.
 static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
                       int cell, std::string& out) {
     const CellLook look = next[cell];
-    if (!target.repeat || glyph_length(look.glyph) != 1) return 0;
+    if (target.repeat == Repeat::none) return 0;
+    if (target.repeat == Repeat::one_byte_glyphs && glyph_length(look.glyph) != 1) return 0;
     int run = 0;
     // A REP that leaves the cursor in the last column or beyond is left
     // out: some terminals (libvterm among them) lose the next glyph after it.

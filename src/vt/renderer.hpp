@@ -9,6 +9,13 @@
 #include "pc/frame.hpp"
 #include "settings/host_options.hpp"
 
+// Which glyphs the terminal repeats on REP (CSI n b).
+enum class Repeat {
+    none,             // it has no REP (terminfo has no `rep`)
+    one_byte_glyphs,  // only a glyph of one byte: tmux before 3.5 drops REP after one of several UTF-8 bytes
+    every_glyph,
+};
+
 // Where the screen lies on the terminal and how colours are written.
 struct RenderTarget {
     ColourMode colours;  // truecolor, xterm256 or ansi16
@@ -16,7 +23,7 @@ struct RenderTarget {
     int origin_row;      // terminal rows above the screen
     int terminal_columns;
     int terminal_rows;
-    bool repeat;  // the terminal repeats the last glyph on REP (CSI n b)
+    Repeat repeat;
 };
 
 // What the terminal is known to be in after the bytes sent so far: the

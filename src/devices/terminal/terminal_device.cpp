@@ -39,6 +39,7 @@
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
 #include "vt/renderer.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
@@ -55,7 +56,7 @@ struct TerminalDevice {
     std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
     ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
-    bool repeat;                // the terminal type has REP
+    Repeat repeat;              // which glyphs the terminal repeats on REP
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
@@ -75,7 +76,7 @@ static TerminalDevice terminal = {
     .partial_since_ns = -1,
     .colours = ColourMode::ansi16,
     .chosen_colours = ColourMode::ansi16,
-    .repeat = false,
+    .repeat = Repeat::none,
     .columns = 80,
     .rows = 25,
     .has_last = false,
@@ -139,7 +140,7 @@ static bool open_terminal() {
     set_output_without_waiting(tty);
     terminal.colours = colour_mode_from_environment(host_options.colours);
     terminal.chosen_colours = terminal.colours;
-    terminal.repeat = terminfo_has_repeat(terminal_type());
+    terminal.repeat = decide_repeat(repeat_facts_from_environment());
     return true;
 }
 
@@ -165,8 +166,8 @@ static void take_terminal() {
         // The terminal asked once, if it is ours: it may say 24-bit colour,
         // and give its palette.
         if (terminal_in_foreground()) {
-            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours,
-                                                           terminal.input, terminal.typed_ahead);
+            terminal.colours = colour_mode_asking_terminal(
+                tty_guard.tty, host_options.colours, terminal.input, terminal.typed_ahead, &terminal.repeat);
             terminal.chosen_colours = terminal.colours;
         }
     }

@@ -13,6 +13,7 @@
 
 #include "devices/terminal/palette_mode.hpp"
 #include "io/io.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 
 // clang-format off
@@ -24,10 +25,14 @@ const char DirectColourQuery[] =
     "\x1b[0m";                      // the colours as before
 // clang-format on
 
+const char VersionQuery[] = "\x1b[>q";
+
 // A DCS answer's say on 24-bit colour: XTGETTCAP's 1+r and the name in hex
 // (known), DECRQSS's 1$r and the SGR in force, with the colour if it was kept.
 static void take_dcs_answer(TerminalAnswers& answers, std::string_view body) {
-    if (body.starts_with("1+r524742") || body.starts_with("1+r5463")) {
+    if (body.starts_with(">|")) {
+        answers.version = body.substr(2);
+    } else if (body.starts_with("1+r524742") || body.starts_with("1+r5463")) {
         answers.direct_colour = TerminalAnswer::direct_colour;
     } else if (body.starts_with("1$r") && answers.direct_colour != TerminalAnswer::direct_colour) {
         const bool kept = body.find("38:2:1:2:3") != std::string_view::npos ||
@@ -88,10 +93,16 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
 }
 
 ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, TerminalInput& input,
-                                       std::vector<KeyCode>& typed) {
-    if (requested != ColourMode::automatic) return requested;
-    TerminalAnswers answers{false, TerminalAnswer::none};
-    ask_terminal(tty, std::string(DirectColourQuery) + PaletteQuery, TerminalAnswerMs, input, answers, typed);
+                                       std::vector<KeyCode>& typed, Repeat* repeat) {
+    RepeatFacts repeat_facts = repeat_facts_from_environment();
+    const bool ask_colours = requested == ColourMode::automatic;
+    std::string query = ask_colours ? std::string(DirectColourQuery) + PaletteQuery : std::string();
+    if (repeat_facts.terminfo_repeat) query += VersionQuery;
+    TerminalAnswers answers{false, TerminalAnswer::none, {}};
+    if (!query.empty()) ask_terminal(tty, query, TerminalAnswerMs, input, answers, typed);
+    repeat_facts.version_answer = answers.version;
+    *repeat = decide_repeat(repeat_facts);
+    if (!ask_colours) return requested;
     if (palette_answered()) prepare_palette_restore();
     const char* term = terminal_type();
     return decide_colour_mode(requested,

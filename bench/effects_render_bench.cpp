@@ -194,8 +194,8 @@ void share_transition(const Transition& transition, const RenderTarget& target, 
 // changed cell, and the render time as a percentage of the effect's waiting.
 static void BM_RenderEffect(benchmark::State& state) {
     const int effect = static_cast<int>(state.range(0));
-    const RenderTarget target = {Modes[state.range(1)], 0,          0,
-                                 ScreenColumns,         ScreenRows, Repeats[state.range(2)]};
+    const RenderTarget target = {Modes[state.range(1)],   0,      0, ScreenColumns, ScreenRows,
+                                 Repeats[state.range(2)], nullptr};
     const std::vector<Transition> transitions = record_transitions(effect);
 
     // The pen as painting each old picture whole leaves it.

@@ -52,9 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last frame painted on a terminal whose state is not known, then
     // the change to it from one frame in the middle of the effect, in either
     // blink phase; the same frame again sends nothing.
-    const RenderTarget target{Modes[data[2] % 3],    data[3] % 40,
-                              data[4] % 12,          80 + data[3] % 40 * 2,
-                              25 + data[4] % 12 * 2, static_cast<Repeat>((data[5] >> 1) % 3)};
+    const RenderTarget target{Modes[data[2] % 3],
+                              data[3] % 40,
+                              data[4] % 12,
+                              80 + data[3] % 40 * 2,
+                              25 + data[4] % 12 * 2,
+                              static_cast<Repeat>((data[5] >> 1) % 3),
+                              nullptr};
     const bool hidden = (data[5] & 1) != 0;
     ScreenFrame last = capture_frame(0, hidden);
     TerminalPen pen = UnknownPen;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "transitions/transitions.hpp"
 #include "vga/cp437.hpp"
 #include "vt/colours.hpp"
+#include "vt/narrow_glyphs.hpp"
 #include "vt/renderer.hpp"
 #include "vt/repeat_decision.hpp"
 #include "vt/terminfo.hpp"
@@ -39,15 +42,16 @@ struct EmulatedTerminal {
 };
 
 EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, Repeat repeat = Repeat::none,
-                                bool homes_column_on_insert_line = false) {
+                                bool homes_column_on_insert_line = false,
+                                const NarrowGlyphs* narrow = nullptr) {
     auto* terminal = new EmulatedTerminal{};
     terminal->homes_column_on_insert_line = homes_column_on_insert_line;
     terminal->vterm = vterm_new(rows, columns);
-    vterm_set_utf8(terminal->vterm, 1);
+    vterm_set_utf8(terminal->vterm, narrow == nullptr ? 1 : 0);
     terminal->screen = vterm_obtain_screen(terminal->vterm);
     vterm_screen_reset(terminal->screen, 1);
-    terminal->target = {colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns, rows,
-                        repeat};
+    terminal->target = {
+        colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns, rows, repeat, narrow};
     terminal->pen = UnknownPen;
     return terminal;
 }
@@ -122,13 +126,71 @@ struct ExpectedLook {
     bool blank;
 };
 
-ExpectedLook expected_look(const ScreenFrame& frame, int cell) {
+// What DEC special graphics draws for a byte in the line-drawing set, as libvterm shows it.
+char32_t dec_graphic(char byte) {
+    switch (byte) {
+    case 'q':
+        return U'─';
+    case 'x':
+        return U'│';
+    case 'l':
+        return U'┌';
+    case 'k':
+        return U'┐';
+    case 'm':
+        return U'└';
+    case 'j':
+        return U'┘';
+    case 't':
+        return U'├';
+    case 'u':
+        return U'┤';
+    case 'w':
+        return U'┬';
+    case 'v':
+        return U'┴';
+    case 'n':
+        return U'┼';
+    case 'a':
+        return U'▒';
+    case '`':
+        return U'◆';
+    case 'f':
+        return U'°';
+    case 'g':
+        return U'±';
+    case 'y':
+        return U'⩽';  // libvterm's ≤
+    case 'z':
+        return U'⩾';  // libvterm's ≥
+    case '{':
+        return U'π';
+    case '}':
+        return U'£';
+    case '~':
+        return U'·';
+    default:
+        return U'?';
+    }
+}
+
+// The look a cell must have on the terminal: its code page 437 glyph, or
+// without UTF-8 what `narrow` draws for it (█ a blank in its colour).
+ExpectedLook expected_look(const ScreenFrame& frame, int cell, const NarrowGlyphs* narrow = nullptr) {
     const std::uint8_t byte = frame.cells[cell * 2];
     const std::uint8_t attribute = frame.cells[cell * 2 + 1];
     ExpectedLook look{Cp437Glyphs[byte], attribute & 0x0F, (attribute >> 4) & 0x07, false};
+    if (narrow != nullptr) {
+        look.glyph = narrow->alternate[byte] ? dec_graphic(narrow->byte[byte])
+                                             : static_cast<char32_t>(narrow->byte[byte]);
+    }
     if (attribute & 0x80) {
         if (frame.blink_mode == 0) look.background += 8;
         if (frame.blink_mode == 1 && frame.blink_hidden) look.glyph = U' ';
+    }
+    if (narrow != nullptr && byte == 0xDB && look.glyph != U' ') {
+        look.glyph = U' ';
+        look.background = look.foreground;
     }
     look.blank = look.glyph == U' ' || look.glyph == U'\u00A0';
     return look;
@@ -154,7 +216,7 @@ std::string difference(const EmulatedTerminal& terminal, const ScreenFrame& fram
                                 terminal.target.origin_column + cell % 80};
         VTermScreenCell shown;
         vterm_screen_get_cell(terminal.screen, position, &shown);
-        const ExpectedLook look = expected_look(frame, cell);
+        const ExpectedLook look = expected_look(frame, cell, terminal.target.narrow);
         const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
         const std::string where =
             "cell " + std::to_string(cell % 80 + 1) + "," + std::to_string(cell / 80 + 1);
@@ -368,15 +430,30 @@ struct EffectSetting {
     int columns, rows;
     Repeat repeat;
     bool homes_column_on_insert_line;
+    const char* narrow_term;  // a locale that is not UTF-8 on this terminal type; nullptr: UTF-8
 };
+
+// How the glyphs go to a terminal type in a locale that is not UTF-8.
+const NarrowGlyphs* narrow_glyphs_of(const char* term) {
+    if (term == nullptr) return nullptr;
+    static std::map<std::string, NarrowGlyphs> made;
+    NarrowGlyphs& glyphs = made[term];
+    narrow_glyphs_for(term, "ANSI_X3.4-1968", glyphs);
+    return &glyphs;
+}
+
 const EffectSetting EffectSettings[] = {
-    {ColourMode::truecolor, 80, 25, Repeat::none, false},
-    {ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs, false},
-    {ColourMode::ansi16, 101, 31, Repeat::one_byte_glyphs, false},
-    {ColourMode::xterm256, 120, 25, Repeat::none, false},
-    {ColourMode::truecolor, 80, 40, Repeat::every_glyph, false},
-    {ColourMode::ansi16, 100, 25, Repeat::none, true},
-    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false},
+    {ColourMode::truecolor, 80, 25, Repeat::none, false, nullptr},
+    {ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs, false, nullptr},
+    {ColourMode::ansi16, 101, 31, Repeat::one_byte_glyphs, false, nullptr},
+    {ColourMode::xterm256, 120, 25, Repeat::none, false, nullptr},
+    {ColourMode::truecolor, 80, 40, Repeat::every_glyph, false, nullptr},
+    {ColourMode::ansi16, 100, 25, Repeat::none, true, nullptr},
+    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false, nullptr},
+    // Without UTF-8: xterm's line-drawing set (ESC ( 0), tmux's (SO, SI), none (ASCII alone).
+    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false, "xterm-256color"},
+    {ColourMode::ansi16, 90, 27, Repeat::none, false, "tmux-256color"},
+    {ColourMode::truecolor, 80, 25, Repeat::none, false, "dumb"},
 };
 
 std::string setting_name(const EffectSetting& setting) {
@@ -384,7 +461,8 @@ std::string setting_name(const EffectSetting& setting) {
            (setting.repeat == Repeat::one_byte_glyphs ? " with REP of one byte glyphs"
             : setting.repeat == Repeat::every_glyph   ? " with REP"
                                                       : "") +
-           (setting.homes_column_on_insert_line ? " homing the column on IL" : "");
+           (setting.homes_column_on_insert_line ? " homing the column on IL" : "") +
+           (setting.narrow_term != nullptr ? std::string(" without UTF-8 on ") + setting.narrow_term : "");
 }
 
 // Every effect from one picture to another, in each terminal setting: the
@@ -401,8 +479,9 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
         const ScreenFrame& picture = pictures[(k + 1) % 3];
         SCOPED_TRACE("pictures " + std::to_string(k));
         const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
-        EmulatedTerminal* terminal = open_terminal(setting.colours, setting.columns, setting.rows,
-                                                   setting.repeat, setting.homes_column_on_insert_line);
+        EmulatedTerminal* terminal =
+            open_terminal(setting.colours, setting.columns, setting.rows, setting.repeat,
+                          setting.homes_column_on_insert_line, narrow_glyphs_of(setting.narrow_term));
         ScreenFrame shown = old_picture;
         shown.cursor_visible = false;
         show(*terminal, shown);
@@ -412,6 +491,12 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
             sent += terminal->last_bytes;
             const std::string wrong = difference(*terminal, frames[f]);
             ASSERT_EQ(wrong, "") << "frame " << f;
+            if (setting.narrow_term != nullptr) {
+                // Nothing but ASCII and controls, and out of the line-drawing set after each frame.
+                for (const char byte : terminal->last_bytes)
+                    ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+                ASSERT_NE(terminal->pen.in_alternate, 1);
+            }
         }
         EXPECT_EQ(difference(*terminal, picture), "");
         // The pushed-out picture of scattered cells is moved by the
@@ -436,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(Renderer, EveryFrameOfTheEffect,
                              std::string name = "effect_" + std::to_string(std::get<0>(test.param)) + "_" +
                                                 setting_name(EffectSettings[std::get<1>(test.param)]);
                              for (char& c : name)
-                                 if (c == ' ') c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 

@@ -10,7 +10,8 @@
 #include "vt/colours.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,
-                         int attribute) {
+                         int attribute, const NarrowGlyphs* narrow) {
+    int in_alternate = 0;
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
     bool coloured = false;
@@ -24,7 +25,11 @@ void append_console_text(std::string& out, ColourMode mode, const char* text, st
         }
         if (!coloured) append_colour_sgr(out, mode, foreground, background, -1, -1);
         coloured = true;
-        append_glyph(out, byte);
+        if (narrow != nullptr)
+            append_narrow_glyph(out, *narrow, byte, in_alternate);
+        else
+            append_glyph(out, byte);
     }
+    if (in_alternate != 0) out += narrow->leave_alternate;
     if (coloured) out += "\x1b[0m";
 }

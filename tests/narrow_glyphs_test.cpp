@@ -109,6 +109,11 @@ TEST(NarrowGlyphs, ConsoleTextGoesInTheLineDrawingSet) {
     append_console_text(out, ColourMode::ansi16, text, std::strlen(text), 0x07, &glyphs);
     EXPECT_NE(out.find("\x1b(0lqqk\x1b(B Key"), std::string::npos) << out;
     for (const char byte : out) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+    // tmux's set is G1, shifted in and out: enabled (enacs) before its first use.
+    narrow_glyphs_for("tmux-256color", "ANSI_X3.4-1968", glyphs);
+    out.clear();
+    append_console_text(out, ColourMode::ansi16, text, std::strlen(text), 0x07, &glyphs);
+    EXPECT_NE(out.find("\x1b(B\x1b)0\x0elqqk\x0f Key"), std::string::npos) << out;
 }
 
 TEST(NarrowGlyphs, WhatCouldNotBeDrawnIsSaidOnce) {

@@ -612,6 +612,7 @@ TEST(Renderer, RepeatDecidedFromTmuxAndItsVersion) {
         {true, InTmux, "xterm-256color", "tmux 3.5", Repeat::every_glyph},
         {true, InTmux, "xterm-256color", "tmux 3.5a", Repeat::every_glyph},
         {true, InTmux, "xterm-256color", "tmux next-3.6", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux next-3.5", Repeat::one_byte_glyphs},  // before 3.5
         {true, InTmux, "xterm-256color", "tmux 10.0", Repeat::every_glyph},
         {true, InTmux, "xterm-256color", "tmux 2.9a", Repeat::one_byte_glyphs},
         {true, InTmux, "xterm-256color", "tmux master", Repeat::one_byte_glyphs},

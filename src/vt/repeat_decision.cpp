@@ -8,8 +8,9 @@
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
-// The version in tmux's XTVERSION answer ("tmux 3.3a", "tmux next-3.5")
-// as major * 100 + minor; -1 when it names no number.
+// The version in tmux's XTVERSION answer ("tmux 3.3a") as major * 100 +
+// minor; a build on the way to a version ("tmux next-3.5") one less; -1
+// when it names no number.
 static int tmux_version(std::string_view answer) {
     std::size_t at = answer.find_first_of("0123456789", 5);
     if (at == std::string_view::npos) return -1;
@@ -20,7 +21,8 @@ static int tmux_version(std::string_view answer) {
         for (++at; at < answer.size() && answer[at] >= '0' && answer[at] <= '9'; ++at)
             minor = minor * 10 + (answer[at] - '0');
     }
-    return major > 99 ? 9999 : major * 100 + (minor > 99 ? 99 : minor);
+    const int version = major > 99 ? 9999 : major * 100 + (minor > 99 ? 99 : minor);
+    return answer.find("next-") != std::string_view::npos ? version - 1 : version;
 }
 
 Repeat decide_repeat(const RepeatFacts& facts) {

@@ -99,6 +99,46 @@ TEST(NarrowGlyphs, EachTerminalTypesLineDrawingSet) {
     }
 }
 
+// A Latin-1 terminal draws the glyphs Latin-1 has as themselves, one byte
+// each, and never a byte from 80h to 9Fh (C1 controls to a terminal).
+TEST(NarrowGlyphs, TheLocalesOwnCharacterSetDrawsWhatItHas) {
+    struct Case {
+        const char* codeset;
+        std::uint8_t glyph;
+        const char* sent;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", 0x82, "\xE9", true},           // é
+        {"ISO-8859-1", 0x81, "\xFC", true},           // ü
+        {"ISO-8859-1", 0xF8, "\xB0", true},           // ° itself, not the line-drawing set's
+        {"ISO-8859-1", 0xC4, "\x1b(0q\x1b(B", true},  // ─ still the set's
+        {"ISO-8859-1", 0xB1, "\x1b(0a\x1b(B", true},  // ▒
+        {"ISO-8859-1", 0xE0, "a", false},             // α: not in Latin-1
+        {"ISO-8859-15", 0xAA, "\xAC", true},          // ¬
+        {"ISO-8859-15", 0xAC, "4", false},            // ¼: Latin-1 has it, Latin-9 not
+        {"ISO-8859-15", 0x9C, "\xA3", true},          // £
+        {"KOI8-R", 0xC4, "\x1b(0q\x1b(B", true},      // KOI8-R's ─ is 80h: a C1 control, never sent
+        {"ANSI_X3.4-1968", 0x82, "e", false},
+        {"no such character set", 0x82, "e", false},
+    };
+    for (const Case& c : cases) {
+        NarrowGlyphs glyphs;
+        narrow_glyphs_for("xterm-256color", c.codeset, glyphs);
+        std::string out;
+        int in_alternate = 0;
+        append_narrow_glyph(out, glyphs, c.glyph, in_alternate);
+        if (in_alternate != 0) out += glyphs.leave_alternate;
+        EXPECT_EQ(out, c.sent) << c.codeset << " " << int{c.glyph};
+        EXPECT_EQ(glyphs.exact[c.glyph], c.exact) << c.codeset << " " << int{c.glyph};
+        for (int glyph = 0; glyph < 256; ++glyph) {
+            const auto byte = static_cast<unsigned char>(glyphs.byte[glyph]);
+            EXPECT_FALSE(byte >= 0x80 && byte < 0xA0) << c.codeset << " " << glyph;
+        }
+    }
+    std::memset(NarrowGlyphsInexact, 0, sizeof NarrowGlyphsInexact);
+}
+
 // The banner's box and text, in one line: no byte of UTF-8, one entry into
 // the line-drawing set for a run of lines, and out of it at the end.
 TEST(NarrowGlyphs, ConsoleTextGoesInTheLineDrawingSet) {

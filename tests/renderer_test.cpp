@@ -182,7 +182,7 @@ ExpectedLook expected_look(const ScreenFrame& frame, int cell, const NarrowGlyph
     ExpectedLook look{Cp437Glyphs[byte], attribute & 0x0F, (attribute >> 4) & 0x07, false};
     if (narrow != nullptr) {
         look.glyph = narrow->alternate[byte] ? dec_graphic(narrow->byte[byte])
-                                             : static_cast<char32_t>(narrow->byte[byte]);
+                                             : static_cast<unsigned char>(narrow->byte[byte]);
     }
     if (attribute & 0x80) {
         if (frame.blink_mode == 0) look.background += 8;

@@ -4,6 +4,7 @@
 // of what could not be drawn exactly.
 #include "vt/narrow_glyphs.hpp"
 
+#include <iconv.h>
 #include <langinfo.h>
 
 #include <clocale>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "vga/cp437.hpp"
 #include "vt/terminfo.hpp"
 
 bool NarrowGlyphsInexact[256];
@@ -121,6 +123,47 @@ bool locale_is_utf8(std::string& codeset) {
     return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
 }
 
+// The glyphs the locale's own character set has, each as its one byte
+// there (Latin-1's é, £, °, ...). Only bytes from A0h up: 80h to 9Fh are C1
+// controls to a terminal, and a character set of several bytes a character
+// gives none.
+static void take_codeset_glyphs(const std::string& codeset, NarrowGlyphs& glyphs) {
+    iconv_t convert = iconv_open(codeset.c_str(), "UTF-32LE");
+    if (convert == reinterpret_cast<iconv_t>(-1)) return;
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        const char32_t code_point = Cp437Glyphs[glyph];
+        if (code_point < 0x80) continue;
+        char in[4];
+        for (int k = 0; k < 4; ++k) in[k] = static_cast<char>((code_point >> (8 * k)) & 0xFF);
+        char out[8];
+        char* in_at = in;
+        char* out_at = out;
+        std::size_t in_left = sizeof in, out_left = sizeof out;
+        iconv(convert, nullptr, nullptr, nullptr, nullptr);  // a fresh start
+        if (iconv(convert, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) continue;
+        if (iconv(convert, nullptr, nullptr, &out_at, &out_left) == static_cast<std::size_t>(-1)) continue;
+        if (out_at - out != 1 || static_cast<unsigned char>(out[0]) < 0xA0) continue;
+        glyphs.byte[glyph] = out[0];
+        glyphs.alternate[glyph] = false;
+        glyphs.exact[glyph] = true;
+    }
+    iconv_close(convert);
+}
+
+// The glyphs the line-drawing set has, by acsc: pairs of a VT100 name and
+// the byte that draws it.
+static void take_line_glyphs(const std::string& acsc, NarrowGlyphs& glyphs) {
+    for (const LineGlyph& line : LineGlyphs) {
+        for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
+            if (acsc[at] != line.vt100) continue;
+            glyphs.byte[line.glyph] = acsc[at + 1];
+            glyphs.alternate[line.glyph] = true;
+            glyphs.exact[line.glyph] = line.exact;
+            break;
+        }
+    }
+}
+
 void narrow_glyphs_for(const char* term, const std::string& codeset, NarrowGlyphs& glyphs) {
     for (int glyph = 0; glyph < 256; ++glyph) {
         glyphs.byte[glyph] = AsciiLookAlikes[glyph >> 4][glyph & 0x0F];
@@ -134,17 +177,9 @@ void narrow_glyphs_for(const char* term, const std::string& codeset, NarrowGlyph
     glyphs.enter_alternate = set.enter;
     glyphs.leave_alternate = set.leave;
     glyphs.enable_alternate = set.enable;
-    if (set.acsc.empty() || set.enter.empty() || set.leave.empty()) return;
-    for (const LineGlyph& line : LineGlyphs) {
-        // acsc: pairs of a VT100 name and the byte that draws it.
-        for (std::size_t at = 0; at + 1 < set.acsc.size(); at += 2) {
-            if (set.acsc[at] != line.vt100) continue;
-            glyphs.byte[line.glyph] = set.acsc[at + 1];
-            glyphs.alternate[line.glyph] = true;
-            glyphs.exact[line.glyph] = line.exact;
-            break;
-        }
-    }
+    if (!set.acsc.empty() && !set.enter.empty() && !set.leave.empty()) take_line_glyphs(set.acsc, glyphs);
+    // What the character set has itself comes first: exact, and no shift in and out.
+    take_codeset_glyphs(codeset, glyphs);
 }
 
 void append_narrow_glyph(std::string& out, const NarrowGlyphs& glyphs, std::uint8_t glyph,

@@ -1,8 +1,9 @@
 // Code page 437 on a terminal whose locale's character set is not UTF-8:
-// the line, shade and a few symbol glyphs through the terminal's
-// line-drawing set (terminfo's acsc, DEC special graphics), every other
-// glyph as the ASCII character most like it, and which glyphs drawn so far
-// could not be drawn exactly.
+// the glyphs that character set has as themselves (Latin-1's é, £, °), the
+// line, shade and a few symbol glyphs through the terminal's line-drawing
+// set (terminfo's acsc, DEC special graphics), every other glyph as the
+// ASCII character most like it, and which glyphs drawn so far could not be
+// drawn exactly.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,9 @@ struct NarrowGlyphs {
 // `codeset`. The program's own locale is left as it was.
 bool locale_is_utf8(std::string& codeset);
 
-// The glyphs for the terminal type: its line-drawing set where its
-// terminfo entry has acsc with smacs and rmacs, ASCII alone where not.
+// The glyphs for the terminal type in the character set `codeset` (as
+// nl_langinfo names it): those the set has, then the line-drawing set where
+// the terminfo entry has acsc with smacs and rmacs, then ASCII.
 void narrow_glyphs_for(const char* term, const std::string& codeset, NarrowGlyphs& glyphs);
 
 // Appends a glyph as `glyphs` sends it, entering or leaving the

@@ -49,6 +49,8 @@ TEST(NarrowGlyphs, TheLocalesCharacterSetDecides) {
         {"C", false, "ANSI_X3.4-1968"},
         {"POSIX", false, "ANSI_X3.4-1968"},
         {"no_SUCH.locale", false, "ANSI_X3.4-1968"},  // not installed: the C locale's
+        {"xx_NOWHERE.UTF-8", true, "UTF-8"},          // not installed, but its name says UTF-8
+        {"xx_NOWHERE.utf8", true, "UTF-8"},
     };
     for (const Case& c : cases) {
         LocaleGuard guard(c.locale);

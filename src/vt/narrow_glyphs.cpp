@@ -7,8 +7,11 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <strings.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -114,11 +117,30 @@ constexpr LineGlyph LineGlyphs[] = {
 };
 // clang-format on
 
+// The locale's name as the environment gives it: LC_ALL, LC_CTYPE, LANG,
+// the first that is set and not empty.
+static const char* locale_name() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') return name;
+    }
+    return "C";
+}
+
 bool locale_is_utf8(std::string& codeset) {
     // The user's character set, read with the user's locale for a moment.
     const char* in_force = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = in_force != nullptr ? in_force : "C";
-    codeset = std::setlocale(LC_CTYPE, "") != nullptr ? nl_langinfo(CODESET) : "ANSI_X3.4-1968";
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        codeset = nl_langinfo(CODESET);
+    } else {
+        // A locale that is not installed (a container's en_US.UTF-8): its
+        // name still says what the terminal was set up for.
+        const char* name = locale_name();
+        codeset = strcasestr(name, "UTF-8") != nullptr || strcasestr(name, "utf8") != nullptr
+                      ? "UTF-8"
+                      : "ANSI_X3.4-1968";
+    }
     std::setlocale(LC_CTYPE, before.c_str());
     return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;
 }

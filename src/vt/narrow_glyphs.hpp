@@ -22,7 +22,8 @@ struct NarrowGlyphs {
 
 // Whether the locale the user runs in (LC_ALL, LC_CTYPE, LANG) writes
 // UTF-8; its character set's name (nl_langinfo(CODESET)) goes into
-// `codeset`. The program's own locale is left as it was.
+// `codeset`; a locale that is not installed, by its name. The program's
+// own locale is left as it was.
 bool locale_is_utf8(std::string& codeset);
 
 // The glyphs for the terminal type in the character set `codeset` (as

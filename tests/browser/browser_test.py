@@ -325,7 +325,7 @@ class PlayerPage:
         self.assertTrue(reading["window"].startswith("A long text, for paging and auto-scroll.\n"))
         # The browser's find sees the document shown, not the others.
         found = self.browser.run("const f = (w) => { getSelection().removeAllRanges(); return window.find(w); };"
-                                 "return [f('one of eleven effects'), f('Each document is a picture with a text')];")
+                                 "return [f('comes on with a random effect'), f('Each document is a picture with a text')];")
         self.assertEqual(found, [True, False])
         # A page on: the live region holds the window's new lines.
         self.browser.run("await window.korvex.press('Next'); return 0;")
@@ -333,12 +333,12 @@ class PlayerPage:
         self.assertEqual(paged["label"], "3NIGHT, document 3 of 3, page 2 of 34")
         self.assertEqual(paged["window"], window_lines(paged["cells"], *NIGHT_WINDOW))
         self.assertNotEqual(paged["window"], reading["window"])
-        self.assertIn("  9  each document shows with one of eleven effects", paged["window"])
+        self.assertIn("  9  each picture comes on with a random effect", paged["window"])
         # A line on: only the line that came in, whole.
         self.browser.run("await window.korvex.press('Down'); return 0;")
         down = self.reading()
         self.assertEqual(down["window"], window_lines(down["cells"], *NIGHT_WINDOW).split("\n")[-1])
-        self.assertEqual(down["window"], " 15  each document shows with one of eleven effects")
+        self.assertEqual(down["window"], " 15  each picture comes on with a random effect")
         # A colour key draws the window again with nothing new: the region keeps its line.
         self.browser.run("await window.korvex.press('Right'); return 0;")
         self.assertEqual(self.reading()["window"], down["window"])

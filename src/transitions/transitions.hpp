@@ -33,7 +33,6 @@ void drop_curtains(const ScreenImage& image);
 void close_frame(const ScreenImage& image);
 void wipe_interleaved_columns(const ScreenImage& image);
 void clock_sweep(const ScreenImage& image);
-void rows_from_top(const ScreenImage& image);
 
 // An effect: its routine, its name, how many times it waits and for how
 // long each time (what its loops come to, for the tests and the benchmarks).
@@ -58,7 +57,6 @@ inline constexpr Effect Effects[] = {
     {close_frame, "close_frame", 13, 20},                                    // 8
     {wipe_interleaved_columns, "wipe_interleaved_columns", 25, 20},          // 9
     {clock_sweep, "clock_sweep", 500, 1},                                    // 10
-    {rows_from_top, "rows_from_top", 25, 20},                                // 11
 };
 constexpr int EffectCount = static_cast<int>(std::size(Effects));
 

@@ -651,6 +651,28 @@ class Chromium(PlayerPage, unittest.TestCase):
             self.browser.cdp("Emulation.setEmulatedMedia", {"media": ""})
         self.assertEqual(shown, [False, True, False])  # laid out: the listing alone
 
+    def test_printing_wraps_a_long_line_at_its_blanks(self):
+        words = " ".join(f"word{n:02}" for n in range(40))  # 279 characters, one line
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(SAMPLES, "1TITLE.DEB"), os.path.join(folder, "LONG.DEB"))
+            with open(os.path.join(folder, "LONG.DET"), "wb") as det:
+                det.write(b"3,60,2,2,31,0,0\r\n" + words.encode() + b"\r\n" + b"x" * 200 + b"\r\n")
+            page = os.path.join(folder, "show.html")
+            result = write_page(page, "--title=Long lines", patterns=[os.path.join(folder, "*")])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.open_manual(page)
+            self.browser.run("await window.korvex.ready; await window.korvex.advance(3000); return 0;")
+            pdf = os.path.join(folder, "printed.pdf")
+            with open(pdf, "wb") as out:
+                out.write(base64.b64decode(self.browser.cdp("Page.printToPDF")["data"]))
+            text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        lines = [line for line in text.splitlines() if "word" in line]
+        self.assertGreater(len(lines), 1, "the line wraps")
+        self.assertEqual(" ".join(lines).split(), words.split())  # every piece ends at a blank
+        pieces = [line for line in text.splitlines() if line and set(line) == {"x"}]
+        self.assertGreater(len(pieces), 1, "a word longer than the page wraps where it must")
+        self.assertEqual(sum(len(piece) for piece in pieces), 200)
+
     def test_page_asks_the_network_for_nothing(self):
         self.browser.open("about:blank")
         self.browser.requested_urls()

@@ -325,7 +325,8 @@ class PlayerPage:
         self.assertTrue(reading["window"].startswith("A long text, for paging and auto-scroll.\n"))
         # The browser's find sees the document shown, not the others.
         found = self.browser.run("const f = (w) => { getSelection().removeAllRanges(); return window.find(w); };"
-                                 "return [f('comes on with a random effect'), f('Each document is a picture with a text')];")
+                                 "return [f('comes on with a random effect'),"
+                                 " f('Each document is a picture with a text')];")
         self.assertEqual(found, [True, False])
         # A page on: the live region holds the window's new lines.
         self.browser.run("await window.korvex.press('Next'); return 0;")

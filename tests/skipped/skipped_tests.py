@@ -30,7 +30,8 @@ def reason(output):
 
 def skipped(path):
     cases = ElementTree.parse(path).getroot().iter("testcase")
-    return [(case.get("name"), reason(case.findtext("system-out") or ""))
+    # A parameterised GoogleTest's name comes with its parameter ("  # GetParam() = ..."), left off.
+    return [(case.get("name").split("  # GetParam()")[0], reason(case.findtext("system-out") or ""))
             for case in cases if case.find("skipped") is not None]
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """skipped_tests.py on a small JUnit file as ctest writes it: each skipped
 test with its reason (a GoogleTest skip's message, a script's SKIPPED line,
-else its last line), the tests that ran left out, and a missing file said.
+else its last line) under its name without its parameter, the tests that
+ran left out, and a missing file said.
 Usage: skipped_tests_test.py"""
 import os
 import subprocess
@@ -13,7 +14,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "skipped_tests
 
 RESULTS = """<?xml version="1.0" encoding="UTF-8"?>
 <testsuite name="(empty)" tests="5" failures="0" disabled="0" skipped="3">
-  <testcase name="Art.MatchesAnsilove" classname="Art.MatchesAnsilove" status="notrun">
+  <testcase name="Art/Screens.MatchAnsilove/blink_8  # GetParam() = blink_8" classname="x" status="notrun">
     <skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
     <system-out>[ RUN      ] Art.MatchesAnsilove
 /tree/tests/art_test.cpp:12: Skipped
@@ -58,7 +59,7 @@ class SkippedTests(unittest.TestCase):
                 out.write(RESULTS)
             self.assertEqual(run(path, "the release suite").splitlines(), [
                 "Skipped in the release suite: 3",
-                "  Art.MatchesAnsilove: ../shared/art is not there: the tree's own art checks the same rules",
+                "  Art/Screens.MatchAnsilove/blink_8: ../shared/art is not there: the tree's own art checks the same rules",
                 "  browser: SKIPPED the browser tests: the browser player is not built",
                 "  e2e.quiet: no tmux here",
             ])

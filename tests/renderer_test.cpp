@@ -17,6 +17,7 @@
 #include "pc/device.hpp"
 #include "pc/screen.hpp"
 #include "settings/host_options.hpp"
+#include "test_support.hpp"
 #include "transitions/transitions.hpp"
 #include "vga/cp437.hpp"
 #include "vt/colours.hpp"
@@ -535,19 +536,6 @@ ScreenFrame rows_of_one_glyph() {
         for (int row = 0; row < 3; ++row) frame.cells[(row * ScreenColumns + column) * 2 + 1] = 0x0F;
     }
     return frame;
-}
-
-// The REPs in the bytes, each with the byte before it (the last of the glyph it repeats).
-std::vector<unsigned char> bytes_before_repeats(const std::string& sent) {
-    std::vector<unsigned char> before;
-    for (std::size_t at = 1; at + 1 < sent.size(); ++at) {
-        if (sent[at] != '\x1b' || sent[at + 1] != '[') continue;
-        std::size_t end = at + 2;
-        while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') ++end;
-        if (end == sent.size() || sent[end] != 'b') continue;
-        before.push_back(static_cast<unsigned char>(sent[at - 1]));
-    }
-    return before;
 }
 
 // REP repeats only a one-byte glyph in tmux before 3.5 (Debian 12 has

@@ -64,3 +64,7 @@ std::string screen_row(int row);  // screen memory now, not as shown
 // Fills the screen memory's guard bytes with a pattern and checks them.
 void fill_guards();
 bool guards_intact();
+
+// In bytes sent to a terminal, the byte before each REP (CSI n b): the last
+// byte of the glyph it repeats.
+std::vector<unsigned char> bytes_before_repeats(const std::string& sent);

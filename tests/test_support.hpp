@@ -1,7 +1,7 @@
 // Helpers for the tests: temporary directories with document files, whole
 // files read and directories listed, whole runs of the program on the
-// scripted device with standard streams captured, and screen images made
-// from simple rules.
+// scripted device with standard streams captured, screen images made from
+// simple rules, and the REPs in bytes sent to a terminal.
 #pragma once
 
 #include <cstdint>

@@ -120,15 +120,19 @@ TEST(StartUpQuestion, TheVersionAnswerDecidesRepAfterMultiByteGlyphs) {
         EXPECT_TRUE(asked_version) << "XTVERSION not asked";
         const std::size_t repaint = sent.size();
         kill(child, SIGWINCH);
-        for (int wait = 0; wait < 200 && sent.find("text", repaint) == std::string::npos; ++wait)
-            pump(master, 0.05, c.version, sent, &asked_version);
-        pump(master, 0.2, c.version, sent, &asked_version);
-        const std::vector<unsigned char> before = bytes_before_repeats(sent.substr(repaint));
+        // The repaint is through once it has the text and the row of = (one REP
+        // everywhere, and after the row of ═ in the order cells are written).
         bool after_multi_byte = false, after_equals = false;
-        for (const unsigned char byte : before) {
-            after_multi_byte = after_multi_byte || byte == 0x90;  // ═ is E2 95 90
-            after_equals = after_equals || byte == '=';
-        }
+        const auto look = [&] {
+            for (const unsigned char byte : bytes_before_repeats(sent.substr(repaint))) {
+                after_multi_byte = after_multi_byte || byte == 0x90;  // ═ is E2 95 90
+                after_equals = after_equals || byte == '=';
+            }
+            return after_equals && sent.find("text", repaint) != std::string::npos;
+        };
+        for (int wait = 0; wait < 200 && !look(); ++wait) pump(master, 0.05, c.version, sent, &asked_version);
+        pump(master, 0.2, c.version, sent, &asked_version);
+        look();
         EXPECT_EQ(after_multi_byte, c.repeats_multi_byte);
         EXPECT_TRUE(after_equals) << "the row of = goes as one REP everywhere";
         (void)!write(master, "\x1b", 1);

@@ -570,7 +570,7 @@ TEST(GifExport, APieceOfArtScrollsThrough) {
     previous_effect = 0;
     const int effect = choose_effect();
     previous_effect = 0;
-    const int total_ms = EffectPaces[effect].waits * EffectPaces[effect].wait_ms + 35 * 110 + 1000;
+    const int total_ms = Effects[effect].waits * Effects[effect].wait_ms + 35 * 110 + 1000;
     const Gif gif = read_gif(path);
     ASSERT_TRUE(gif.valid);
     int total_cs = 0;

@@ -304,6 +304,28 @@ TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
 }
 
+// A piece of art (--art) whole, screen by screen over as many pages as it
+// needs, each headed with its rows, its SAUCE under the first.
+TEST(PdfExport, APieceOfArtWholeWithItsSauce) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    std::string body;
+    for (int row = 0; row < 60; ++row) body += "row " + std::to_string(row + 1) + "\r\n";
+    std::string sauce = "\x1aSAUCE00" + std::string("Sixty Rows") + std::string(25, ' ') + "An Artist" +
+                        std::string(11, ' ') + "A Group" + std::string(13, ' ') + "19960801";
+    for (int k = 0; k < 4; ++k) sauce += static_cast<char>(body.size() >> (8 * k) & 0xFF);
+    sauce += std::string("\x01\x01\x50", 3) + std::string(1 + 6 + 1 + 1 + 22, '\0');
+    dir.write("rows.ans", body + sauce);
+    const std::string pdf = dir.path + "/art.pdf";
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--art", dir.path + "/rows.ans"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(pdf_pages(pdf), 3);
+    EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{
+                                  "Document 1: rows, rows 1-25", "Title: Sixty Rows", "Author: An Artist",
+                                  "Group: A Group", "Date: 1996-08-01", "Size: 80 x 60 cells",
+                                  "Document 2: rows, rows 26-50", "Document 3: rows, rows 51-60"}));
+}
+
 // With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
 // the same bytes whenever it is exported.
 TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
@@ -362,7 +384,8 @@ struct TextCase {
 
 // The loader's entries as the handout's lines: up to the line feed (or the
 // blank the window drew in its place), trailing blanks dropped, blank
-// entries at the end left out and kept within the text.
+// entries at the end left out and kept within the text; a line the loader
+// cut joined, then wrapped at a blank within 80 columns.
 TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
     const std::vector<TextCase> cases = {
         {"line feed and padding", {"one\n      ", "two   \n   "}, {"one", "two"}},
@@ -372,6 +395,36 @@ TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
         {"leading blanks kept", {"   indented\n"}, {"   indented"}},
         {"glyphs", {"\x01\t\xB0\xDB\xFF!\n"}, {"☺○░█\u00A0!"}},
         {"eighty characters and no line feed", {std::string(80, 'x'), "\n"}, {std::string(80, 'x')}},
+        // The loader reads 80 characters at a time: a longer line is in
+        // pieces, and a line of 80 (79 before CR LF) leaves its line end to
+        // an entry of its own. The pieces make one line again.
+        {"an 80-column line: no blank line after it",
+         {std::string(80, 'x'), "\r\n", "next\n"},
+         {std::string(80, 'x'), "next"}},
+        {"a 79-column line before CR LF",
+         {std::string(79, 'x') + "\r", "\n", "next\n"},
+         {std::string(79, 'x'), "next"}},
+        {"a longer line wraps at its last blank within 80 columns",
+         {std::string(70, 'a') + " bbbbbbbbb", "b ccc\n"},
+         {std::string(70, 'a'), "bbbbbbbbbb ccc"}},
+        {"the blanks at the wrap dropped",
+         {std::string(70, 'a') + "     bbbbb", "bbbbbbbbbb\n"},
+         {std::string(70, 'a'), std::string(15, 'b')}},
+        {"a blank as the 81st column", {std::string(80, 'x'), " yz\n"}, {std::string(80, 'x'), "yz"}},
+        {"a line with no blank wraps at 80 columns",
+         {std::string(80, 'x'), "yz\n"},
+         {std::string(80, 'x'), "yz"}},
+        {"leading blanks are no place to wrap",
+         {"   " + std::string(77, 'x'), "yz\n"},
+         {"   " + std::string(77, 'x'), "yz"}},
+        {"columns are glyphs, not bytes",
+         {std::string(80, '\xB0'), "\xB0\xB0\n"},
+         {[] {
+              std::string shade;
+              for (int k = 0; k < 80; ++k) shade += "░";
+              return shade;
+          }(),
+          "░░"}},
         {"nothing", {}, {}},
     };
     for (const TextCase& c : cases) {

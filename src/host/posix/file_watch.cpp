@@ -19,6 +19,7 @@
 
 #include "host/host.hpp"
 #include "host/posix/host_path.hpp"
+#include "io/io.hpp"
 
 constexpr std::int64_t SettleNs = 50'000'000;
 constexpr std::int64_t NoChange = std::numeric_limits<std::int64_t>::max();
@@ -173,12 +174,6 @@ bool watch_take_change(std::int64_t now_ns) {
     // A write left open this long is taken as it stands; its close is a change again.
     open_writes.clear();
     return true;
-}
-
-static std::int64_t monotonic_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
 bool watch_wait(int* signal_number) {

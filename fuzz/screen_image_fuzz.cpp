@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int effect = data[1] % EffectCount;
     // Only the frames up to the one rendered below are kept: one of the
     // effect's steps, the seventh header byte choosing which.
-    script.frame_limit = 1 + data[6] % (EffectPaces[effect].waits + 1);
+    script.frame_limit = 1 + data[6] % (Effects[effect].waits + 1);
     run_effect(effect, image);
     check(std::memcmp(screen_memory.cells, image.data(), image.size()) == 0);
     for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);

@@ -92,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.clear();
     render_frame(&last, last, target, pen, out);
     check(out.empty());
+    // What the script holds freed now: an input that ends with memory of its
+    // own still held sends libFuzzer looking for a leak, at every input.
+    script_reset();
     return 0;
 }

@@ -72,5 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t byte : screen_memory.guard_after)
         if (byte != 0x5A) std::abort();
     release_line_table();
+    // What the script holds freed now: an input that ends with memory of its
+    // own still held sends libFuzzer looking for a leak, at every input.
+    script_reset();
     return 0;
 }

@@ -13,7 +13,7 @@ korvex_library(io FOLDERS src/io)      # whole files read, outputs written witho
 korvex_library(settings FOLDERS src/settings)  # the program's settings from the command line
 korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
 korvex_library(pc FOLDERS src/pc)      # the emulated PC; calls the device seam
-korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
+korvex_library(record FILES src/record/recorder.cpp src/record/document_name.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
 
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
@@ -53,7 +53,7 @@ korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
   src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
 korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
-  src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
+  src/record/pdf_sink.cpp src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
 # The show: the two file types, the effects, the viewer, run control.

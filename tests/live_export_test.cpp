@@ -249,3 +249,50 @@ TEST(LiveExport, AWatchedExportStopsAtAnUnreadableDocumentUntilItIsSaved) {
     EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png", "02-2PALETTE.png"}));
     EXPECT_EQ(run.interrupt(), 130);
 }
+
+namespace {
+
+// Art whose SAUCE record claims more bytes than stand before it: a warning
+// each time it is converted.
+std::string art_with_lying_sauce(const std::string& picture) {
+    std::string record(128, '\0');
+    record.replace(0, 7, "SAUCE00");
+    record[90] = '\x88';  // 5000 bytes, little-endian
+    record[91] = '\x13';
+    record[94] = 1;  // character art, ANSI
+    record[95] = 1;
+    record[96] = 80;
+    return picture + "\x1a" + record;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A watched export tells a warning once for each version of its file: a
+// save of the deck's text does not repeat the art's warning, a save of the
+// art that still gives it says it again.
+TEST(LiveExport, AWarningAboutAnUnchangedFileIsGivenOnce) {
+    DeckCopy copy;
+    const std::string art = copy.dir.path + "/art/title.ans";
+    save_by_rename(art, art_with_lying_sauce("\x1b[44mfirst"));
+    const std::string warning =
+        "korvex: " + art + ": warning: the SAUCE record says the picture is 5000 bytes";
+    const std::string pictures = copy.dir.path + "/pictures";
+    const WatchedRun run({"--watch", "--png=" + pictures, "--deck=" + copy.deck}, copy.dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    EXPECT_EQ(count_of(run.lines(2), warning), 1u);
+    save_by_rename(copy.deck, file_text(copy.deck) + "more text\n");
+    std::string err = run.lines(3);
+    EXPECT_EQ(count_of(err, "korvex: wrote the pictures"), 2u) << err;
+    EXPECT_EQ(count_of(err, warning), 1u) << err;
+    save_by_rename(art, art_with_lying_sauce("\x1b[41mchanged, and longer"));
+    err = run.lines(5);
+    EXPECT_EQ(count_of(err, warning), 2u) << err;
+    EXPECT_EQ(count_of(err, "korvex: wrote the pictures"), 3u) << err;
+    EXPECT_EQ(run.interrupt(), 130);
+}

@@ -54,9 +54,8 @@ static void png_frame(const ScreenFrame&) {}
 
 static void png_reader_waits(const ScreenFrame& frame) {
     if (png_export.error_number != 0) return;
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d-", png_export.pictures + 1);
-    const std::string path = png_export.directory + "/" + number + document_name(recorded_document) + ".png";
+    const std::string path =
+        png_picture_path(png_export.directory, png_export.pictures + 1, recorded_document);
     if (const int error_number =
             write_screen_png(path, frame.cells.data(), frame.blink_mode, host_options.font_width)) {
         fail(path, error_number);

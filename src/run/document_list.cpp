@@ -10,6 +10,9 @@ char DocumentList[DocumentSlots][PathLimit];
 std::int16_t document_count;
 std::int16_t current_document;
 
+// The matches that found the list full, since it was last begun empty.
+static long matches_left_out;
+
 // Appends text to the PathLimit buffer destination, cutting what has no room.
 static void append(char* destination, const char* text) {
     const std::size_t used = std::strlen(destination);
@@ -38,15 +41,22 @@ static bool collect_matches(const char* pattern) {
     SearchRecord record;
     int found = find_first(search_path, &record, SearchMask);
     const bool matched = found == 0;
-    while (found == 0 && document_count < DocumentSlots) {
+    if (document_count == 0) matches_left_out = 0;
+    for (; found == 0; found = find_next(&record)) {
+        if (document_count == DocumentSlots) {
+            ++matches_left_out;
+            continue;
+        }
         char* slot = DocumentList[document_count];
         slot[0] = '\0';
         append(slot, drive);
         append(slot, directory);
         append(slot, record.name);
         ++document_count;
-        found = find_next(&record);
     }
+    if (matches_left_out > 0)
+        note_limit("documents", "%ld screen images match; a show holds at most %d, the last %ld are left out",
+                   DocumentSlots + matches_left_out, DocumentSlots, matches_left_out);
     return matched;
 }
 

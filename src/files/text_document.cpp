@@ -84,7 +84,7 @@ static void note_cut_text(DosTextFile& text, const char* name) {
     long left = 0;
     while (dos_text_read_line(text, line, LineReadLimit) > 0 && !text.failed) ++left;
     if (left == 0) return;
-    note_limit(name, "%s: the text has %ld lines; a text shows at most %d, the last %ld are left out",
+    note_limit(name, "%s: %ld lines and a text shows at most %d: the last %ld left out",
                quoted_name(name).c_str(), LineTableSlots + left, LineTableSlots, left);
 }
 

@@ -1,6 +1,7 @@
 // The DocumentList: the screen image files that the patterns match, in the
-// order the directory search gives them, at most 60 over the whole run; a
-// pattern that is a directory's name and matches nothing stands for DIR/*.
+// order the directory search gives them, at most 60 over the whole run (the
+// matches left out counted, for one line at the end); a pattern that is a
+// directory's name and matches nothing stands for DIR/*.
 #include <cstring>
 
 #include "host/host.hpp"
@@ -55,7 +56,7 @@ static bool collect_matches(const char* pattern) {
         ++document_count;
     }
     if (matches_left_out > 0)
-        note_limit("documents", "%ld screen images match; a show holds at most %d, the last %ld are left out",
+        note_limit("documents", "%ld screen images match and a show holds at most %d: %ld left out",
                    DocumentSlots + matches_left_out, DocumentSlots, matches_left_out);
     return matched;
 }

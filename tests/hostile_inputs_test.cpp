@@ -40,7 +40,8 @@ void expect_outcome(const TempDir& dir, Outcome outcome) {
         break;
     case Outcome::shown_cut:
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_NE(result.err.find(" lines and a text shows at most 4000: the last "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(" lines and a text shows at most 4000: the last "), std::string::npos)
+            << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         break;
     case Outcome::ended_with_diagnostic:

@@ -83,9 +83,10 @@ const char UsageText[] =
     "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
-    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 3 an export that stopped at a document it could\n"
-    "not read, 4 no matching file.\n";
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal, an export\n"
+    "that could not be written or would write over one of the show's own files,\n"
+    "or files that cannot be watched, 3 an export that stopped at a document it\n"
+    "could not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
 

@@ -24,6 +24,13 @@ constexpr int IoDanglingLink    = -8;  // writing: a symbolic link to a file tha
 // The reason for a failure, as messages give it after "PATH: ".
 std::string io_failure_text(int failure);
 
+// --- The clock ------------------------------------------------------------------
+
+// CLOCK_MONOTONIC in nanoseconds and in whole milliseconds: time that never
+// goes back, for deadlines and waits.
+std::int64_t monotonic_ns();
+std::int64_t monotonic_ms();
+
 // --- Writing and reading -----------------------------------------------------
 
 // Writes all the bytes, again after an interruption; 0 or an errno value

@@ -57,7 +57,7 @@ korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
 korvex_library(convert FOLDERS src/convert NEEDS vga host io)
 
 # The recorder, on the floor above them.
-korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
+korvex_library(record FILES src/record/recorder.cpp src/record/document_name.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
@@ -66,7 +66,7 @@ korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
   src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
 korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
-  src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
+  src/record/pdf_sink.cpp src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
 # The devices: one in each program on the core (DEVICE).

@@ -295,6 +295,38 @@ TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
     EXPECT_TRUE(file_text(dir.path + "/1.pdf") == file_text(dir.path + "/2.pdf"));
 }
 
+// SOURCE_DATE_EPOCH that is not a plain decimal number of seconds is a
+// usage error naming it, before anything is written: a handout dated now
+// would break the promise of the same bytes.
+TEST(PdfExport, MalformedSourceDateEpochIsAUsageError) {
+    const char* const malformed[] = {
+        "yesterday", "-1", "+5", "12 ", " 12", "1e9", "0x10", "12.5", "99999999999999999999", "253402300800"};
+    TempDir dir;
+    for (const char* value : malformed) {
+        SCOPED_TRACE(value);
+        const std::string pdf = dir.path + "/show.pdf";
+        setenv("SOURCE_DATE_EPOCH", value, 1);
+        const RunResult run = run_program(Korvex, {"--pdf=" + pdf, SampleDir + "/*"});
+        unsetenv("SOURCE_DATE_EPOCH");
+        EXPECT_EQ(run.exit_code, ExitUsage);
+        EXPECT_NE(run.err.find("korvex: SOURCE_DATE_EPOCH must be a whole number of seconds"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(std::string("'") + value + "'"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    // The largest date a four-digit year holds is taken; an empty value is unset.
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    setenv("SOURCE_DATE_EPOCH", "253402300799", 1);
+    const RunResult last = run_program(Korvex, {"--pdf=" + dir.path + "/last.pdf", SampleDir + "/*"});
+    setenv("SOURCE_DATE_EPOCH", "", 1);
+    const RunResult empty = run_program(Korvex, {"--pdf=" + dir.path + "/now.pdf", SampleDir + "/*"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(last.exit_code, 0) << last.err;
+    ASSERT_EQ(empty.exit_code, 0) << empty.err;
+    EXPECT_EQ(pdf_info(dir.path + "/last.pdf", "CreationDate"), "9999-12-31T23:59:59Z");
+}
+
 // Without a font that has the glyphs the handout is not written: a message
 // saying what is missing, exit code 2, nothing left behind.
 TEST(PdfExport, NoFontIsAFailure) {

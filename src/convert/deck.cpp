@@ -55,6 +55,12 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
                                 std::string& error) {
     std::vector<std::string> words;
     const std::string where = "line " + std::to_string(line_number) + ": ";
+    // The name would be opened cut at the NUL and its format chosen from
+    // what follows it: such a line names no file.
+    if (line.find('\0') != std::string_view::npos) {
+        error = where + "the document line holds a NUL byte, which no file name can";
+        return false;
+    }
     if (!words_of(line.substr(3), words)) {
         error = where + "the quoted art file name has no closing \"";
         return false;

@@ -39,7 +39,8 @@ static bool pdf_start(std::int64_t) {
     PaperPoints page = PaperSizes[0];
     for (const PaperPoints& size : PaperSizes)
         if (size.paper == host_options.paper) page = size;
-    check(handout_open(handout, host_options.export_path, page.width, page.height, host_options.font_width));
+    check(handout_open(handout, host_options.export_path, page.width, page.height, host_options.font_width,
+                       host_options.creation_seconds));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "pc/frame.hpp"
 
@@ -42,3 +43,9 @@ extern RecordedArt recorded_art;
 // instant the run ends on the frames' clock; a later frame starts afresh.
 // False when a recording could not be written.
 bool record_finish(std::int64_t end_ns);
+
+// A screen image's name as the document list holds it, without directory or
+// extension: what a --png picture and a --pdf page are named after.
+std::string document_name(const char* path);
+// --png's picture of the number-th document shown: DIRECTORY/01-NAME.png.
+std::string png_picture_path(const std::string& directory, int number, const char* screen_image_name);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "host/exit_codes.hpp"
 #include "io/io.hpp"
@@ -91,15 +92,41 @@ const char UsageText[] =
     "columns of wide art, F9 auto-scroll, + - * its speed, F3 the SAUCE record.\n"
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
-    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 3 an export that stopped at a document it could\n"
-    "not read, 4 no matching file.\n";
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal, an export\n"
+    "that could not be written or would write over one of the show's own files,\n"
+    "or files that cannot be watched, 3 an export that stopped at a document it\n"
+    "could not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
 constexpr int DefaultBaud = 14400;  // --baud alone: a modem of the early 1990s
 
-static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
+static int korvex_usage_error(const std::string& problem, const char* argument = nullptr) {
     return usage_error("korvex", problem, argument);
+}
+
+// The last second a four-digit year holds, 9999-12-31T23:59:59Z.
+constexpr std::int64_t LastDateSeconds = 253'402'300'799;
+
+// SOURCE_DATE_EPOCH: a plain decimal number of seconds since 1970 becomes
+// the handout's date; unset or empty, it is dated now. Anything else (a
+// sign, blanks, an exponent, a date too large) is an error, not now.
+static int read_source_date() {
+    host_options.creation_seconds = -1;
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') return 0;
+    std::int64_t seconds = 0;
+    for (const char* digit = epoch; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || seconds > LastDateSeconds / 10) {
+            seconds = LastDateSeconds + 1;
+            break;
+        }
+        seconds = seconds * 10 + (*digit - '0');
+    }
+    if (seconds > LastDateSeconds)
+        return korvex_usage_error(
+            "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, from 0 to 253402300799:", epoch);
+    host_options.creation_seconds = seconds;
+    return 0;
 }
 
 // The outputs and the options that go with them, once the line is read.
@@ -115,6 +142,8 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    if (kind == ExportKind::pdf)
+        if (const int code = read_source_date()) return code;
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
         return korvex_usage_error(
@@ -160,9 +189,10 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case OptionError:
             return ExitUsage;
         case OptionArgument:
-            if (line.pattern_count == static_cast<int>(std::size(patterns)))
-                return korvex_usage_error("too many patterns", value);
-            patterns[line.pattern_count++] = value;
+            // Counted on past the limit, so that the message says how many came.
+            if (line.pattern_count < static_cast<int>(std::size(patterns)))
+                patterns[line.pattern_count] = value;
+            ++line.pattern_count;
             break;
         case HelpOption:
             line.help = true;
@@ -259,5 +289,8 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             break;
         }
     }
+    if (line.pattern_count > static_cast<int>(std::size(patterns)))
+        return korvex_usage_error("too many patterns: " + std::to_string(line.pattern_count) +
+                                  " given, at most " + std::to_string(std::size(patterns)) + " are taken");
     return check_outputs(line);
 }

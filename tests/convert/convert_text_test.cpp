@@ -177,6 +177,12 @@ TEST(Deck, BadLinesNameTheirLine) {
          "=== \"my art.ans\""},
         {"=== \"my art.ans window=5,40,3,5\n", "line 1: the quoted art file name has no closing \""},
         {"", "no document"},
+        // A NUL would cut the name the file is opened by, while the rest
+        // after it chose the format (art/plain.ans<NUL>.bin read as .BIN).
+        {std::string("=== a.ans\nHi\n=== art/plain.ans\0.bin\n", 36),
+         "line 3: the document line holds a NUL byte, which no file name can"},
+        {std::string("=== \"my\0art.ans\"\n", 17), "line 1: the document line holds a NUL byte"},
+        {std::string("=== a.ans attr=\0\n", 17), "line 1: the document line holds a NUL byte"},
     };
     for (const auto& c : cases) {
         std::vector<DeckDocument> documents;

@@ -46,9 +46,10 @@ struct Handout {
 };
 
 // Finds the font and starts the PDF at `path` (its directory must exist):
-// 0, a failure of the file utilities, or HandoutNoFont.
+// 0, a failure of the file utilities, or HandoutNoFont. The PDF is dated
+// creation_seconds after 1970 (UTC), or now when it is negative.
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
-                 int font_width);
+                 int font_width, std::int64_t creation_seconds = -1);
 // Adds one document: its picture (cells as shown, in the blink mode), its
 // name for the header, its text's entries as the loader holds them.
 int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, const std::string& name,

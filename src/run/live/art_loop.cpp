@@ -51,7 +51,7 @@ static int follow_art_change(int shown) {
     if (failure.empty())
         clear_file_notice();
     else
-        set_file_notice(failure.c_str());
+        set_file_notice(quoted_name(old.name.c_str()), failure.substr(prefix.size()));
     live_state.art_pieces = std::move(pieces);
     live_state.art_sources = std::move(sources);
     return found;

@@ -34,6 +34,7 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"hold", 0, "a number of seconds", HoldOption},
     {"font-width", 0, "8 or 9", FontWidthOption},
     {"paper", 0, "a4 or letter", PaperOption},
+    {"notes", 0, nullptr, NotesOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -69,6 +70,8 @@ const char UsageText[] =
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
+    "      --notes         with --pdf: the speaker's handout, each document's notes\n"
+    "                      after its text\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written\n"
     "  into.\n"
     "  e.g. korvex --png=out 'samples/*'  korvex --gif show.gif --hold 2 'samples/*'\n"
@@ -105,6 +108,7 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    if (line.notes_given && kind != ExportKind::pdf) return korvex_usage_error("--notes goes with --pdf");
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
         return korvex_usage_error(
@@ -225,6 +229,10 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
                 return korvex_usage_error("the paper must be a4 or letter:", written);
             host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
             line.paper_given = true;
+            break;
+        case NotesOption:
+            host_options.pdf_notes = true;
+            line.notes_given = true;
             break;
         }
     }

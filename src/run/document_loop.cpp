@@ -45,17 +45,23 @@ int run_document_loop(int first_document) {
          ++current_document) {
         char image_name[PathLimit];
         char text_name[PathLimit];
+        char notes_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
+        build_path(notes_name, image_name, ".DEN");
         if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {
             // A show watched on the screen does not end for a file that cannot be
             // read: it may be a save under way. An export stops there.
             if (!live_show.on_screen) return end_at_unreadable_document();
             show_unreadable_document();
+            speaker_notes.clear();
+        } else {
+            load_speaker_notes(notes_name);
         }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document],
-                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
+                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)),
+                        speaker_notes);
         host_document_shown(current_document + 1);
         place_document();
         show_with_transition(screen_image);

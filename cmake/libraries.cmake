@@ -14,6 +14,7 @@ korvex_library(settings FOLDERS src/settings)  # the program's settings from the
 korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
 korvex_library(pc FOLDERS src/pc)      # the emulated PC; calls the device seam
 korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
+korvex_library(share FOLDERS src/share NEEDS pc)  # a show others join: its socket, its messages, a follower's side
 
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
@@ -24,7 +25,7 @@ korvex_library(terminal_parts NEEDS pc vga io vt FILES
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts FILES
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts share FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
 korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
@@ -49,8 +50,8 @@ korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
   src/record/asciicast.cpp src/record/asciicast_frames.cpp)
-korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
-  src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
+korvex_library(sinks_asciicast NEEDS asciicast host settings io share FILES
+  src/record/program_sinks.cpp src/record/asciicast_sink.cpp src/record/share_sink.cpp)  # korvex's: --record, --share
 korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
   src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
@@ -72,3 +73,10 @@ korvex_library(convert FOLDERS src/convert NEEDS vga host io)
 korvex_library(live NEEDS run convert FILES
   src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp)
 korvex_library(live_none FILES src/run/live/no_live.cpp)
+
+# Giving a talk, which run control calls: the show shared for a presenter and
+# mirrors, and those two followers (korvex and the tests); talk_none in
+# korvex-export and the browser player, which share nothing.
+korvex_library(talk NEEDS run share FILES
+  src/run/talk/share_show.cpp src/run/talk/follow_show.cpp src/run/talk/presenter_screen.cpp)
+korvex_library(talk_none FILES src/run/talk/no_talk.cpp)

@@ -25,6 +25,10 @@ enum KorvexOption {
     FontWidthOption,
     PaperOption,
     NotesOption,
+    ShareOption,
+    FollowOption,
+    PresenterOption,
+    TimeOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -42,7 +46,11 @@ struct CommandLine {
     const char* deck;  // --deck's file, or nullptr
     bool watch;
     int pattern_count;
-    const char** patterns;  // in the order given
+    const char** patterns;   // in the order given
+    bool share;              // --share: others of the same user may join the show
+    const char* share_name;  // --share=NAME's, --follow=NAME's or --presenter=NAME's; nullptr: the default
+    bool follow, presenter;  // --follow: a mirror of a shared show; --presenter: the speaker's screen
+    int minutes;             // --time: the talk's length, 0 when not given
 };
 
 // Fills the record (and host_options, html_show); gives 0, or the exit code

@@ -13,6 +13,7 @@
 #include "record/record.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
+#include "run/talk.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
 
@@ -30,6 +31,12 @@ static void place_document() {
         .help_box = false,
         .auto_scroll = false,
         .scroll_interval = scroll_interval,
+        .page = 1,
+        .page_count = 1,  // the viewer counts them on its first pass
+        .window_top = window_layout.window_top,
+        .window_left = window_layout.window_left,
+        .window_rows = window_layout.window_rows,
+        .window_width = window_layout.window_width,
         .serial = 0,
     });
 }
@@ -63,6 +70,7 @@ int run_document_loop(int first_document) {
                         std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)),
                         speaker_notes);
         host_document_shown(current_document + 1);
+        keep_speaker_papers();
         place_document();
         show_with_transition(screen_image);
         KeyCode ended_by = run_viewer(current_document > 0);
@@ -73,6 +81,7 @@ int run_document_loop(int first_document) {
                 ended_by = F6Key;
                 break;
             }
+            keep_speaker_papers();
             ended_by = resume_viewer(current_document > 0);
         }
         if (ended_by == EscKey) return end_by_escape();

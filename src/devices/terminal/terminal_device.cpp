@@ -2,7 +2,8 @@
 // (alternate screen, raw modes, centred, blinking in software), keys and
 // answers read through the one input decoder, ticks from the time of day;
 // each frame shown is handed to the recorder. Its waits also watch the
-// show's files.
+// show's files and the share's sockets (keys from a presenter, news of the
+// show for a follower).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -36,13 +37,15 @@
 #include "pc/screen.hpp"
 #include "record/record.hpp"
 #include "settings/host_options.hpp"
+#include "share/share.hpp"
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
 #include "vt/renderer.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
-constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
+constexpr int EscapeWaitMs = 50;   // how long a lone Esc waits for the rest of a sequence
+constexpr int SharePollRoom = 20;  // the share's descriptors a wait watches: the socket and its followers
 
 enum class ScreenState { closed, full_screen, handed_over, left };
 
@@ -382,6 +385,8 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             *key = static_cast<KeyCode>(code);
             return true;
         }
+        // A presenter's key, or news of the show a follower follows.
+        if (share_take_key(key)) return true;
         if (!partial)
             partial_since_ns = -1;
         else if (partial_since_ns < 0)
@@ -404,14 +409,17 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
         if (watch_settled_ns() < wake_ns) wake_ns = watch_settled_ns();
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
-        pollfd input[2] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-                           {watch_fd(), POLLIN, 0}};
+        pollfd input[2 + SharePollRoom] = {
+            {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
+            {watch_fd(), POLLIN, 0}};
+        const int share_count = share_poll_fds(input + 2, SharePollRoom);
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
+        // A descriptor of -1 (no watch) is passed over by ppoll.
         const int ready =
-            ppoll(input, input[1].fd >= 0 ? 2 : 1,
+            ppoll(input, static_cast<nfds_t>(2 + share_count),
                   wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
@@ -430,6 +438,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             }
             if (input[0].revents & POLLIN) read_terminal_input();
             if (input[1].revents & POLLIN) watch_read(device_now_ns());
+            share_poll_done(input + 2, share_count);
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

@@ -19,7 +19,7 @@ korvex_library(share FOLDERS src/share NEEDS pc)  # a show others join: its sock
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
-korvex_library(terminal_parts NEEDS pc vga io vt FILES
+korvex_library(terminal_parts NEEDS pc vga io vt share FILES
   src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
   src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys

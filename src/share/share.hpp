@@ -81,6 +81,10 @@ bool share_socket_path(const std::string& name, std::string& path, std::string& 
 // that has died is taken over.
 bool share_open(const std::string& name, std::string& failure);
 bool share_is_open();
+// The open socket's path, for a signal that ends the show to remove
+// (async-signal-safe: a plain string, empty when no socket is open).
+// Written by: share_open and share_close.
+extern char share_socket_file[108];
 // The frame the show has just shown, to every follower (the recorder's sink).
 void share_send_frame(const ScreenFrame& frame);
 // Tells every follower that the show has ended, closes the socket and removes it.

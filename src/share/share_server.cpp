@@ -43,6 +43,7 @@ struct ShareServer {
 };
 // Written by: the routines below.
 static ShareServer server;
+char share_socket_file[108];
 
 static sockaddr_un socket_address(const std::string& path) {
     sockaddr_un address{};
@@ -114,6 +115,7 @@ bool share_open(const std::string& name, std::string& failure) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     server.started_ms = now.tv_sec * 1000LL + now.tv_nsec / 1'000'000;
+    std::memcpy(share_socket_file, path.c_str(), path.size() + 1);  // the path's length was checked
     return true;
 }
 
@@ -266,4 +268,5 @@ void share_close() {
         status.st_ino == server.inode)
         unlink(server.path.c_str());
     server = ShareServer{};
+    share_socket_file[0] = '\0';
 }

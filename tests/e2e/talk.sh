@@ -3,7 +3,8 @@
 # in panes of their own. The mirror waits for the show with a notice and
 # joins when it starts; F6, PgDn and F10 pressed on the presenter reach the
 # show and the mirror (their screens equal after each); the notes are on the
-# presenter, never on the show, the mirror or the show's recording; a late
+# presenter, never on the show, the mirror or the show's recording; a taller
+# presenter shows the show in miniature too; a late
 # mirror is at the show's place at once; a stopped mirror does not hold the
 # show, and is in step again when it goes on; a garbage message closes only
 # its connection; a name a live show holds is refused; another user cannot
@@ -126,6 +127,13 @@ wait_in presenter "Palette notes: point at row 7"
 tmux_ send-keys -t presenter ']'
 sleep 0.5
 pane show | grep -q "has no function" && fail "the presenter's own key reached the show"
+
+# A presenter's terminal of 50 rows or more also shows the audience's screen
+# in miniature: 13 rows of half blocks, two of the show's rows in each.
+tmux_ resize-window -t presenter -x 80 -y 52
+wait_in presenter "The audience's screen, in miniature:"
+[ "$(pane presenter | grep -c '^▀\{80\}$')" = 13 ] || fail "no miniature of 13 rows:"$'\n'"$(pane presenter)"
+tmux_ resize-window -t presenter -x 80 -y 25
 
 # --- A late mirror is at the show's place at once. ----------------------------
 start late --follow=talk --colors=256

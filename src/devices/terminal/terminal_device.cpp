@@ -35,6 +35,7 @@
 #include "pc/pc_clock.hpp"
 #include "pc/pc_keyboard.hpp"
 #include "pc/screen.hpp"
+#include "pc/screen_aside.hpp"
 #include "record/record.hpp"
 #include "settings/host_options.hpp"
 #include "share/share.hpp"
@@ -62,6 +63,8 @@ struct TerminalDevice {
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
+    bool has_last_aside;  // `last_aside` is what the terminal shows of the second screen
+    ScreenFrame last_aside;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
@@ -83,6 +86,8 @@ static TerminalDevice terminal = {
     .rows = 25,
     .has_last = false,
     .last = {},
+    .has_last_aside = false,
+    .last_aside = {},
     .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
@@ -284,23 +289,54 @@ void device_show() {
         return;
     }
     terminal.frame_dropped = false;
-    if (last_frame_is_current(frame)) return;
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
-        show_size_notice();
+        if (!last_frame_is_current(frame)) show_size_notice();
+        return;
+    }
+    // The second screen, below the first, where the terminal has room for both.
+    const bool aside = screen_aside.shown && terminal.rows >= 2 * ScreenRows;
+    ScreenFrame aside_frame = frame;
+    if (aside) {
+        aside_frame.cells = screen_aside.cells;
+        aside_frame.cursor_visible = false;
+        if (last_frame_is_current(frame) && terminal.has_last_aside &&
+            same_frame(terminal.last_aside, aside_frame))
+            return;
+    } else if (last_frame_is_current(frame)) {
         return;
     }
     const RenderTarget target = {terminal.colours,
                                  (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - ScreenRows) / 2,
+                                 (terminal.rows - (aside ? 2 * ScreenRows : ScreenRows)) / 2,
                                  terminal.columns,
                                  terminal.rows,
                                  terminal.repeat};
     // Nothing is left of the frame before: its buffer takes this one.
     frame_output.bytes.clear();
+    const bool repainted = !terminal.has_last;
     render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
                  frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
+    if (aside) {
+        // After a repaint the terminal is cleared: every cell of the second
+        // screen is written, against a screen no cell of it can equal.
+        static const ScreenFrame unknown = [] {
+            ScreenFrame cleared{};
+            for (std::size_t k = 0; k < cleared.cells.size(); k += 2) {
+                cleared.cells[k] = 0xDB;
+                cleared.cells[k + 1] = 0xFF;
+            }
+            cleared.cursor_column = cleared.cursor_row = 1;
+            return cleared;
+        }();
+        RenderTarget below = target;
+        below.origin_row += ScreenRows;
+        render_frame(terminal.has_last_aside && !repainted ? &terminal.last_aside : &unknown, aside_frame,
+                     below, terminal.pen, frame_output.bytes);
+        terminal.last_aside = aside_frame;
+    }
+    terminal.has_last_aside = aside;
     start_frame_output(tty_guard.tty);
 }
 

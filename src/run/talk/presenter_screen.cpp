@@ -3,7 +3,10 @@
 // sees them (cells and colours from the show's frame); the next document's
 // name and first lines; the notes, scrolled on [ and ]; and on the bottom
 // bar the time since the show began, the clock and, with --time, the time
-// left (yellow in the last five minutes, red when over).
+// left (yellow in the last five minutes, red when over). A terminal of 50
+// rows or more also gets the second screen below it: the audience's whole
+// screen in miniature, a half-block cell for two of its rows (80 x 13), and
+// the notes' next lines.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -11,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/cell_look.hpp"
 #include "pc/console.hpp"
 #include "pc/screen.hpp"
+#include "pc/screen_aside.hpp"
 #include "run/talk/presenter.hpp"
 #include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
@@ -188,6 +193,59 @@ static void draw_bottom_bar(const PresenterState& state) {
     put_text(ScreenColumns + 1 - static_cast<int>(keys.size()), BottomBarRow, keys, BarColour);
 }
 
+// The second screen's rows.
+constexpr int MiniatureLabelRow = 1;
+constexpr int MiniatureFirstRow = 2;
+constexpr int MiniatureRows = (ScreenRows + 1) / 2;  // 13: two of the show's rows in each
+constexpr int MoreNotesLabelRow = 16;
+constexpr int MoreNotesFirstRow = 17;
+constexpr int MoreNotesRows = 9;
+constexpr std::uint8_t UpperHalfBlock = 0xDF;  // ▀: the foreground above, the background below
+
+static void put_aside(int column, int row, std::string_view text, std::uint8_t attribute) {
+    for (std::size_t k = 0; k < text.size() && column + static_cast<int>(k) <= ScreenColumns; ++k) {
+        const auto at = static_cast<std::size_t>(cell_offset(column + static_cast<int>(k), row));
+        screen_aside.cells[at] = static_cast<std::uint8_t>(text[k]);
+        screen_aside.cells[at + 1] = attribute;
+    }
+}
+
+// The colour a cell of the show's screen gives its miniature: its
+// background where it is blank or lightly shaded, else its foreground.
+static std::uint8_t miniature_colour(const ScreenFrame& frame, int column, int row) {
+    if (row > ScreenRows) return 0;
+    const CellLook look = frame_cell_look(frame, (row - 1) * ScreenColumns + (column - 1));
+    return is_blank(look.glyph) || look.glyph == 0xB0 ? look.background : look.foreground;
+}
+
+static void draw_aside(const PresenterState& state) {
+    for (std::size_t k = 0; k < screen_aside.cells.size(); k += 2) {
+        screen_aside.cells[k] = ' ';
+        screen_aside.cells[k + 1] = TextColour;
+    }
+    screen_aside.shown = true;
+    put_aside(1, MiniatureLabelRow, "The audience's screen, in miniature:", LabelColour);
+    if (state.has_frame) {
+        for (int mini = 0; mini < MiniatureRows; ++mini) {
+            for (int column = 1; column <= ScreenColumns; ++column) {
+                const std::uint8_t upper = miniature_colour(state.frame, column, 2 * mini + 1);
+                const std::uint8_t lower = miniature_colour(state.frame, column, 2 * mini + 2);
+                // Bit 7 is a bright background here: all sixteen colours below.
+                const auto attribute =
+                    static_cast<std::uint8_t>((lower & 0x08) << 4 | (lower & 0x07) << 4 | upper);
+                put_aside(column, MiniatureFirstRow + mini, std::string(1, static_cast<char>(UpperHalfBlock)),
+                          attribute);
+            }
+        }
+    }
+    const std::vector<std::string> lines = screen_lines(state.view.papers.notes);
+    const int first = state.notes_top + NotesRows;
+    if (first >= static_cast<int>(lines.size())) return;
+    put_aside(1, MoreNotesLabelRow, "Notes, continued:", LabelColour);
+    for (int k = 0; k < MoreNotesRows && first + k < static_cast<int>(lines.size()); ++k)
+        put_aside(1, MoreNotesFirstRow + k, lines[static_cast<std::size_t>(first + k)], NotesColour);
+}
+
 void draw_presenter_screen(PresenterState& state) {
     set_blink_mode(0);  // bit 7 a bright background: nothing on this screen blinks
     for (int row = 1; row <= ScreenRows; ++row) fill_row(row, TextColour);
@@ -198,6 +256,7 @@ void draw_presenter_screen(PresenterState& state) {
         draw_notes(state);
     }
     draw_bottom_bar(state);
+    draw_aside(state);
 }
 
 bool presenter_key(PresenterState& state, KeyCode key) {

@@ -280,6 +280,8 @@ TEST(PdfExport, NotesOnlyInTheSpeakersHandout) {
     for (const std::string& option :
          {"--html=" + dir.path + "/show.html", "--cast=" + dir.path + "/show.cast"}) {
         run = run_program(Korvex, {option, dir.path + "/*"});
+        // A build without emscripten has no player for the page to hold.
+        if (run.err.find("the browser player") != std::string::npos) continue;
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const std::string written = file_text(option.substr(option.find('=') + 1));
         EXPECT_EQ(written.find("zebracorn"), std::string::npos) << option;

@@ -107,6 +107,13 @@ TEST(ShareMessage, FramesAndViewsComeBackAsTheyWent) {
     const std::string payload = share_view_payload(view);
     EXPECT_FALSE(read_share_view(payload.substr(0, payload.size() - 1), view_back));
     EXPECT_FALSE(read_share_view(payload + "x", view_back));
+    // A flag of 2 or a number past an int would read as another view than was written.
+    std::string two = payload;
+    two[4 * 8] = 2;  // blink_enabled, the fifth number
+    EXPECT_FALSE(read_share_view(two, view_back));
+    std::string huge = payload;
+    huge[2 * 8 + 4] = 1;  // top_line beyond 32 bits
+    EXPECT_FALSE(read_share_view(huge, view_back));
     view.place.document = 5;
     EXPECT_FALSE(read_share_view(share_view_payload(view), view_back));
     // A frame of the wrong size, or with a flag that is no flag.

@@ -2,6 +2,7 @@
 // type, the payload's length) and the payloads of frames, views and keys,
 // every number little-endian. Reading checks each message whole before it
 // is taken: a malformed one is told, never guessed at.
+#include <cstdint>
 #include <cstring>
 
 #include "share/share.hpp"
@@ -21,7 +22,8 @@ static void put_text(std::string& out, std::string_view text) {
 }
 
 // Reads numbers and texts off the front of a payload; `ok` turns false for
-// good once one would run past its end.
+// good once one would run past its end or lie outside its range, so that a
+// view has one form only.
 struct PayloadReader {
     std::string_view rest;
     bool ok = true;
@@ -40,7 +42,16 @@ static std::uint64_t get_bytes(PayloadReader& in, int count) {
 
 static std::int64_t get_i64(PayloadReader& in) { return static_cast<std::int64_t>(get_bytes(in, 8)); }
 
-static int get_int(PayloadReader& in) { return static_cast<int>(get_i64(in)); }
+// A number that must lie in [low, high]: one outside makes the payload no view.
+static std::int64_t get_ranged(PayloadReader& in, std::int64_t low, std::int64_t high) {
+    const std::int64_t value = get_i64(in);
+    if (value < low || value > high) in.ok = false;
+    return in.ok ? value : 0;
+}
+
+static int get_int(PayloadReader& in) { return static_cast<int>(get_ranged(in, INT32_MIN, INT32_MAX)); }
+
+static bool get_flag(PayloadReader& in) { return get_ranged(in, 0, 1) == 1; }
 
 static std::string get_text(PayloadReader& in) {
     const auto length = static_cast<std::size_t>(get_bytes(in, 4));
@@ -111,11 +122,11 @@ bool read_share_view(std::string_view payload, ShareView& view) {
     p.document = get_int(in);
     p.document_count = get_int(in);
     p.top_line = get_int(in);
-    p.text_attribute = static_cast<std::uint8_t>(get_int(in));
-    p.blink_enabled = get_int(in) != 0;
-    p.blank_screen = get_int(in) != 0;
-    p.help_box = get_int(in) != 0;
-    p.auto_scroll = get_int(in) != 0;
+    p.text_attribute = static_cast<std::uint8_t>(get_ranged(in, 0, 255));
+    p.blink_enabled = get_flag(in);
+    p.blank_screen = get_flag(in);
+    p.help_box = get_flag(in);
+    p.auto_scroll = get_flag(in);
     p.scroll_interval = get_int(in);
     p.page = get_int(in);
     p.page_count = get_int(in);
@@ -123,7 +134,7 @@ bool read_share_view(std::string_view payload, ShareView& view) {
     p.window_left = get_int(in);
     p.window_rows = get_int(in);
     p.window_width = get_int(in);
-    p.serial = static_cast<std::uint32_t>(get_i64(in));
+    p.serial = static_cast<std::uint32_t>(get_ranged(in, 0, UINT32_MAX));
     view.started_ms = get_i64(in);
     view.papers.document_name = get_text(in);
     view.papers.next_name = get_text(in);

@@ -280,6 +280,46 @@ TEST(PdfExport, APieceOfArtWholeWithItsSauce) {
                                   "Document 2: rows, rows 26-50", "Document 3: rows, rows 51-60"}));
 }
 
+// --notes makes the speaker's handout: each document's notes (NAME.DEN,
+// found in any case) after its text; without --notes, and in every other
+// export, the notes are nowhere. A deck's notes come the same way.
+TEST(PdfExport, NotesOnlyInTheSpeakersHandout) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    write_document(dir, "A", "shown text\r\n");
+    dir.write("a.den", "Tell the zebracorn tale\r\nof the \xE2\x80\x9Cshow\xE2\x80\x9D \xFF\n");
+    write_document(dir, "B", "second\r\n");
+    const std::string pdf = dir.path + "/notes.pdf";
+    RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--notes", dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"shown text", "Notes:", "Tell the zebracorn tale",
+                                        "of the “show” \uFFFD", "second"}));
+    run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)), (std::vector<std::string>{"shown text", "second"}));
+    // The other exports: the page and the cast hold the texts, never the notes.
+    for (const std::string& option :
+         {"--html=" + dir.path + "/show.html", "--cast=" + dir.path + "/show.cast"}) {
+        run = run_program(Korvex, {option, dir.path + "/*"});
+        // A build without emscripten has no player for the page to hold.
+        if (run.err.find("the browser player") != std::string::npos) continue;
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string written = file_text(option.substr(option.find('=') + 1));
+        EXPECT_EQ(written.find("zebracorn"), std::string::npos) << option;
+    }
+    EXPECT_EQ(run_program(Korvex, {"--notes", "--png=" + dir.path + "/p", dir.path + "/*"}).exit_code,
+              ExitUsage);
+
+    // A deck: its notes in memory, in the handout the same way.
+    dir.write("art.ans", "\x1b[44m\x1b[2JArt");
+    dir.write("deck.txt", "=== art.ans\nDeck text\n--- notes\nDeck notes\n");
+    run = run_program(Korvex, {"--pdf=" + pdf, "--notes", "--deck=" + dir.path + "/deck.txt"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"Deck text", "Notes:", "Deck notes"}));
+}
+
 // With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
 // the same bytes whenever it is exported.
 TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {

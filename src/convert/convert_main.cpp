@@ -276,6 +276,7 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
     for (const DeckShowDocument& document : documents) {
         files.push_back({document.name + ".DEB", document.deb});
         files.push_back({document.name + ".DET", document.det});
+        if (!document.den.empty()) files.push_back({document.name + ".DEN", document.den});
     }
     std::vector<std::string> inputs = {deck_path};
     inputs.insert(inputs.end(), report.art_paths.begin(), report.art_paths.end());

@@ -84,7 +84,9 @@ static void pdf_reader_waits(const ScreenFrame& frame) {
         add_art_piece(frame, name);
         return;
     }
-    check(handout_add(handout, frame.cells.data(), frame.blink_mode, name, recorded_text));
+    // The speaker's notes only in the speaker's handout (--notes).
+    check(handout_add(handout, frame.cells.data(), frame.blink_mode, name, recorded_text,
+                      host_options.pdf_notes ? recorded_notes : std::string_view{}));
 }
 
 static bool pdf_finish(std::int64_t) {

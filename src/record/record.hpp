@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/frame.hpp"
 
@@ -23,10 +24,13 @@ void record_reader_wait(const ScreenFrame& frame);
 // as the document list holds it (a --png picture is named after it), and its
 // text's entries as loaded (--pdf's handout prints them), which stay valid
 // until the document is released.
-void record_document(const char* screen_image_name, std::span<char* const> text_entries);
+// Its speaker's notes (UTF-8) go only to the handout of --pdf --notes.
+void record_document(const char* screen_image_name, std::span<char* const> text_entries,
+                     std::string_view notes = {});
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
 extern std::span<char* const> recorded_text;
+extern std::string_view recorded_notes;
 
 // Tells the sinks the document is a piece of art of any size (--art): its
 // cells, row by row, character then attribute, valid while it is shown.

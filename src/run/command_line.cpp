@@ -37,6 +37,11 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"paper", 0, "a4 or letter", PaperOption},
     {"art", 0, nullptr, ArtOption},
     {"baud", 0, "a number of bits a second, 300 to 115200", BaudOption, true},
+    {"notes", 0, nullptr, NotesOption},
+    {"share", 0, "a name", ShareOption, true},
+    {"follow", 0, "a name", FollowOption, true},
+    {"presenter", 0, "a name", PresenterOption, true},
+    {"time", 0, "a number of minutes", TimeOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -63,6 +68,12 @@ const char UsageText[] =
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
+    "      --share[=NAME]  let a presenter and mirrors of yours join the show\n"
+    "                      (NAME: the show folder's or the deck's name)\n"
+    "      --presenter[=NAME]  the speaker's screen of a shared show: notes, the\n"
+    "                      next document, the clock; its keys drive the show\n"
+    "      --follow[=NAME] a mirror of a shared show; Esc leaves it\n"
+    "      --time=MINUTES  with --presenter: the talk's length, for the time left\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
     "\n"
@@ -77,6 +88,8 @@ const char UsageText[] =
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
+    "      --notes         with --pdf: the speaker's handout, each document's notes\n"
+    "                      after its text\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written\n"
     "  into.\n"
     "  e.g. korvex --png=out 'samples/*'  korvex --gif show.gif --hold 2 'samples/*'\n"
@@ -128,6 +141,7 @@ static int read_source_date() {
     host_options.creation_seconds = seconds;
     return 0;
 }
+static int check_talk(const CommandLine& line);
 
 // The outputs and the options that go with them, once the line is read.
 static int check_outputs(const CommandLine& line) {
@@ -144,6 +158,7 @@ static int check_outputs(const CommandLine& line) {
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
     if (kind == ExportKind::pdf)
         if (const int code = read_source_date()) return code;
+    if (line.notes_given && kind != ExportKind::pdf) return korvex_usage_error("--notes goes with --pdf");
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
         return korvex_usage_error(
@@ -165,8 +180,42 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
         return korvex_usage_error("an export needs at least one PATTERN or --deck");
-    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr && !line.follow && !line.presenter)
         return korvex_usage_error("--watch needs a PATTERN or --deck");
+    return check_talk(line);
+}
+
+// A shared show's name: 1-64 letters, digits, '.', '_' and '-', not starting
+// with '.' or '-' (it becomes part of the socket's file name).
+static bool valid_show_name(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > 64 || name[0] == '.' || name[0] == '-') return false;
+    for (std::size_t k = 0; k < length; ++k) {
+        const char c = name[k];
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit && c != '.' && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+// --share, --follow, --presenter and --time, once the line is read.
+static int check_talk(const CommandLine& line) {
+    const bool exporting = host_options.export_kind != ExportKind::none || html_show.file != nullptr;
+    if (line.follow && line.presenter)
+        return korvex_usage_error("--follow and --presenter cannot be given together");
+    const bool following = line.follow || line.presenter;
+    const char* role = line.follow ? "--follow" : "--presenter";
+    if (following && line.share)
+        return korvex_usage_error(std::string(role) + " follows a show: give it no --share");
+    if (following && (exporting || host_options.record_file != nullptr || line.watch))
+        return korvex_usage_error(std::string(role) +
+                                  " shows another show: give it no export, --record or --watch");
+    if (line.share && exporting) return korvex_usage_error("--share goes with a show, not an export");
+    if ((line.share || following) && line.art)
+        return korvex_usage_error(std::string(line.share ? "--share" : role) +
+                                  " goes with a show, not --art");
+    if (line.minutes != 0 && !line.presenter) return korvex_usage_error("--time goes with --presenter");
     return 0;
 }
 
@@ -287,6 +336,28 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
             line.paper_given = true;
             break;
+        case NotesOption:
+            host_options.pdf_notes = true;
+            line.notes_given = true;
+            break;
+        case ShareOption:
+        case FollowOption:
+        case PresenterOption:
+            if (value != nullptr && !valid_show_name(value))
+                return korvex_usage_error("a show's name is 1-64 letters, digits, '.', '_' or '-':", written);
+            if (value != nullptr) line.share_name = value;
+            line.share = line.share || got == ShareOption;
+            line.follow = line.follow || got == FollowOption;
+            line.presenter = line.presenter || got == PresenterOption;
+            break;
+        case TimeOption: {
+            char* end = nullptr;
+            const long minutes = std::strtol(value, &end, 10);
+            if (*end != '\0' || minutes < 1 || minutes > 1440)
+                return korvex_usage_error("the time must be a number of minutes from 1 to 1440:", written);
+            line.minutes = static_cast<int>(minutes);
+            break;
+        }
         }
     }
     if (line.pattern_count > static_cast<int>(std::size(patterns)))

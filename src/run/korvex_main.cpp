@@ -18,6 +18,7 @@
 #include "run/live.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "run/talk.hpp"
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
@@ -99,6 +100,9 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitNormal;
     }
 
+    // A follower shows another show: the patterns or the deck only name it.
+    if (line.follow || line.presenter) return run_follower(line);
+
     live_show =
         LiveShow{line.deck, line.art, line.baud, line.watch, false, line.patterns, line.pattern_count, 0};
     const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
@@ -130,6 +134,8 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitUsage;
     set_up_console();
     if (document_count == 0) return end_no_file();
+    if (line.share && !start_sharing(line)) return ExitUsage;
     const int code = run_document_loop(start.first_document);
+    stop_sharing();
     return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

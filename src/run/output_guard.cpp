@@ -1,6 +1,6 @@
 // The outputs checked against the show's own files before anything is
 // written: an export, a page or a recording whose file is one the show is
-// read from (a screen image, a text, the deck, a deck's art; the same file
+// read from (a screen image, a text, the speaker's notes, the deck, a deck's art; the same file
 // by any name: its device and inode) is refused, since writing it would
 // destroy what the show is made of.
 #include <string>
@@ -29,6 +29,10 @@ static std::vector<ShowInput> show_inputs() {
         if (document_file_identity(DocumentList[slot], identity))
             inputs.push_back({DocumentList[slot], "the screen image", identity});
         if (document_file_identity(text_name, identity)) inputs.push_back({text_name, "the text", identity});
+        char notes_name[PathLimit];
+        build_path(notes_name, DocumentList[slot], ".DEN");
+        if (document_file_identity(notes_name, identity))
+            inputs.push_back({notes_name, "the speaker's notes", identity});
     }
     const std::vector<std::string> sources = show_source_files();
     for (std::size_t k = 0; k < sources.size(); ++k)

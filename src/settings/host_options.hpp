@@ -24,10 +24,11 @@ struct HostOptions {
     PaperSize paper;          // --pdf's pages
     // --pdf's creation date in seconds since 1970 (SOURCE_DATE_EPOCH); -1: now.
     std::int64_t creation_seconds;
+    bool pdf_notes;  // --notes: the speaker's notes in --pdf's handout
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
-constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8,       PaperSize::a4,    -1};
+constexpr HostOptions DefaultHostOptions = {
+    ColourMode::automatic, nullptr, ExportKind::none, nullptr, DefaultHoldMs, 8, PaperSize::a4, -1, false};

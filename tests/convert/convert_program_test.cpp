@@ -298,6 +298,31 @@ TEST(Program, BuildsADeck) {
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
 }
 
+// A document's notes go into NAME.DEN beside its screen image, never into
+// its text; a document without notes gets no .DEN; a notes file the deck no
+// longer writes is refused as a stale document is, and --replace removes it.
+TEST(Program, DeckNotesGoBesideTheShow) {
+    const std::string d = scratch_directory();
+    write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
+    write_all(d + "/deck.txt",
+              "=== title.ans\nFirst words.\n--- notes\nSay hello to the room.\n=== title.ans\nSecond\n");
+    ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DET").find("Say hello"), std::string::npos);
+    EXPECT_NE(read_all(d + "/show/01TITLE.DET").find("First words."), std::string::npos);
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/02TITLE.DEN"));
+
+    write_all(d + "/deck.txt", "=== title.ans\nFirst words.\n=== title.ans\nSecond\n");
+    run = run_convert(d + "/deck.txt " + d + "/show");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.error.find("01TITLE.DEN"), std::string::npos) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    run = run_convert("--replace " + d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/01TITLE.DEN"));
+}
+
 TEST(Program, BadInputGivesOneMessageAndNoOutput) {
     const std::string d = scratch_directory();
     write_all(d + "/empty.ans", "");

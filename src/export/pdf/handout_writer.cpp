@@ -121,9 +121,9 @@ static std::string handout_title(const std::vector<std::string>& lines, const st
 }
 
 int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, const std::string& name,
-                std::span<char* const> entries) {
+                std::span<char* const> entries, std::string_view notes) {
     if (handout.error_number != 0) return handout.error_number;
-    const std::vector<std::string> lines = handout_text_lines(entries);
+    std::vector<std::string> lines = handout_text_lines(entries);
     const int number = ++handout.documents;
     if (number == 1) {
         const std::string title = handout_title(lines, name);
@@ -134,6 +134,7 @@ int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, con
     const std::string link = "page=" + std::to_string(handout.pages + 1);
     cairo_pdf_surface_add_outline(handout.surface, CAIRO_PDF_OUTLINE_ROOT, bookmark.c_str(), link.c_str(),
                                   static_cast<cairo_pdf_outline_flags_t>(0));
+    append_handout_notes(lines, notes);
     draw_handout_document(handout, number, cells, blink_mode, name, lines);
     return handout.error_number = surface_failure(handout);
 }

@@ -75,6 +75,9 @@ static bool read_shown_document_again(std::string& failure) {
     for (int k = 0; k < kept_count; ++k) std::free(kept_lines[k]);
     screen_image = image;
     take_diagnostic();  // what the load noted on the way is not the run's to report
+    char notes_name[PathLimit];
+    build_path(notes_name, DocumentList[current_document], ".DEN");
+    load_speaker_notes(notes_name);
     return true;
 }
 

@@ -88,6 +88,7 @@ static bool convert_deck_documents(std::string& failure, std::vector<DeckMessage
         const std::string name = folder + document.name;
         held.push_back({name + ".DEB", document.deb});
         held.push_back({name + ".DET", document.det});
+        if (!document.den.empty()) held.push_back({name + ".DEN", document.den});
         std::snprintf(DocumentList[document_count++], PathLimit, "%s.DEB", name.c_str());
         live_state.deck_arts.push_back(document.art);
     }

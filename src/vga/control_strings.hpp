@@ -16,7 +16,7 @@ struct ControlStringIntroducer {
 };
 
 // clang-format off
-constexpr ControlStringIntroducer ControlStringIntroducers[] = {
+inline constexpr ControlStringIntroducer ControlStringIntroducers[] = {
     {ControlString::osc, ']', 0x9D, "OSC"},  // operating system command: palette entries, titles, hyperlinks
     {ControlString::dcs, 'P', 0x90, "DCS"},  // device control: XTGETTCAP, DECRQSS, XTVERSION answers, sixel
     {ControlString::apc, '_', 0x9F, "APC"},  // application program command: kitty's graphics

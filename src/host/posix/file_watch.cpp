@@ -185,21 +185,33 @@ bool watch_wait(int* signal_number) {
     sigset_t waiting;  // the mask while waiting: the ending signals come through
     sigprocmask(SIG_SETMASK, nullptr, &waiting);
     for (int held : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, held);
+    // An export's wait keeps the settle time whatever the events: the export's
+    // own output, written into a watched directory, must not start it again
+    // at once.
+    const std::int64_t started_ns = monotonic_ns();
+    const sigset_t held = ending_signals();
+    const timespec no_wait{};
     for (;;) {
+        // A held signal is taken here too: ppoll lets one through only when
+        // it waits, and with a change always ready it would never wait.
+        const int pending = sigtimedwait(&held, nullptr, &no_wait);
+        if (pending > 0) ending_signal = pending;
         if (ending_signal != 0) {
             *signal_number = ending_signal;
             return false;
         }
         const std::int64_t now_ns = monotonic_ns();
-        if (watch_take_change(now_ns)) return true;
+        if (now_ns >= started_ns + SettleNs && watch_take_change(now_ns)) return true;
         pollfd input = {file_watch.fd, POLLIN, 0};
         timespec timeout{};
-        const std::int64_t settled_ns = file_watch.settled_at_ns;
-        if (settled_ns != NoChange) {
-            timeout.tv_sec = static_cast<time_t>((settled_ns - now_ns) / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>((settled_ns - now_ns) % 1'000'000'000);
+        const std::int64_t due_ns = file_watch.settled_at_ns == NoChange
+                                        ? NoChange
+                                        : std::max(file_watch.settled_at_ns, started_ns + SettleNs);
+        if (due_ns != NoChange && due_ns > now_ns) {
+            timeout.tv_sec = static_cast<time_t>((due_ns - now_ns) / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>((due_ns - now_ns) % 1'000'000'000);
         }
-        const int ready = ppoll(&input, 1, settled_ns == NoChange ? nullptr : &timeout, &waiting);
+        const int ready = ppoll(&input, 1, due_ns == NoChange ? nullptr : &timeout, &waiting);
         if (ready < 0 && errno != EINTR) {
             *signal_number = 0;
             return false;

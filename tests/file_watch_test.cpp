@@ -195,3 +195,20 @@ TEST(FileWatch, AnExportsWaitEndsWithAChangeOrASignal) {
     signal(SIGINT, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
 }
+
+// A change ready at every turn (an export whose own output is among the
+// watched names) and Ctrl-C held meanwhile: the signal ends the wait.
+TEST(FileWatch, AHeldSignalEndsTheWaitThoughAChangeIsReady) {
+    TempDir dir;
+    ASSERT_TRUE(watch_start(true));
+    watch_files((dir.path + "/").c_str(), "*.DEB");
+    dir.write("A.DEB", "x");
+    raise(SIGINT);
+    int signal_number = -1;
+    EXPECT_FALSE(watch_wait(&signal_number));
+    EXPECT_EQ(signal_number, SIGINT);
+    watch_stop();
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+}

@@ -11,7 +11,8 @@ CMAKE_FLAGS ?=
 PACKAGES = g++ make cmake pkg-config libunibilium-dev googletest libgtest-dev libgmock-dev \
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind procps python3 \
            dpkg-dev lintian bash-completion man-db gzip \
-           ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils
+           ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils \
+           zlib1g-dev
 # What the browser player and its tests need besides: emscripten (its
 # optimiser runs on nodejs), libansilove for the glyph atlas, headless
 # chromium with its WebDriver and Firefox ESR (driven over Marionette),

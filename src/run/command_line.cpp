@@ -34,6 +34,7 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"hold", 0, "a number of seconds", HoldOption},
     {"font-width", 0, "8 or 9", FontWidthOption},
     {"paper", 0, "a4 or letter", PaperOption},
+    {"pixels", 0, "auto, kitty, sixel or off", PixelsOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -57,6 +58,7 @@ const char UsageText[] =
     "  -s, --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
+    "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (off)\n"
     "\n"
     "Export, with no terminal and no waiting (one of these, not with --record):\n"
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
@@ -67,7 +69,8 @@ const char UsageText[] =
     "      --title=TEXT    the page's title for --html (default: the first\n"
     "                      document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
-    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html,\n"
+    "                      and the show's --pixels (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written\n"
     "  into.\n"
@@ -101,9 +104,11 @@ static int check_outputs(const CommandLine& line) {
     const ExportKind kind = host_options.export_kind;
     if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
         return korvex_usage_error("--hold goes with --gif or --cast");
-    if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
-        kind != ExportKind::pdf && html_show.file == nullptr)
-        return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.font_width_given && kind == ExportKind::cast)
+        return korvex_usage_error(
+            "--font-width goes with --png, --gif, --pdf, --html or the show's --pixels");
+    if (line.pixels_given && (kind != ExportKind::none || html_show.file != nullptr))
+        return korvex_usage_error("--pixels goes with the show on a terminal, not with an export");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
@@ -225,6 +230,19 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
                 return korvex_usage_error("the paper must be a4 or letter:", written);
             host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
             line.paper_given = true;
+            break;
+        case PixelsOption:
+            if (std::strcmp(value, "auto") == 0)
+                host_options.pixels = PixelMode::automatic;
+            else if (std::strcmp(value, "kitty") == 0)
+                host_options.pixels = PixelMode::kitty;
+            else if (std::strcmp(value, "sixel") == 0)
+                host_options.pixels = PixelMode::sixel;
+            else if (std::strcmp(value, "off") == 0)
+                host_options.pixels = PixelMode::off;
+            else
+                return korvex_usage_error("the pixels must be auto, kitty, sixel or off:", written);
+            line.pixels_given = true;
             break;
         }
     }

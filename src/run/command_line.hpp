@@ -24,6 +24,7 @@ enum KorvexOption {
     HoldOption,
     FontWidthOption,
     PaperOption,
+    PixelsOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -37,7 +38,7 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
-    bool hold_given, font_width_given, paper_given, title_given;
+    bool hold_given, font_width_given, paper_given, title_given, pixels_given;
     const char* deck;  // --deck's file, or nullptr
     bool watch;
     int pattern_count;

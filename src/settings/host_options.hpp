@@ -11,6 +11,10 @@ enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
 // What an export writes instead of showing the show (korvex-export only).
 enum class ExportKind { none, png, gif, cast, pdf };
 
+// How the show draws on the terminal: in text, or in the VGA's pixels as
+// kitty's graphics or sixel; `automatic` asks the terminal.
+enum class PixelMode { automatic, kitty, sixel, off };
+
 // The paper of --pdf's handout.
 enum class PaperSize { a4, letter };
 
@@ -22,10 +26,11 @@ struct HostOptions {
     std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
     int font_width;           // 8 or 9 pixels a character column
     PaperSize paper;          // --pdf's pages
+    PixelMode pixels;         // the show's painter on a terminal
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
 constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8,       PaperSize::a4};
+                                            DefaultHoldMs,         8,       PaperSize::a4,    PixelMode::off};

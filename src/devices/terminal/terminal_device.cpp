@@ -1,8 +1,9 @@
 // The terminal device: the screen memory shown on the controlling terminal
 // (alternate screen, raw modes, centred, blinking in software), keys and
 // answers read through the one input decoder, ticks from the time of day;
-// each frame shown is handed to the recorder. Its waits also watch the
-// show's files.
+// each frame shown is handed to the recorder, and to the painter that turns
+// it into the terminal's bytes (text, or the VGA's pixels). Its waits also
+// watch the show's files.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -19,10 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/terminal/frame_output.hpp"
+#include "devices/terminal/painter.hpp"
 #include "devices/terminal/palette_mode.hpp"
 #include "devices/terminal/terminal_input.hpp"
 #include "devices/terminal/terminal_query.hpp"
+#include "devices/terminal/terminal_write.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
@@ -38,7 +40,6 @@
 #include "settings/host_options.hpp"
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
-#include "vt/renderer.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
@@ -54,10 +55,16 @@ struct TerminalDevice {
     std::size_t typed_ahead_taken;
     std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
-    ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
-    bool repeat;                // the terminal type has REP
-    int columns, rows;          // the terminal's size
-    bool has_last;              // `last` is what the terminal shows once frame_output is written
+    ColourMode chosen_colours;                // the mode chosen at start, kept for the console after the show
+    bool repeat;                              // the terminal type has REP
+    int columns, rows;                        // the terminal's size
+    int pixel_width, pixel_height;            // ... in pixels, 0 when not known
+    int cell_pixel_width, cell_pixel_height;  // a cell's pixels as the terminal answered, 0 if it did not
+    int sixel_width, sixel_height;            // the largest sixel image it answered, 0 if it did not
+    const Painter* painter;                   // the painter --pixels chose
+    const Painter* showing;  // the painter of what the terminal shows, nullptr: none since taking it
+    bool text_only;          // the terminal is being handed over: the console's text, no pixels
+    bool has_last;           // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
@@ -78,6 +85,15 @@ static TerminalDevice terminal = {
     .repeat = false,
     .columns = 80,
     .rows = 25,
+    .pixel_width = 0,
+    .pixel_height = 0,
+    .cell_pixel_width = 0,
+    .cell_pixel_height = 0,
+    .sixel_width = 0,
+    .sixel_height = 0,
+    .painter = &TextPainter,
+    .showing = nullptr,
+    .text_only = false,
     .has_last = false,
     .last = {},
     .frame_dropped = false,
@@ -152,6 +168,10 @@ static void read_terminal_size() {
     if (ioctl(tty_guard.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         terminal.columns = size.ws_col;
         terminal.rows = size.ws_row;
+        // The pixels from the kernel where the terminal gives them, else from its cell's answered size.
+        terminal.pixel_width = size.ws_xpixel > 0 ? size.ws_xpixel : terminal.cell_pixel_width * size.ws_col;
+        terminal.pixel_height =
+            size.ws_ypixel > 0 ? size.ws_ypixel : terminal.cell_pixel_height * size.ws_row;
     }
 }
 
@@ -167,15 +187,32 @@ static void take_terminal() {
         terminal.input_started = true;
         terminal.input = terminal_input_for(terminal_type());
         // The terminal asked once, if it is ours: it may say 24-bit colour,
-        // and give its palette.
+        // give its palette, and say whether it draws images.
         if (terminal_in_foreground()) {
-            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours,
-                                                           terminal.input, terminal.typed_ahead);
+            const PixelMode pixels = host_options.pixels == PixelMode::automatic &&
+                                             in_multiplexer(terminal_type(), std::getenv("TMUX"))
+                                         ? PixelMode::off
+                                         : host_options.pixels;
+            PixelAnswers answers{};
+            terminal.colours =
+                colour_mode_asking_terminal(tty_guard.tty, host_options.colours, pixels != PixelMode::off,
+                                            terminal.input, terminal.typed_ahead, &answers);
             terminal.chosen_colours = terminal.colours;
+            terminal.cell_pixel_width = answers.cell_width;
+            terminal.cell_pixel_height = answers.cell_height;
+            terminal.sixel_width = answers.sixel_width;
+            terminal.sixel_height = answers.sixel_height;
+            if (answers.cell_width <= 0 && answers.area_width > 0 && answers.area_height > 0) {
+                read_terminal_size();
+                terminal.cell_pixel_width = answers.area_width / terminal.columns;
+                terminal.cell_pixel_height = answers.area_height / terminal.rows;
+            }
+            read_terminal_size();
+            terminal.painter = &painter_for(decide_pixels(pixels, answers, terminal.pixel_width > 0));
         }
     }
     const std::string enter = std::string("\x1b[?1049h\x1b[?25l") + keypad_modes();
-    write_to_terminal(enter.data(), enter.size());
+    write_to_terminal(tty_guard.tty, enter.data(), enter.size());
     // A terminal that gave its palette gets the VGA one: exact colours in the short codes.
     if (palette_answered()) {
         set_vga_palette();
@@ -184,6 +221,7 @@ static void take_terminal() {
     read_terminal_size();
     terminal.has_last = false;
     terminal.notice_shown = false;
+    terminal.showing = nullptr;  // the painter's own modes are set with its first frame
     terminal.state = ScreenState::full_screen;
 }
 
@@ -192,12 +230,14 @@ static void take_terminal() {
 static void release_terminal(bool leave_alternate_screen) {
     finish_frame_output(tty_guard.tty);
     put_palette_back();
+    tty_guard.painter_leave = nullptr;
+    terminal.showing = nullptr;
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
-        write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
+        write_to_terminal(tty_guard.tty, LeaveFullScreen, LeaveFullScreenLength);
     } else {
         const char normal[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h";
-        write_to_terminal(normal, sizeof normal - 1);
+        write_to_terminal(tty_guard.tty, normal, sizeof normal - 1);
     }
     set_found_modes();
 }
@@ -255,10 +295,13 @@ static void show_size_notice() {
     }
     const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
     finish_frame_output(tty_guard.tty);
-    terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
-                   std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
-                   "\x1b[?2026l";
-    write_to_terminal(terminal.out.data(), terminal.out.size());
+    terminal.out = terminal.showing != nullptr ? terminal.showing->leave : "";
+    terminal.showing = nullptr;
+    tty_guard.painter_leave = nullptr;
+    terminal.out += "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
+                    std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
+                    "\x1b[?2026l";
+    write_to_terminal(tty_guard.tty, terminal.out.data(), terminal.out.size());
     terminal.notice_shown = true;
     terminal.has_last = false;
     terminal.pen = UnknownPen;
@@ -282,20 +325,28 @@ void device_show() {
     }
     terminal.frame_dropped = false;
     if (last_frame_is_current(frame)) return;
-    if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
+    const PaintTarget target = {terminal.colours,        terminal.repeat,      terminal.columns,
+                                terminal.rows,           terminal.pixel_width, terminal.pixel_height,
+                                host_options.font_width, terminal.sixel_width, terminal.sixel_height};
+    // The chosen painter where the screen fits it, else text where that fits, else the notice.
+    const Painter* painter =
+        terminal.text_only || !terminal.painter->fits(target) ? &TextPainter : terminal.painter;
+    if (!painter->fits(target)) {
         show_size_notice();
         return;
     }
-    const RenderTarget target = {terminal.colours,
-                                 (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - ScreenRows) / 2,
-                                 terminal.columns,
-                                 terminal.rows,
-                                 terminal.repeat};
     // Nothing is left of the frame before: its buffer takes this one.
     frame_output.bytes.clear();
-    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
-                 frame_output.bytes);
+    if (painter != terminal.showing) {
+        // Another painter: what the last one drew taken away, all painted afresh.
+        if (terminal.showing != nullptr) frame_output.bytes += terminal.showing->leave;
+        frame_output.bytes += painter->enter;
+        terminal.showing = painter;
+        tty_guard.painter_leave = painter->leave[0] != '\0' ? painter->leave : nullptr;
+        terminal.has_last = false;
+    }
+    painter->paint(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
+                   frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
     start_frame_output(tty_guard.tty);
@@ -451,7 +502,7 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
     std::string out;
     if (open_terminal()) {
         append_console_text(out, terminal.colours, text, length, attribute);
-        write_to_terminal(out.data(), out.size());
+        write_to_terminal(tty_guard.tty, out.data(), out.size());
         return;
     }
     terminal.colours = colour_mode_from_environment(host_options.colours);
@@ -461,6 +512,9 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
 }
 
 void device_hand_over() {
+    // The shell runs over the console's text: pixels give way to it first.
+    terminal.text_only = true;
+    if (terminal.showing != &TextPainter) terminal.has_last = false;
     device_show();
     if (terminal.state != ScreenState::full_screen) return;
     release_terminal(false);
@@ -468,6 +522,7 @@ void device_hand_over() {
 }
 
 void device_take_back() {
+    terminal.text_only = false;
     if (terminal.state != ScreenState::handed_over) return;
     take_terminal();
 }

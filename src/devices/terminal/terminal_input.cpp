@@ -101,7 +101,16 @@ bool raw_key_exactly(Introducer introducer, std::string_view rest, bool linux_co
 Decoded csi_meaning(TerminalInput& input, char marker, const Parameters& parameters, char final_byte,
                     std::size_t used) {
     if (marker == '?') {
-        if (final_byte == 'c') return answer(InputKind::device_attributes, used);
+        if (final_byte == 'c') {
+            Decoded attributes = answer(InputKind::device_attributes, used);
+            for (int index = 1; index < parameters.count && index < Parameters::Most; ++index)
+                if (parameters.first[index] == 4) attributes.answer.sixel = true;
+            return attributes;
+        }
+        if (final_byte == 'S' && parameters.count == 4 && parameters.first[0] == 2 &&
+            parameters.first[1] == 0)
+            return answer(InputKind::sixel_geometry, used, {}, static_cast<int>(parameters.first[3]),
+                          static_cast<int>(parameters.first[2]));
         if (final_byte == 'R' && parameters.count >= 2)  // DECXCPR
             return answer(InputKind::cursor_report, used, {}, static_cast<int>(parameters.first[0]),
                           static_cast<int>(parameters.first[1]));
@@ -110,6 +119,9 @@ Decoded csi_meaning(TerminalInput& input, char marker, const Parameters& paramet
     if (marker != 0) return nothing(used);  // DA2's answer, SGR mouse reports, ...
     const long first = parameter(parameters, 0, -1);
     const int modifiers = modifier_bits(parameter(parameters, 1, 1));
+    if (final_byte == 't' && parameters.count == 3 && (first == 4 || first == 6))
+        return answer(first == 4 ? InputKind::text_area_pixels : InputKind::cell_pixels, used, {},
+                      static_cast<int>(parameters.first[1]), static_cast<int>(parameters.first[2]));
     if (final_byte == 'R' && input.cursor_reports_awaited > 0 && parameters.count == 2) {
         --input.cursor_reports_awaited;
         return answer(InputKind::cursor_report, used, {}, static_cast<int>(first),
@@ -266,7 +278,7 @@ bool string_end(std::string_view bytes, std::size_t from, bool force, std::size_
     return false;
 }
 
-// A control string (DCS, OSC, or APC, PM, SOS, which nothing here asks
+// A control string (DCS, OSC, APC, or PM and SOS, which nothing here asks
 // for) after its introducer.
 Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t introducer,
                        unsigned char kind, bool force) {
@@ -292,6 +304,7 @@ Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t
     const std::string_view body = bytes.substr(introducer, body_end - introducer);
     if (kind == 'P') return answer(InputKind::dcs, used, body);
     if (kind == ']') return answer(InputKind::osc, used, body);
+    if (kind == '_') return answer(InputKind::apc, used, body);
     return nothing(used);
 }
 
@@ -358,7 +371,8 @@ Decoded decode_front(TerminalInput& input, std::string_view bytes, bool force) {
     if (byte == 0x8F) return ss3_sequence(input, bytes, 1, force);
     if (byte == 0x90) return control_string(input, bytes, 1, 'P', force);
     if (byte == 0x9D) return control_string(input, bytes, 1, ']', force);
-    if (byte == 0x98 || byte == 0x9E || byte == 0x9F) return control_string(input, bytes, 1, '_', force);
+    if (byte == 0x9F) return control_string(input, bytes, 1, '_', force);
+    if (byte == 0x98 || byte == 0x9E) return control_string(input, bytes, 1, '^', force);
     if (byte == 0x9C) return nothing(1);  // an ST with no string
     if (byte < 0xA0) return meta_key(byte, 1);
     return utf8_character(bytes, force);

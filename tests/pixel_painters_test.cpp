@@ -359,11 +359,13 @@ TEST(PixelDecision, AutoTakesPixelsOnlyWhereTheAnswerIsClear) {
     for (const Case& c : cases)
         EXPECT_EQ(decide_pixels(c.requested, c.answers, c.pixel_size_known), c.chosen) << c.terminal;
 
-    EXPECT_TRUE(in_multiplexer("tmux-256color", nullptr));
-    EXPECT_TRUE(in_multiplexer("screen.xterm-256color", nullptr));
-    EXPECT_TRUE(in_multiplexer("xterm-kitty", "/tmp/tmux-0/default,123,0"));
-    EXPECT_FALSE(in_multiplexer("xterm-kitty", nullptr));
-    EXPECT_FALSE(in_multiplexer("xterm-256color", ""));
+    EXPECT_TRUE(draws_no_images("tmux-256color", nullptr));
+    EXPECT_TRUE(draws_no_images("screen.xterm-256color", nullptr));
+    EXPECT_TRUE(draws_no_images("xterm-kitty", "/tmp/tmux-0/default,123,0"));
+    EXPECT_TRUE(draws_no_images("linux", nullptr));
+    EXPECT_TRUE(draws_no_images("dumb", nullptr));
+    EXPECT_FALSE(draws_no_images("xterm-kitty", nullptr));
+    EXPECT_FALSE(draws_no_images("xterm-256color", ""));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ const char UsageText[] =
     "  -s, --seed=N        fix the random choice of transitions\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
-    "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (off)\n"
+    "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (auto)\n"
     "\n"
     "Export, with no terminal and no waiting (one of these, not with --record):\n"
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"

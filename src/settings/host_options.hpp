@@ -32,5 +32,6 @@ struct HostOptions {
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
-constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8,       PaperSize::a4,    PixelMode::off};
+constexpr HostOptions DefaultHostOptions = {
+    ColourMode::automatic, nullptr, ExportKind::none, nullptr,
+    DefaultHoldMs,         8,       PaperSize::a4,    PixelMode::automatic};

@@ -5,7 +5,7 @@ import json
 
 import re
 
-from report_text import FONTS, INTRO, LIMITS, PALETTE_MODE
+from report_text import FONTS, INTRO, LIMITS, PALETTE_MODE, PIXELS
 from screen_check import SHADES, VGA
 from terminals import APPROXIMATE_TOLERANCE, has_limit
 
@@ -140,7 +140,26 @@ def cell_text(name, entry):
     return text
 
 
-def write(path, outcomes):
+def pixel_lines(pixel_results):
+    """The pixel painters' section: each terminal's screens against --png."""
+    lines = ["", PIXELS, "| terminal | Debian package | painter | screens | scales | against `--png` |",
+             "|---|---|---|---|---|---|"]
+    for result in pixel_results:
+        if result.get("error"):
+            lines.append("| %s | `%s` | %s | — | — | %s |" % (result["name"], result["package"], result["painter"],
+                                                          result["error"]))
+            continue
+        steps = result["steps"]
+        wrong = [step for step in steps if step["wrong"] != 0]
+        lines.append("| %s | `%s` | %s | %d | %s | %s |" % (
+            result["name"], result["package"], result["painter"], len(steps),
+            ", ".join(str(s) for s in sorted({step["scale"] for step in steps})),
+            "✓ every pixel" if not wrong else "✗ " + ", ".join(
+                "%s: %d pixels" % (step["step"], step["wrong"]) for step in wrong[:4])))
+    return lines
+
+
+def write(path, outcomes, pixel_results=()):
     modes = ["truecolor", "256", "16", "auto"]
     lines = [INTRO, "## The matrix", "",
              "Cells checked and what failed (✓ every check passed; ✗ the check named failed;",
@@ -202,6 +221,8 @@ def write(path, outcomes):
                                " (largest difference from VGA: %d)" % palette_distance(entry))
             if details:
                 lines.append("- **%s, %s**: %s" % (outcome["name"], mode, "; ".join(details)))
+    if pixel_results:
+        lines += pixel_lines(pixel_results)
     lines += ["", LIMITS, FONTS]
     with open(path, "w") as out:
         out.write("\n".join(lines))

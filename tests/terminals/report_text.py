@@ -117,3 +117,17 @@ Esc, the entries read again; then run and ended by SIGTERM, read again; then end
 SIGKILL, which no program can catch, to see whether palette mode was on. Each read must give
 the entries read before.
 """
+
+PIXELS = """\
+## Pixels: the VGA picture itself
+
+With `--pixels=kitty` or `--pixels=sixel` (and `--pixels=auto`, which must choose the same
+painter there) the show is the very picture `--png` draws: each document, as the viewer first
+waits on it, is screenshot and held pixel for pixel to `korvex --png` of the same show, scaled
+by the painter's whole number and centred (kitty's pixels exactly; sixel's colour registers
+are whole percentages, so 85 comes out as 84 and 170 as 171: within 2 each channel). Then the
+window is made more than twice as large (the scale is 2) and, in kitty, the show runs with
+`--font-width=9`. After Esc no image is left in the window. xterm runs as a VT340
+(`xterm -ti vt340`, 80 × 26: sixel's picture stays above the last row, where an image would
+scroll the terminal).
+"""

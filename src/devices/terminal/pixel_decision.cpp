@@ -1,15 +1,18 @@
 // --pixels decided: auto takes kitty's graphics where the terminal answered
 // its query, sixel where DA1 says sixel and it gave its sixel geometry, and
 // text everywhere else: in tmux and GNU screen (which pass no images on by
-// default), and where the terminal's size in pixels is not known.
+// default), on the Linux console and dumb terminals (which are not asked:
+// they would print the question), and where the terminal's size in pixels
+// is not known.
 #include <cstring>
 
 #include "devices/terminal/pixel_screen.hpp"
 #include "devices/terminal/terminal_query.hpp"
 
-bool in_multiplexer(const char* term, const char* tmux) {
+bool draws_no_images(const char* term, const char* tmux) {
     if (tmux != nullptr && tmux[0] != '\0') return true;
-    return term != nullptr && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0);
+    return std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0 ||
+           std::strcmp(term, "linux") == 0 || std::strcmp(term, "dumb") == 0;
 }
 
 PixelMode decide_pixels(PixelMode requested, const PixelAnswers& answers, bool pixel_size_known) {

@@ -7,6 +7,7 @@
 // whole. The picture stays above the last row and the cursor beside an
 // image (mode 8452), so an image never scrolls the terminal; leaving clears
 // the screen, which takes the images away.
+#include <algorithm>
 #include <vector>
 
 #include "devices/terminal/painter.hpp"
@@ -57,12 +58,6 @@ static void send_cells(const ScreenFrame& frame, const PixelLayout& layout, int 
     // The image's corner is its cell's; the cells start this far into it.
     const int skip_x = left % layout.cell_width, skip_y = top % layout.cell_height;
     const int width = skip_x + cells_width * scale, height = skip_y + rows * TileHeight * scale;
-    // The VGA colour of image pixel (x, y), or -1 where nothing is drawn.
-    auto colour_at = [&](int x, int y) {
-        if (x < skip_x || y < skip_y || y >= height) return -1;
-        return static_cast<int>(
-            pixels[static_cast<std::size_t>(((y - skip_y) / scale) * cells_width + (x - skip_x) / scale)]);
-    };
     move_to_pixel(layout, left, top, out);
     // P2 = 1: pixels no colour sets keep what is there; a pixel is a pixel each way.
     out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
@@ -74,37 +69,39 @@ static void send_cells(const ScreenFrame& frame, const PixelLayout& layout, int 
                std::to_string(percent(VgaPalette[c].green)) + ';' +
                std::to_string(percent(VgaPalette[c].blue));
     }
-    std::string line;
+    // Each band of six pixel rows: every colour's bits gathered in one pass
+    // over its pixels, then each colour used in it written from the first
+    // drawn column, a blank run at its end left out.
+    static std::vector<std::uint8_t> bits;
+    bits.resize(static_cast<std::size_t>(16 * width));
     for (int band = 0; band < height; band += SixelBand) {
+        std::fill(bits.begin(), bits.end(), 0);
+        bool in_band[16] = {};
+        for (int y = band; y < band + SixelBand && y < height; ++y) {
+            if (y < skip_y) continue;
+            const std::uint8_t* line = &pixels[static_cast<std::size_t>((y - skip_y) / scale * cells_width)];
+            for (int x = 0; x < cells_width * scale; ++x) {
+                const std::uint8_t colour = line[x / scale];
+                bits[static_cast<std::size_t>(colour * width + skip_x + x)] |=
+                    static_cast<std::uint8_t>(1 << (y - band));
+                in_band[colour] = true;
+            }
+        }
         bool first_colour = true;
         for (int c = 0; c < 16; ++c) {
-            if (!used[c]) continue;
-            // The band in this colour, from the first drawn column; a blank run at the end left out.
-            line.clear();
-            int run = 0;
-            char pattern = '?';
-            bool any = false;
-            for (int x = skip_x; x < width; ++x) {
-                int bits = 0;
-                for (int y = 0; y < SixelBand; ++y)
-                    if (colour_at(x, band + y) == c) bits |= 1 << y;
-                const char sixel = static_cast<char>('?' + bits);
-                any = any || bits != 0;
-                if (run > 0 && sixel == pattern) {
-                    ++run;
-                    continue;
-                }
-                if (run > 0) append_run(pattern, run, line);
-                pattern = sixel;
-                run = 1;
-            }
-            if (!any) continue;
-            if (pattern != '?') append_run(pattern, run, line);
+            if (!in_band[c]) continue;
             if (!first_colour) out += '$';
             first_colour = false;
             out += '#' + std::to_string(c);
-            if (skip_x > 0) append_run('?', skip_x, out);
-            out += line;
+            const std::uint8_t* colour_bits = &bits[static_cast<std::size_t>(c * width)];
+            int end = width;
+            while (end > 0 && colour_bits[end - 1] == 0) --end;
+            for (int x = 0; x < end;) {
+                int run = 1;
+                while (x + run < end && colour_bits[x + run] == colour_bits[x]) ++run;
+                append_run(static_cast<char>('?' + colour_bits[x]), run, out);
+                x += run;
+            }
         }
         if (band + SixelBand < height) out += '-';
     }

@@ -190,7 +190,7 @@ static void take_terminal() {
         // give its palette, and say whether it draws images.
         if (terminal_in_foreground()) {
             const PixelMode pixels = host_options.pixels == PixelMode::automatic &&
-                                             in_multiplexer(terminal_type(), std::getenv("TMUX"))
+                                             draws_no_images(terminal_type(), std::getenv("TMUX"))
                                          ? PixelMode::off
                                          : host_options.pixels;
             PixelAnswers answers{};

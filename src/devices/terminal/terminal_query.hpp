@@ -59,9 +59,10 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
 ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, bool ask_pixels, TerminalInput& input,
                                        std::vector<KeyCode>& typed, PixelAnswers* pixels);
 
-// Whether the program runs inside tmux or GNU screen (TMUX set, or TERM
-// screen* or tmux*): there --pixels=auto is text, and nothing is asked of it.
-bool in_multiplexer(const char* term, const char* tmux);
+// Whether --pixels=auto is text without asking: inside tmux or GNU screen
+// (TMUX set, or TERM screen* or tmux*), on the Linux console and a dumb
+// terminal. `term` as terminal_type gives it.
+bool draws_no_images(const char* term, const char* tmux);
 
 // --pixels decided from the answers: kitty or sixel where the answer is
 // clear and the terminal's size in pixels is known, else off; a way given

@@ -1,0 +1,138 @@
+# The pixel painters in the real terminals that draw images: kitty with
+# --pixels=kitty and xterm as a VT340 with --pixels=sixel (and --pixels=auto
+# in each, which must choose the same). Each document of the show, as the
+# viewer first waits on it, screenshot and held to the --png picture of the
+# same screen scaled by the painter's whole number and centred: kitty's
+# pixels exactly, sixel's within its whole percentages; then the window
+# made larger (twice the scale) and, in kitty, the 9-pixel-wide font.
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "browser"))
+import png  # noqa: E402
+import screen_check as sc  # noqa: E402
+import terminals  # noqa: E402
+
+CELL_WIDTH, CELL_HEIGHT = 8, terminals.PIXELS  # Px IBM VGA8 at 16 pixels
+
+
+def xterm_vt340(command, home):
+    # 26 rows: sixel's picture stays above the last row, where an image would scroll.
+    return ["xterm", "-ti", "vt340", "-geometry", "80x26+0+0", "-b", "0", "-fa",
+            "%s:pixelsize=%d" % (terminals.FONT, terminals.PIXELS), "-xrm", "XTerm*allowBoldFonts: false",
+            "-T", "korvex-matrix", "-e"] + command
+
+
+# name, Debian package, starter, painter, environment, how near each channel must be
+# (sixel's whole percentages put 85 at 84 and 170 at 171), whether the 9-wide font is tried.
+PIXEL_TERMINALS = [
+    ("kitty", "kitty", terminals.kitty, "kitty", {"LIBGL_ALWAYS_SOFTWARE": "1"}, 0, True),
+    ("xterm -ti vt340", "xterm", xterm_vt340, "sixel", {}, 2, False),
+]
+
+
+def run(command):
+    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=120).stdout
+
+
+def png_pictures(korvex, show, work, font_width):
+    """The --png pictures of the show's documents, in order."""
+    out = os.path.join(work, "png-%d" % font_width)
+    run([korvex, "--png=" + out, "--font-width=%d" % font_width, "--seed=7", os.path.join(show, "*")])
+    return [np.array(png.read_png(os.path.join(out, name)), dtype=np.int16) for name in sorted(os.listdir(out))]
+
+
+def placement(window, painter, font_width):
+    """The painter's scale and the picture's top-left on the screenshot."""
+    x, y, width, height = window
+    columns, rows = width // CELL_WIDTH, height // CELL_HEIGHT
+    if painter == "sixel":
+        rows -= 1
+    area_width, area_height = columns * CELL_WIDTH, rows * CELL_HEIGHT
+    scale = min(area_width // (80 * font_width), area_height // 400)
+    return scale, x + (area_width - 80 * font_width * scale) // 2, y + (area_height - 400 * scale) // 2
+
+
+def differing(image, picture, scale, left, top, tolerance):
+    """The pixels of the screenshot that differ from the picture scaled."""
+    scaled = np.repeat(np.repeat(picture, scale, axis=0), scale, axis=1)
+    height, width = scaled.shape[:2]
+    shot = image[top:top + height, left:left + width].astype(np.int16)
+    if shot.shape != scaled.shape:
+        return height * width
+    return int((np.abs(shot - scaled).max(axis=2) > tolerance).sum())
+
+
+def walk(entry, korvex, show, pictures, shots, pixels, font_width, larger):
+    name, _, starter, painter, env, tolerance, _ = entry
+    import matrix  # noqa: E402 (the sessions of the matrix)
+    work = tempfile.mkdtemp(prefix="korvex-pixels-")
+    command = [korvex, "--pixels=" + pixels, "--font-width=%d" % font_width, "--seed=7", os.path.join(show, "*")]
+    steps = []
+    session = matrix.Session(name, starter, env, command, work, shots, {})
+    try:
+        if larger or font_width == 9:
+            x, y, width, height = session.geometry()
+            session.resize(width * 2 + 16 if larger else width + 10 * 8 + 8, height * 2 + 32 if larger else height)
+            time.sleep(1)
+        for index, picture in enumerate(pictures):
+            if index > 0:
+                session.key("F6")
+            time.sleep(4)
+            image = session.screenshot()
+            label = "%s-w%d%s-%02d" % (pixels, font_width, "-larger" if larger else "", index + 1)
+            sc.write_png(os.path.join(shots, label + ".png"), image)
+            scale, left, top = placement(session.geometry(), painter, font_width)
+            wrong = differing(image, picture, scale, left, top, tolerance) if scale > 0 else -1
+            steps.append({"step": label, "scale": scale, "wrong": wrong})
+        session.key("Escape")
+        time.sleep(1)
+        # Leaving takes the images away: the window holds the shell's screen, not the picture.
+        image = session.screenshot()
+        scale, left, top = placement(session.geometry(), painter, font_width)
+        left_behind = differing(image, pictures[-1], scale, left, top, tolerance) if scale > 0 else -1
+        steps.append({"step": "%s-w%d%s-after-esc" % (pixels, font_width, "-larger" if larger else ""),
+                      "scale": scale, "wrong": 0 if left_behind > 0.5 * 640 * 400 else left_behind})
+    finally:
+        session.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return steps
+
+
+def pixel_check(entry, korvex, show, shots_root):
+    name, package, starter, painter, env, tolerance, nine = entry
+    result = {"name": name, "package": package, "painter": painter, "steps": [], "error": None}
+    if shutil.which(starter([], tempfile.gettempdir())[0]) is None:
+        result["error"] = "not installed"
+        return result
+    shots = os.path.join(shots_root, "pixels", name.replace(" ", "-"))
+    os.makedirs(shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="korvex-pixels-png-")
+    try:
+        pictures = png_pictures(korvex, show, work, 8)
+        runs = [(painter, 8, False), ("auto", 8, False), (painter, 8, True)]
+        if nine:
+            runs.append((painter, 9, False))
+        for pixels, font_width, larger in runs:
+            wanted = pictures if font_width == 8 else png_pictures(korvex, show, work, 9)
+            result["steps"] += walk(entry, korvex, show, wanted, shots, pixels, font_width, larger)
+    except Exception as error:  # the terminal's failure is a result of the matrix
+        result["error"] = str(error)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    result["passed"] = not result["error"] and all(step["wrong"] == 0 for step in result["steps"])
+    return result
+
+
+def summary(result):
+    if result.get("error"):
+        return "ERROR " + result["error"]
+    failed = [step["step"] for step in result["steps"] if step["wrong"] != 0]
+    return "%d screens, scales %s, failed: %s" % (
+        len(result["steps"]), sorted({step["scale"] for step in result["steps"]}), failed or "none")

@@ -2,8 +2,9 @@
 // this test plays, answering the start-up questions as kitty does (or not
 // at all), its output decoded by the image-drawing terminal of the painters'
 // tests. Every way out leaves no image behind, Ctrl-Z takes them away until
-// fg; a terminal that answers nothing gets text; a resize in the middle of
-// the transition ends on the --png picture at the new size's scale.
+// fg; a terminal that answers nothing gets text, and is asked on the
+// alternate screen; a resize in the middle of the transition ends on the
+// --png picture at the new size's scale.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -200,6 +201,9 @@ TEST(PixelWaysOut, ATerminalThatAnswersNothingGetsText) {
     answer(terminal, "\x1b");
     const int status = wait_for_end(terminal, child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ExitByEscape) << status;
+    // The question is asked on the alternate screen, where a terminal that
+    // prints what it does not know (urxvt) prints it under the first frame.
+    EXPECT_LT(terminal.output.find("\x1b[?1049h"), terminal.output.find("\x1b_Gi=31,"));
     EXPECT_EQ(terminal.output.find("\x1b_Ga=T"), std::string::npos);
     EXPECT_EQ(terminal.output.find("\x1bP0;1;0q"), std::string::npos);
 }

@@ -30,10 +30,12 @@ def xterm_vt340(command, home):
 
 
 # name, Debian package, starter, painter, environment, how near each channel must be
-# (sixel's whole percentages put 85 at 84 and 170 at 171), whether the 9-wide font is tried.
+# (sixel's whole percentages put 85 at 84 and 170 at 171), whether the 9-wide font is tried,
+# the widest image the terminal draws (xterm's sixel graphics are at most 1000 pixels wide,
+# as its XTSMGRAPHICS answer says: the picture stays at scale 1 there).
 PIXEL_TERMINALS = [
-    ("kitty", "kitty", terminals.kitty, "kitty", {"LIBGL_ALWAYS_SOFTWARE": "1"}, 0, True),
-    ("xterm -ti vt340", "xterm", xterm_vt340, "sixel", {}, 2, False),
+    ("kitty", "kitty", terminals.kitty, "kitty", {"LIBGL_ALWAYS_SOFTWARE": "1"}, 0, True, 0),
+    ("xterm -ti vt340", "xterm", xterm_vt340, "sixel", {}, 2, False, 1000),
 ]
 
 
@@ -48,7 +50,7 @@ def png_pictures(korvex, show, work, font_width):
     return [np.array(png.read_png(os.path.join(out, name)), dtype=np.int16) for name in sorted(os.listdir(out))]
 
 
-def placement(window, painter, font_width):
+def placement(window, painter, font_width, widest=0):
     """The painter's scale and the picture's top-left on the screenshot."""
     x, y, width, height = window
     columns, rows = width // CELL_WIDTH, height // CELL_HEIGHT
@@ -56,46 +58,70 @@ def placement(window, painter, font_width):
         rows -= 1
     area_width, area_height = columns * CELL_WIDTH, rows * CELL_HEIGHT
     scale = min(area_width // (80 * font_width), area_height // 400)
+    if widest:
+        scale = min(scale, widest // (80 * font_width))
     return scale, x + (area_width - 80 * font_width * scale) // 2, y + (area_height - 400 * scale) // 2
 
 
 def differing(image, picture, scale, left, top, tolerance):
-    """The pixels of the screenshot that differ from the picture scaled."""
+    """The pixels of the screenshot that differ from the picture scaled, at
+    the fewest of the places up to two pixels right and down (a window's
+    border: xterm's content starts one pixel in)."""
     scaled = np.repeat(np.repeat(picture, scale, axis=0), scale, axis=1)
     height, width = scaled.shape[:2]
-    shot = image[top:top + height, left:left + width].astype(np.int16)
-    if shot.shape != scaled.shape:
-        return height * width
-    return int((np.abs(shot - scaled).max(axis=2) > tolerance).sum())
+    fewest = height * width
+    for dy in range(3):
+        for dx in range(3):
+            shot = image[top + dy:top + dy + height, left + dx:left + dx + width].astype(np.int16)
+            if shot.shape == scaled.shape:
+                fewest = min(fewest, int((np.abs(shot - scaled).max(axis=2) > tolerance).sum()))
+    return fewest
+
+
+def shown(session, picture, scale, left, top, tolerance):
+    """The fewest differing pixels over screenshots in both blink phases."""
+    fewest, image = None, None
+    for _ in range(6):
+        shot = session.screenshot()
+        wrong = differing(shot, picture, scale, left, top, tolerance)
+        if fewest is None or wrong < fewest:
+            fewest, image = wrong, shot
+        if wrong == 0:
+            break
+        time.sleep(0.11)
+    return fewest, image
 
 
 def walk(entry, korvex, show, pictures, shots, pixels, font_width, larger):
-    name, _, starter, painter, env, tolerance, _ = entry
+    name, _, starter, painter, env, tolerance, _, widest = entry
     import matrix  # noqa: E402 (the sessions of the matrix)
     work = tempfile.mkdtemp(prefix="korvex-pixels-")
-    command = [korvex, "--pixels=" + pixels, "--font-width=%d" % font_width, "--seed=7", os.path.join(show, "*")]
+    # The shell's screen stays after Esc, so that what the show left there is seen.
+    command = ["sh", "-c", '"$@"; sleep 30', "sh", korvex, "--pixels=" + pixels, "--font-width=%d" % font_width,
+               "--seed=7", os.path.join(show, "*")]
     steps = []
     session = matrix.Session(name, starter, env, command, work, shots, {})
     try:
         if larger or font_width == 9:
+            # Twice the scale needs 1280 x 800 and sixel's free row (the display is 1280 wide);
+            # the 9-wide font 720 x 400.
             x, y, width, height = session.geometry()
-            session.resize(width * 2 + 16 if larger else width + 10 * 8 + 8, height * 2 + 32 if larger else height)
+            rows = 51 if painter == "sixel" else 50
+            session.resize(1280 if larger else 90 * CELL_WIDTH, rows * CELL_HEIGHT if larger else height)
             time.sleep(1)
         for index, picture in enumerate(pictures):
             if index > 0:
                 session.key("F6")
             time.sleep(4)
-            image = session.screenshot()
             label = "%s-w%d%s-%02d" % (pixels, font_width, "-larger" if larger else "", index + 1)
-            sc.write_png(os.path.join(shots, label + ".png"), image)
-            scale, left, top = placement(session.geometry(), painter, font_width)
-            wrong = differing(image, picture, scale, left, top, tolerance) if scale > 0 else -1
+            scale, left, top = placement(session.geometry(), painter, font_width, widest)
+            wrong, image = shown(session, picture, scale, left, top, tolerance) if scale > 0 else (-1, None)
+            sc.write_png(os.path.join(shots, label + ".png"), image if image is not None else session.screenshot())
             steps.append({"step": label, "scale": scale, "wrong": wrong})
         session.key("Escape")
         time.sleep(1)
         # Leaving takes the images away: the window holds the shell's screen, not the picture.
         image = session.screenshot()
-        scale, left, top = placement(session.geometry(), painter, font_width)
         left_behind = differing(image, pictures[-1], scale, left, top, tolerance) if scale > 0 else -1
         steps.append({"step": "%s-w%d%s-after-esc" % (pixels, font_width, "-larger" if larger else ""),
                       "scale": scale, "wrong": 0 if left_behind > 0.5 * 640 * 400 else left_behind})
@@ -106,7 +132,7 @@ def walk(entry, korvex, show, pictures, shots, pixels, font_width, larger):
 
 
 def pixel_check(entry, korvex, show, shots_root):
-    name, package, starter, painter, env, tolerance, nine = entry
+    name, package, starter, painter, env, tolerance, nine, _ = entry
     result = {"name": name, "package": package, "painter": painter, "steps": [], "error": None}
     if shutil.which(starter([], tempfile.gettempdir())[0]) is None:
         result["error"] = "not installed"

@@ -126,8 +126,9 @@ painter there) the show is the very picture `--png` draws: each document, as the
 waits on it, is screenshot and held pixel for pixel to `korvex --png` of the same show, scaled
 by the painter's whole number and centred (kitty's pixels exactly; sixel's colour registers
 are whole percentages, so 85 comes out as 84 and 170 as 171: within 2 each channel). Then the
-window is made more than twice as large (the scale is 2) and, in kitty, the show runs with
-`--font-width=9`. After Esc no image is left in the window. xterm runs as a VT340
-(`xterm -ti vt340`, 80 × 26: sixel's picture stays above the last row, where an image would
-scroll the terminal).
+window is made twice as large, 1280 pixels wide (kitty's scale is 2; xterm draws no sixel image
+wider than 1000 pixels, as its answer to XTSMGRAPHICS says, so there the picture stays at
+scale 1, centred) and, in kitty, the show runs with `--font-width=9`. After Esc no image is
+left in the window. xterm runs as a VT340 (`xterm -ti vt340`, 80 × 26: sixel's picture stays
+above the last row, where an image would scroll the terminal).
 """

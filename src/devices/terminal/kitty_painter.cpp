@@ -1,7 +1,9 @@
 // The kitty painter: the VGA picture sent as kitty's graphics, one image a
 // tile (its pixels scaled, 24-bit, zlib-compressed, in base64 chunks),
 // each tile's image and its placement replaced by their ids when it
-// changes; leaving deletes them all.
+// changes; leaving deletes them all. zlib is loaded with the first image,
+// so that a show in text never maps it (its peak memory stays a text show's).
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <vector>
@@ -12,7 +14,29 @@
 
 constexpr std::size_t KittyChunkBytes = 4096;  // the protocol's largest base64 chunk
 
-static bool kitty_fits(const PaintTarget& target) { return pixel_layout(target).scale > 0; }
+struct Zlib {
+    decltype(&compressBound) bound;
+    decltype(&compress2) compress;
+};
+
+// zlib's two routines, or nullptr where the library cannot be loaded.
+static const Zlib* zlib() {
+    static Zlib loaded = {nullptr, nullptr};
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (void* library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL)) {
+            loaded.bound = reinterpret_cast<decltype(&compressBound)>(dlsym(library, "compressBound"));
+            loaded.compress = reinterpret_cast<decltype(&compress2)>(dlsym(library, "compress2"));
+        }
+    }
+    return loaded.bound != nullptr && loaded.compress != nullptr ? &loaded : nullptr;
+}
+
+// Without zlib the show is text.
+static bool kitty_fits(const PaintTarget& target) {
+    return pixel_layout(target).scale > 0 && zlib() != nullptr;
+}
 
 static void append_base64(const unsigned char* bytes, std::size_t length, std::string& out) {
     static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -43,10 +67,11 @@ static void send_tile(const ScreenFrame& frame, const PixelLayout& layout, int t
             rgb[at++] = colour.blue;
         }
     }
-    uLongf packed_length = compressBound(static_cast<uLong>(rgb.size()));
+    const Zlib* z = zlib();
+    uLongf packed_length = z->bound(static_cast<uLong>(rgb.size()));
     packed.resize(packed_length);
-    if (compress2(packed.data(), &packed_length, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) !=
-        Z_OK)
+    if (z->compress(packed.data(), &packed_length, rgb.data(), static_cast<uLong>(rgb.size()),
+                    Z_BEST_SPEED) != Z_OK)
         return;
     std::string data;
     append_base64(packed.data(), packed_length, data);

@@ -179,40 +179,47 @@ static void read_terminal_size() {
 // the main keyboard's; the Linux console's terminfo asks for neither.
 static const char* keypad_modes() { return terminal.input.linux_console ? "" : "\x1b[?1h\x1b="; }
 
+// The start-up question, if the terminal is ours: it may say 24-bit
+// colour, give its palette, and say whether it draws images. Asked on the
+// alternate screen, so that a terminal that prints a question it does not
+// know (urxvt prints kitty's graphics query) prints it where the first
+// frame clears it.
+static void ask_at_start() {
+    if (!terminal_in_foreground()) return;
+    const PixelMode pixels =
+        host_options.pixels == PixelMode::automatic && draws_no_images(terminal_type(), std::getenv("TMUX"))
+            ? PixelMode::off
+            : host_options.pixels;
+    PixelAnswers answers{};
+    terminal.colours =
+        colour_mode_asking_terminal(tty_guard.tty, host_options.colours, pixels != PixelMode::off,
+                                    terminal.input, terminal.typed_ahead, &answers);
+    terminal.chosen_colours = terminal.colours;
+    terminal.cell_pixel_width = answers.cell_width;
+    terminal.cell_pixel_height = answers.cell_height;
+    terminal.sixel_width = answers.sixel_width;
+    terminal.sixel_height = answers.sixel_height;
+    if (answers.cell_width <= 0 && answers.area_width > 0 && answers.area_height > 0) {
+        read_terminal_size();
+        terminal.cell_pixel_width = answers.area_width / terminal.columns;
+        terminal.cell_pixel_height = answers.area_height / terminal.rows;
+    }
+    read_terminal_size();
+    terminal.painter = &painter_for(decide_pixels(pixels, answers, terminal.pixel_width > 0));
+}
+
 // Raw modes, keypad mode and the alternate screen, the next frame painted whole.
 static void take_terminal() {
     set_raw_modes();
     tty_guard.screen_taken = 1;
-    if (!terminal.input_started) {
+    const bool first = !terminal.input_started;
+    if (first) {
         terminal.input_started = true;
         terminal.input = terminal_input_for(terminal_type());
-        // The terminal asked once, if it is ours: it may say 24-bit colour,
-        // give its palette, and say whether it draws images.
-        if (terminal_in_foreground()) {
-            const PixelMode pixels = host_options.pixels == PixelMode::automatic &&
-                                             draws_no_images(terminal_type(), std::getenv("TMUX"))
-                                         ? PixelMode::off
-                                         : host_options.pixels;
-            PixelAnswers answers{};
-            terminal.colours =
-                colour_mode_asking_terminal(tty_guard.tty, host_options.colours, pixels != PixelMode::off,
-                                            terminal.input, terminal.typed_ahead, &answers);
-            terminal.chosen_colours = terminal.colours;
-            terminal.cell_pixel_width = answers.cell_width;
-            terminal.cell_pixel_height = answers.cell_height;
-            terminal.sixel_width = answers.sixel_width;
-            terminal.sixel_height = answers.sixel_height;
-            if (answers.cell_width <= 0 && answers.area_width > 0 && answers.area_height > 0) {
-                read_terminal_size();
-                terminal.cell_pixel_width = answers.area_width / terminal.columns;
-                terminal.cell_pixel_height = answers.area_height / terminal.rows;
-            }
-            read_terminal_size();
-            terminal.painter = &painter_for(decide_pixels(pixels, answers, terminal.pixel_width > 0));
-        }
     }
     const std::string enter = std::string("\x1b[?1049h\x1b[?25l") + keypad_modes();
     write_to_terminal(tty_guard.tty, enter.data(), enter.size());
+    if (first) ask_at_start();
     // A terminal that gave its palette gets the VGA one: exact colours in the short codes.
     if (palette_answered()) {
         set_vga_palette();

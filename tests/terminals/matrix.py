@@ -445,13 +445,14 @@ def main():
         outcomes = list(pool.map(lambda entry: run_terminal(entry, korvex, helper, show, shots), entries))
     # The pixel painters: run with every terminal, or when "pixels" is named.
     pixel_file = os.path.join(shots, "pixels.json")
-    pixel_results = report.load(pixel_file) if os.path.exists(pixel_file) else []
+    pixel_results = report.load(pixel_file) if os.path.exists(pixel_file) else {}
     if not only or "pixels" in only:
         shutil.rmtree(os.path.join(shots, "pixels"), ignore_errors=True)
-        pixel_results = []
+        pixel_results = {"painters": [], "auto": pixels.auto_choices(korvex, show)}
+        print("--pixels=auto: " + ", ".join("%s %s" % (c["name"], c["chose"]) for c in pixel_results["auto"]))
         for entry in pixels.PIXEL_TERMINALS:
-            pixel_results.append(pixels.pixel_check(entry, korvex, show, shots))
-            print("%s pixels: %s" % (entry[0], pixels.summary(pixel_results[-1])), flush=True)
+            pixel_results["painters"].append(pixels.pixel_check(entry, korvex, show, shots))
+            print("%s pixels: %s" % (entry[0], pixels.summary(pixel_results["painters"][-1])), flush=True)
         report.save(pixel_file, pixel_results)
     shutil.rmtree(work, ignore_errors=True)
     fresh = {outcome["name"]: report.plain(outcome) for outcome in outcomes}
@@ -463,7 +464,8 @@ def main():
     print("screenshots in", shots)
     # Only faults fail the matrix: a terminal's known limits are reported, never failed.
     return 0 if all(report.passes(report.plain(outcome)) for outcome in outcomes) and \
-        all(result.get("passed") for result in pixel_results if result.get("error") != "not installed") else 1
+        all(result.get("passed") for result in pixel_results.get("painters", [])
+            if result.get("error") != "not installed") else 1
 
 
 if __name__ == "__main__":

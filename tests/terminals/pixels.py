@@ -162,3 +162,43 @@ def summary(result):
     failed = [step["step"] for step in result["steps"] if step["wrong"] != 0]
     return "%d screens, scales %s, failed: %s" % (
         len(result["steps"]), sorted({step["scale"] for step in result["steps"]}), failed or "none")
+
+
+def auto_choice(name, starter, env, korvex, show):
+    """What --pixels=auto (the default) draws in the terminal: kitty, sixel or text,
+    from the bytes it was sent (pty_log.py between the terminal and the show)."""
+    import matrix  # noqa: E402 (the sessions of the matrix)
+    work = tempfile.mkdtemp(prefix="korvex-pixels-auto-")
+    log = os.path.join(work, "sent.bin")
+    logger = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pty_log.py")
+    command = ["sh", "-c", '"$@"; sleep 30', "sh", "/usr/bin/python3", logger, log, korvex, "--seed=7",
+               os.path.join(show, "*")]
+    session = matrix.Session(name, starter, env, command, work, work, {})
+    try:
+        time.sleep(4)
+        session.key("Escape")
+        time.sleep(1.5)
+    finally:
+        session.close()
+    with open(log, "rb") as sent:
+        data = sent.read()
+    shutil.rmtree(work, ignore_errors=True)
+    if b"\x1b_Ga=T" in data:
+        return "kitty"
+    if b"\x1bP0;1;0q" in data:
+        return "sixel"
+    return "text" if data else "nothing sent"
+
+
+def auto_choices(korvex, show):
+    """--pixels=auto in every terminal of the matrix and in xterm as a VT340."""
+    choices = []
+    for name, package, starter, _, env, _ in terminals.TERMINALS + [
+            ("xterm -ti vt340", "xterm", xterm_vt340, None, {}, None)]:
+        if shutil.which(starter([], tempfile.gettempdir())[0]) is None:
+            continue
+        try:
+            choices.append({"name": name, "chose": auto_choice(name, starter, env, korvex, show)})
+        except Exception as error:  # the terminal's failure is a result of the matrix
+            choices.append({"name": name, "chose": "error: " + str(error)})
+    return choices

@@ -141,10 +141,13 @@ def cell_text(name, entry):
 
 
 def pixel_lines(pixel_results):
-    """The pixel painters' section: each terminal's screens against --png."""
-    lines = ["", PIXELS, "| terminal | Debian package | painter | screens | scales | against `--png` |",
-             "|---|---|---|---|---|---|"]
-    for result in pixel_results:
+    """The pixel painters' section: what --pixels=auto chose in each terminal,
+    then each painter's screens against --png."""
+    lines = ["", PIXELS, "| terminal | `--pixels=auto` (the default) drew |", "|---|---|"]
+    lines += ["| %s | %s |" % (choice["name"], choice["chose"]) for choice in pixel_results.get("auto", [])]
+    lines += ["", "| terminal | Debian package | painter | screens | scales | against `--png` |",
+              "|---|---|---|---|---|---|"]
+    for result in pixel_results.get("painters", []):
         if result.get("error"):
             lines.append("| %s | `%s` | %s | — | — | %s |" % (result["name"], result["package"], result["painter"],
                                                           result["error"]))
@@ -159,7 +162,7 @@ def pixel_lines(pixel_results):
     return lines
 
 
-def write(path, outcomes, pixel_results=()):
+def write(path, outcomes, pixel_results=None):
     modes = ["truecolor", "256", "16", "auto"]
     lines = [INTRO, "## The matrix", "",
              "Cells checked and what failed (✓ every check passed; ✗ the check named failed;",

@@ -121,6 +121,14 @@ the entries read before.
 PIXELS = """\
 ## Pixels: the VGA picture itself
 
+First, what `--pixels=auto` (the default) draws in each terminal, read from the bytes the show
+sent (`pty_log.py` between the terminal and the show): kitty's graphics where the terminal
+answers their query, sixel where its DA1 answer has 4 and it gives its sixel size (mlterm says
+4 but answers XTSMGRAPHICS for another item, so it gets text), text everywhere else; tmux and
+GNU screen are not asked. urxvt prints kitty's graphics query as text: the question is asked on
+the alternate screen, where the first frame clears it, and no terminal here shows a trace of it
+after the show.
+
 With `--pixels=kitty` or `--pixels=sixel` (and `--pixels=auto`, which must choose the same
 painter there) the show is the very picture `--png` draws: each document, as the viewer first
 waits on it, is screenshot and held pixel for pixel to `korvex --png` of the same show, scaled

@@ -32,7 +32,7 @@ const Painter* const Painters[] = {&KittyPainter, &SixelPainter};
 // which keeps the last row free), or 160 x 50 (52).
 PaintTarget target_of(int painter, int size) {
     const int columns = size == 0 ? 80 : 160, rows = (size == 0 ? 25 : 50) + (painter == 1 ? size + 1 : 0);
-    return {ColourMode::truecolor, false, columns, rows, columns * 8, rows * 16, 8, 0, 0};
+    return {ColourMode::truecolor, Repeat::none, nullptr, columns, rows, -1, columns * 8, rows * 16, 8, 0, 0};
 }
 
 ScreenFrame frame_now() { return capture_frame(0, false); }

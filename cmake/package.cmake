@@ -15,9 +15,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # korvex_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no library brings: the font of --pdf's handout, found at run time by
-# fontconfig, and zlib, which the show loads only to draw kitty's images
-# (shlibdeps adds the linked libraries to this list).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, zlib1g")
+# fontconfig, libarchive, opened only when a pack is read, and zlib, opened
+# only to draw kitty's images (dlopen, so shlibdeps cannot see them);
+# shlibdeps adds the linked libraries to this list.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libarchive13, zlib1g")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVEX_PACKAGE_MAINTAINER}")
@@ -26,8 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "full-screen text-mode presentation viewer
 KORVEX shows presentations made of 80x25 screen images of coloured code
 page 437 cells, each with a text that scrolls in a window over it, in the
-exact VGA colours on today's terminals. Each picture comes with one of
-eleven animated transitions; the reader scrolls by line or page or
+exact VGA colours on today's terminals. Each picture comes with an
+animated transition drawn at random; the reader scrolls by line or page or
 automatically, changes the text colour, switches between blinking and
 bright backgrounds and moves between the documents.
 .

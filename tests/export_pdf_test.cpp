@@ -258,6 +258,68 @@ TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
 }
 
+// A piece of art (--art) whole, screen by screen over as many pages as it
+// needs, each headed with its rows, its SAUCE under the first.
+TEST(PdfExport, APieceOfArtWholeWithItsSauce) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    std::string body;
+    for (int row = 0; row < 60; ++row) body += "row " + std::to_string(row + 1) + "\r\n";
+    std::string sauce = "\x1aSAUCE00" + std::string("Sixty Rows") + std::string(25, ' ') + "An Artist" +
+                        std::string(11, ' ') + "A Group" + std::string(13, ' ') + "19960801";
+    for (int k = 0; k < 4; ++k) sauce += static_cast<char>(body.size() >> (8 * k) & 0xFF);
+    sauce += std::string("\x01\x01\x50", 3) + std::string(1 + 6 + 1 + 1 + 22, '\0');
+    dir.write("rows.ans", body + sauce);
+    const std::string pdf = dir.path + "/art.pdf";
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--art", dir.path + "/rows.ans"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(pdf_pages(pdf), 3);
+    EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{
+                                  "Document 1: rows, rows 1-25", "Title: Sixty Rows", "Author: An Artist",
+                                  "Group: A Group", "Date: 1996-08-01", "Size: 80 x 60 cells",
+                                  "Document 2: rows, rows 26-50", "Document 3: rows, rows 51-60"}));
+}
+
+// --notes makes the speaker's handout: each document's notes (NAME.DEN,
+// found in any case) after its text; without --notes, and in every other
+// export, the notes are nowhere. A deck's notes come the same way.
+TEST(PdfExport, NotesOnlyInTheSpeakersHandout) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    write_document(dir, "A", "shown text\r\n");
+    dir.write("a.den", "Tell the zebracorn tale\r\nof the \xE2\x80\x9Cshow\xE2\x80\x9D \xFF\n");
+    write_document(dir, "B", "second\r\n");
+    const std::string pdf = dir.path + "/notes.pdf";
+    RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--notes", dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"shown text", "Notes:", "Tell the zebracorn tale",
+                                        "of the “show” \uFFFD", "second"}));
+    run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)), (std::vector<std::string>{"shown text", "second"}));
+    // The other exports: the page and the cast hold the texts, never the notes.
+    for (const std::string& option :
+         {"--html=" + dir.path + "/show.html", "--cast=" + dir.path + "/show.cast"}) {
+        run = run_program(Korvex, {option, dir.path + "/*"});
+        // A build without emscripten has no player for the page to hold.
+        if (run.err.find("the browser player") != std::string::npos) continue;
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string written = file_text(option.substr(option.find('=') + 1));
+        EXPECT_EQ(written.find("zebracorn"), std::string::npos) << option;
+    }
+    EXPECT_EQ(run_program(Korvex, {"--notes", "--png=" + dir.path + "/p", dir.path + "/*"}).exit_code,
+              ExitUsage);
+
+    // A deck: its notes in memory, in the handout the same way.
+    dir.write("art.ans", "\x1b[44m\x1b[2JArt");
+    dir.write("deck.txt", "=== art.ans\nDeck text\n--- notes\nDeck notes\n");
+    run = run_program(Korvex, {"--pdf=" + pdf, "--notes", "--deck=" + dir.path + "/deck.txt"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"Deck text", "Notes:", "Deck notes"}));
+}
+
 // With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
 // the same bytes whenever it is exported.
 TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
@@ -271,6 +333,38 @@ TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
     ASSERT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(pdf_info(dir.path + "/1.pdf", "CreationDate"), "1970-01-02T00:00:00Z");
     EXPECT_TRUE(file_text(dir.path + "/1.pdf") == file_text(dir.path + "/2.pdf"));
+}
+
+// SOURCE_DATE_EPOCH that is not a plain decimal number of seconds is a
+// usage error naming it, before anything is written: a handout dated now
+// would break the promise of the same bytes.
+TEST(PdfExport, MalformedSourceDateEpochIsAUsageError) {
+    const char* const malformed[] = {
+        "yesterday", "-1", "+5", "12 ", " 12", "1e9", "0x10", "12.5", "99999999999999999999", "253402300800"};
+    TempDir dir;
+    for (const char* value : malformed) {
+        SCOPED_TRACE(value);
+        const std::string pdf = dir.path + "/show.pdf";
+        setenv("SOURCE_DATE_EPOCH", value, 1);
+        const RunResult run = run_program(Korvex, {"--pdf=" + pdf, SampleDir + "/*"});
+        unsetenv("SOURCE_DATE_EPOCH");
+        EXPECT_EQ(run.exit_code, ExitUsage);
+        EXPECT_NE(run.err.find("korvex: SOURCE_DATE_EPOCH must be a whole number of seconds"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(std::string("'") + value + "'"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    // The largest date a four-digit year holds is taken; an empty value is unset.
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    setenv("SOURCE_DATE_EPOCH", "253402300799", 1);
+    const RunResult last = run_program(Korvex, {"--pdf=" + dir.path + "/last.pdf", SampleDir + "/*"});
+    setenv("SOURCE_DATE_EPOCH", "", 1);
+    const RunResult empty = run_program(Korvex, {"--pdf=" + dir.path + "/now.pdf", SampleDir + "/*"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(last.exit_code, 0) << last.err;
+    ASSERT_EQ(empty.exit_code, 0) << empty.err;
+    EXPECT_EQ(pdf_info(dir.path + "/last.pdf", "CreationDate"), "9999-12-31T23:59:59Z");
 }
 
 // Without a font that has the glyphs the handout is not written: a message
@@ -316,7 +410,8 @@ struct TextCase {
 
 // The loader's entries as the handout's lines: up to the line feed (or the
 // blank the window drew in its place), trailing blanks dropped, blank
-// entries at the end left out and kept within the text.
+// entries at the end left out and kept within the text; a line the loader
+// cut joined, then wrapped at a blank within 80 columns.
 TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
     const std::vector<TextCase> cases = {
         {"line feed and padding", {"one\n      ", "two   \n   "}, {"one", "two"}},
@@ -326,6 +421,36 @@ TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
         {"leading blanks kept", {"   indented\n"}, {"   indented"}},
         {"glyphs", {"\x01\t\xB0\xDB\xFF!\n"}, {"☺○░█\u00A0!"}},
         {"eighty characters and no line feed", {std::string(80, 'x'), "\n"}, {std::string(80, 'x')}},
+        // The loader reads 80 characters at a time: a longer line is in
+        // pieces, and a line of 80 (79 before CR LF) leaves its line end to
+        // an entry of its own. The pieces make one line again.
+        {"an 80-column line: no blank line after it",
+         {std::string(80, 'x'), "\r\n", "next\n"},
+         {std::string(80, 'x'), "next"}},
+        {"a 79-column line before CR LF",
+         {std::string(79, 'x') + "\r", "\n", "next\n"},
+         {std::string(79, 'x'), "next"}},
+        {"a longer line wraps at its last blank within 80 columns",
+         {std::string(70, 'a') + " bbbbbbbbb", "b ccc\n"},
+         {std::string(70, 'a'), "bbbbbbbbbb ccc"}},
+        {"the blanks at the wrap dropped",
+         {std::string(70, 'a') + "     bbbbb", "bbbbbbbbbb\n"},
+         {std::string(70, 'a'), std::string(15, 'b')}},
+        {"a blank as the 81st column", {std::string(80, 'x'), " yz\n"}, {std::string(80, 'x'), "yz"}},
+        {"a line with no blank wraps at 80 columns",
+         {std::string(80, 'x'), "yz\n"},
+         {std::string(80, 'x'), "yz"}},
+        {"leading blanks are no place to wrap",
+         {"   " + std::string(77, 'x'), "yz\n"},
+         {"   " + std::string(77, 'x'), "yz"}},
+        {"columns are glyphs, not bytes",
+         {std::string(80, '\xB0'), "\xB0\xB0\n"},
+         {[] {
+              std::string shade;
+              for (int k = 0; k < 80; ++k) shade += "░";
+              return shade;
+          }(),
+          "░░"}},
         {"nothing", {}, {}},
     };
     for (const TextCase& c : cases) {

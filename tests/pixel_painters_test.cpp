@@ -106,36 +106,28 @@ const Layout Layouts[] = {
     {"sixel 150x46 of 11x23, width 9", &SixelPainter, 150, 46, 11, 23, 9, 2, 16},
 };
 
+// A terminal of `columns` by `rows` cells on `width` by `height` pixels.
+PaintTarget pixel_target(int columns, int rows, int width, int height, int font_width) {
+    return {ColourMode::truecolor, Repeat::none, nullptr, columns, rows, -1, width, height, font_width, 0, 0};
+}
+
 PaintTarget target_of(const Layout& layout) {
-    return {ColourMode::truecolor,
-            false,
-            layout.columns,
-            layout.rows,
-            layout.columns * layout.cell_width,
-            layout.rows * layout.cell_height,
-            layout.font_width,
-            0,
-            0};
+    return pixel_target(layout.columns, layout.rows, layout.columns * layout.cell_width,
+                        layout.rows * layout.cell_height, layout.font_width);
 }
 
 // Where the picture lies on the layout's terminal.
 PixelLayout place_of(const Layout& layout) {
     if (layout.painter != &SixelPainter) return pixel_layout(target_of(layout));
     // Sixel's picture lies above the last row.
-    return pixel_layout({ColourMode::truecolor, false, layout.columns, layout.rows - 1,
-                         layout.columns * layout.cell_width, (layout.rows - 1) * layout.cell_height,
-                         layout.font_width, 0, 0});
+    return pixel_layout(pixel_target(layout.columns, layout.rows - 1, layout.columns * layout.cell_width,
+                                     (layout.rows - 1) * layout.cell_height, layout.font_width));
 }
 
 // The first pixel where the terminal differs from the frame's --png picture
 // scaled and centred, or "".
 std::string difference(const PixelTerminal& terminal, const ScreenFrame& frame, const Layout& layout) {
-    const PixelLayout place =
-        layout.painter == &SixelPainter
-            ? pixel_layout({ColourMode::truecolor, false, layout.columns, layout.rows - 1,
-                            layout.columns * layout.cell_width, (layout.rows - 1) * layout.cell_height,
-                            layout.font_width, 0, 0})
-            : pixel_layout(target_of(layout));
+    const PixelLayout place = place_of(layout);
     if (place.scale != layout.scale) return "scale " + std::to_string(place.scale);
     const ScreenPicture picture = png_picture(frame, layout.font_width);
     const std::vector<int> screen = pixel_terminal_screen(terminal);
@@ -323,9 +315,8 @@ TEST(PixelPainters, TheScaleIsTheLargestWholeNumberThatFitsAndThePictureIsCentre
         {0, 0, 0, 0, 8, 0, 0, 0, 0},                  // no size known
     };
     for (const Case& c : cases) {
-        const PixelLayout layout = pixel_layout({ColourMode::truecolor, false, c.columns, c.rows,
-                                                 c.pixel_width, c.pixel_height, c.font_width, 0, 0},
-                                                c.largest_width, 0);
+        const PixelLayout layout = pixel_layout(
+            pixel_target(c.columns, c.rows, c.pixel_width, c.pixel_height, c.font_width), c.largest_width, 0);
         EXPECT_EQ(layout.scale, c.scale) << c.pixel_width << " x " << c.pixel_height;
         if (c.scale == 0) continue;
         EXPECT_EQ(layout.left, c.left) << c.pixel_width << " x " << c.pixel_height;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Failures that have no errno value of their own (errno values are > 0).
@@ -23,6 +24,13 @@ constexpr int IoDanglingLink    = -8;  // writing: a symbolic link to a file tha
 // The reason for a failure, as messages give it after "PATH: ".
 std::string io_failure_text(int failure);
 
+// --- The clock ------------------------------------------------------------------
+
+// CLOCK_MONOTONIC in nanoseconds and in whole milliseconds: time that never
+// goes back, for deadlines and waits.
+std::int64_t monotonic_ns();
+std::int64_t monotonic_ms();
+
 // --- Writing and reading -----------------------------------------------------
 
 // Writes all the bytes, again after an interruption; 0 or an errno value
@@ -36,6 +44,19 @@ int read_whole_fd(int fd, std::size_t limit, std::string& bytes);
 // Reads a whole file of at most limit bytes. Only a regular file is read:
 // it is opened without blocking, so a FIFO with no writer cannot hang.
 int read_whole_file(const std::string& path, std::size_t limit, std::string& bytes);
+
+// --- Which file ------------------------------------------------------------------
+
+// A file as the system knows it (its device and inode), whatever name it is
+// reached by: a link, a hard link, another spelling of the path.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t inode;
+};
+// The file a path names, a symbolic link followed ("-": standard output);
+// false when there is none.
+bool path_identity(const std::string& path, FileIdentity& identity);
+bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 // --- Outputs -------------------------------------------------------------------
 

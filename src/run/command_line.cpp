@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "host/exit_codes.hpp"
 #include "io/io.hpp"
@@ -34,6 +35,13 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"hold", 0, "a number of seconds", HoldOption},
     {"font-width", 0, "8 or 9", FontWidthOption},
     {"paper", 0, "a4 or letter", PaperOption},
+    {"art", 0, nullptr, ArtOption},
+    {"baud", 0, "a number of bits a second, 300 to 115200", BaudOption, true},
+    {"notes", 0, nullptr, NotesOption},
+    {"share", 0, "a name", ShareOption, true},
+    {"follow", 0, "a name", FollowOption, true},
+    {"presenter", 0, "a name", PresenterOption, true},
+    {"time", 0, "a number of minutes", TimeOption},
     {"pixels", 0, "auto, kitty, sixel or off", PixelsOption},
 };
 // A row left out or out of place would read as another option.
@@ -46,6 +54,7 @@ static_assert([] {
 const char UsageText[] =
     "Usage: korvex [OPTION]... [PATTERN]...\n"
     "       korvex --deck=FILE [OPTION]...\n"
+    "       korvex --art [OPTION]... PATTERN...\n"
     "Show the documents whose screen images (.DEB) the patterns match, each\n"
     "with its text (.DET) in a window over it; a directory's name shows the\n"
     "screen images in it. Without a pattern, ask for one.\n"
@@ -53,9 +62,19 @@ const char UsageText[] =
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
     "      --deck=FILE     show a deck file as it is, converted in memory\n"
+    "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
+    "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
+    "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
+    "      --share[=NAME]  let a presenter and mirrors of yours join the show\n"
+    "                      (NAME: the show folder's or the deck's name)\n"
+    "      --presenter[=NAME]  the speaker's screen of a shared show: notes, the\n"
+    "                      next document, the clock; its keys drive the show\n"
+    "      --follow[=NAME] a mirror of a shared show; Esc leaves it\n"
+    "      --time=MINUTES  with --presenter: the talk's length, for the time left\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
     "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (auto)\n"
@@ -72,6 +91,8 @@ const char UsageText[] =
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html,\n"
     "                      and the show's --pixels (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
+    "      --notes         with --pdf: the speaker's handout, each document's notes\n"
+    "                      after its text\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written\n"
     "  into.\n"
     "  e.g. korvex --png=out 'samples/*'  korvex --gif show.gif --hold 2 'samples/*'\n"
@@ -83,17 +104,47 @@ const char UsageText[] =
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
     "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
+    "With --art: Down Up a row, PgDn PgUp a screen, Home End, Right Left the\n"
+    "columns of wide art, F9 auto-scroll, + - * its speed, F3 the SAUCE record.\n"
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
-    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 3 an export that stopped at a document it could\n"
-    "not read, 4 no matching file.\n";
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal, an export\n"
+    "that could not be written or would write over one of the show's own files,\n"
+    "or files that cannot be watched, 3 an export that stopped at a document it\n"
+    "could not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
+constexpr int DefaultBaud = 14400;  // --baud alone: a modem of the early 1990s
 
-static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
+static int korvex_usage_error(const std::string& problem, const char* argument = nullptr) {
     return usage_error("korvex", problem, argument);
 }
+
+// The last second a four-digit year holds, 9999-12-31T23:59:59Z.
+constexpr std::int64_t LastDateSeconds = 253'402'300'799;
+
+// SOURCE_DATE_EPOCH: a plain decimal number of seconds since 1970 becomes
+// the handout's date; unset or empty, it is dated now. Anything else (a
+// sign, blanks, an exponent, a date too large) is an error, not now.
+static int read_source_date() {
+    host_options.creation_seconds = -1;
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') return 0;
+    std::int64_t seconds = 0;
+    for (const char* digit = epoch; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || seconds > LastDateSeconds / 10) {
+            seconds = LastDateSeconds + 1;
+            break;
+        }
+        seconds = seconds * 10 + (*digit - '0');
+    }
+    if (seconds > LastDateSeconds)
+        return korvex_usage_error(
+            "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, from 0 to 253402300799:", epoch);
+    host_options.creation_seconds = seconds;
+    return 0;
+}
+static int check_talk(const CommandLine& line);
 
 // The outputs and the options that go with them, once the line is read.
 static int check_outputs(const CommandLine& line) {
@@ -110,6 +161,9 @@ static int check_outputs(const CommandLine& line) {
     if (line.pixels_given && (kind != ExportKind::none || html_show.file != nullptr))
         return korvex_usage_error("--pixels goes with the show on a terminal, not with an export");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    if (kind == ExportKind::pdf)
+        if (const int code = read_source_date()) return code;
+    if (line.notes_given && kind != ExportKind::pdf) return korvex_usage_error("--notes goes with --pdf");
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
         return korvex_usage_error(
@@ -121,12 +175,52 @@ static int check_outputs(const CommandLine& line) {
     if (host_options.record_file != nullptr && std::strcmp(host_options.record_file, "-") == 0 &&
         isatty(STDOUT_FILENO))
         return korvex_usage_error(("cannot record to -: " + io_failure_text(IoStdoutTerminal)).c_str());
+    if (line.art && line.deck != nullptr)
+        return korvex_usage_error("--art shows art files: give it no --deck");
+    if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
+    if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
+    if (line.art && html_show.file != nullptr)
+        return korvex_usage_error("--html does not take --art: the page plays screen images");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
         return korvex_usage_error("an export needs at least one PATTERN or --deck");
-    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr && !line.follow && !line.presenter)
         return korvex_usage_error("--watch needs a PATTERN or --deck");
+    return check_talk(line);
+}
+
+// A shared show's name: 1-64 letters, digits, '.', '_' and '-', not starting
+// with '.' or '-' (it becomes part of the socket's file name).
+static bool valid_show_name(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > 64 || name[0] == '.' || name[0] == '-') return false;
+    for (std::size_t k = 0; k < length; ++k) {
+        const char c = name[k];
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit && c != '.' && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+// --share, --follow, --presenter and --time, once the line is read.
+static int check_talk(const CommandLine& line) {
+    const bool exporting = host_options.export_kind != ExportKind::none || html_show.file != nullptr;
+    if (line.follow && line.presenter)
+        return korvex_usage_error("--follow and --presenter cannot be given together");
+    const bool following = line.follow || line.presenter;
+    const char* role = line.follow ? "--follow" : "--presenter";
+    if (following && line.share)
+        return korvex_usage_error(std::string(role) + " follows a show: give it no --share");
+    if (following && (exporting || host_options.record_file != nullptr || line.watch))
+        return korvex_usage_error(std::string(role) +
+                                  " shows another show: give it no export, --record or --watch");
+    if (line.share && exporting) return korvex_usage_error("--share goes with a show, not an export");
+    if ((line.share || following) && line.art)
+        return korvex_usage_error(std::string(line.share ? "--share" : role) +
+                                  " goes with a show, not --art");
+    if (line.minutes != 0 && !line.presenter) return korvex_usage_error("--time goes with --presenter");
     return 0;
 }
 
@@ -149,9 +243,10 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case OptionError:
             return ExitUsage;
         case OptionArgument:
-            if (line.pattern_count == static_cast<int>(std::size(patterns)))
-                return korvex_usage_error("too many patterns", value);
-            patterns[line.pattern_count++] = value;
+            // Counted on past the limit, so that the message says how many came.
+            if (line.pattern_count < static_cast<int>(std::size(patterns)))
+                patterns[line.pattern_count] = value;
+            ++line.pattern_count;
             break;
         case HelpOption:
             line.help = true;
@@ -165,6 +260,21 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case WatchOption:
             line.watch = true;
             break;
+        case ArtOption:
+            line.art = true;
+            break;
+        case BaudOption: {
+            if (value == nullptr) {
+                line.baud = DefaultBaud;
+                break;
+            }
+            char* end = nullptr;
+            const long baud = std::strtol(value, &end, 10);
+            if (*end != '\0' || baud < 300 || baud > 115200)
+                return korvex_usage_error("the baud rate must be a number from 300 to 115200:", written);
+            line.baud = static_cast<int>(baud);
+            break;
+        }
         case SeedOption: {
             char* end = nullptr;
             const unsigned long seed = std::strtoul(value, &end, 10);
@@ -231,6 +341,28 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
             line.paper_given = true;
             break;
+        case NotesOption:
+            host_options.pdf_notes = true;
+            line.notes_given = true;
+            break;
+        case ShareOption:
+        case FollowOption:
+        case PresenterOption:
+            if (value != nullptr && !valid_show_name(value))
+                return korvex_usage_error("a show's name is 1-64 letters, digits, '.', '_' or '-':", written);
+            if (value != nullptr) line.share_name = value;
+            line.share = line.share || got == ShareOption;
+            line.follow = line.follow || got == FollowOption;
+            line.presenter = line.presenter || got == PresenterOption;
+            break;
+        case TimeOption: {
+            char* end = nullptr;
+            const long minutes = std::strtol(value, &end, 10);
+            if (*end != '\0' || minutes < 1 || minutes > 1440)
+                return korvex_usage_error("the time must be a number of minutes from 1 to 1440:", written);
+            line.minutes = static_cast<int>(minutes);
+            break;
+        }
         case PixelsOption:
             if (std::strcmp(value, "auto") == 0)
                 host_options.pixels = PixelMode::automatic;
@@ -246,5 +378,8 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             break;
         }
     }
+    if (line.pattern_count > static_cast<int>(std::size(patterns)))
+        return korvex_usage_error("too many patterns: " + std::to_string(line.pattern_count) +
+                                  " given, at most " + std::to_string(std::size(patterns)) + " are taken");
     return check_outputs(line);
 }

@@ -9,11 +9,37 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/show_place.hpp"
 #include "record/record.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
+#include "run/talk.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
+
+// The show's place as a document comes: its number and the count, the top
+// of its text, its own colour, blink mode and speed; the viewer keeps it
+// from there.
+static void place_document() {
+    set_show_place(ShowPlace{
+        .document = current_document,
+        .document_count = document_count,
+        .top_line = 0,
+        .text_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
+        .blink_enabled = window_layout.bright_background == 0,
+        .blank_screen = false,
+        .help_box = false,
+        .auto_scroll = false,
+        .scroll_interval = scroll_interval,
+        .page = 1,
+        .page_count = 1,  // the viewer counts them on its first pass
+        .window_top = window_layout.window_top,
+        .window_left = window_layout.window_left,
+        .window_rows = window_layout.window_rows,
+        .window_width = window_layout.window_width,
+        .serial = 0,
+    });
+}
 
 // The show from the given document (1-based), or from the first when the
 // number is outside the list. The effects of the documents before it are
@@ -26,18 +52,26 @@ int run_document_loop(int first_document) {
          ++current_document) {
         char image_name[PathLimit];
         char text_name[PathLimit];
+        char notes_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
+        build_path(notes_name, image_name, ".DEN");
         if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {
             // A show watched on the screen does not end for a file that cannot be
             // read: it may be a save under way. An export stops there.
             if (!live_show.on_screen) return end_at_unreadable_document();
             show_unreadable_document();
+            speaker_notes.clear();
+        } else {
+            load_speaker_notes(notes_name);
         }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document],
-                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
+                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)),
+                        speaker_notes);
         host_document_shown(current_document + 1);
+        keep_speaker_papers();
+        place_document();
         show_with_transition(screen_image);
         KeyCode ended_by = run_viewer(current_document > 0);
         // After a save the show is read again: the same document again in
@@ -47,6 +81,7 @@ int run_document_loop(int first_document) {
                 ended_by = F6Key;
                 break;
             }
+            keep_speaker_papers();
             ended_by = resume_viewer(current_document > 0);
         }
         if (ended_by == EscKey) return end_by_escape();

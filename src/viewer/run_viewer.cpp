@@ -11,6 +11,7 @@
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
+#include "pc/show_place.hpp"
 #include "viewer/viewer.hpp"
 #include "viewer/viewer_keys.hpp"
 
@@ -20,16 +21,19 @@ constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before 
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
 constexpr std::uint32_t TicksPerDay = 0x1800B0;    // 1 573 040: the BIOS count goes back to 0 here
 
-// Draws the window and tells a host that reads it out what it now shows.
+// Draws the window and tells a host that reads it out what it now shows:
+// the lines that came into it (after a scroll only the new ones).
 static void redraw_window() {
     draw_window(viewer_state.top_line);
     draw_file_notice();
     ++viewer_state.windows_drawn;
     if (!host_takes_window_text()) return;
-    std::string visible_lines;
-    append_window_text(visible_lines);
+    const WindowEntries shown = window_entries(viewer_state.top_line);
+    std::string new_lines;
+    append_window_lines(new_lines, entries_not_told(shown, viewer_state.told));
+    viewer_state.told = shown;
     host_window_shown(window_page_number(viewer_state.top_line),
-                      window_page_number(viewer_state.last_start_line), visible_lines.c_str());
+                      window_page_number(viewer_state.last_start_line), new_lines.c_str());
 }
 
 // Moves top_line by a number of lines without wrapping the 16-bit value
@@ -175,6 +179,28 @@ static void tell_poll_the_clock() {
     poll_wake = {PollClock::at_tick, due};
 }
 
+// The show's place as this pass leaves it, for whoever follows the show;
+// the document loop gives the document and the count.
+static void keep_show_place() {
+    ShowPlace place = show_place();
+    place.top_line = viewer_state.top_line;
+    place.text_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF);
+    place.blink_enabled = console.blink_enabled != 0;
+    place.blank_screen = false;
+    place.help_box = false;
+    place.auto_scroll = viewer_state.auto_scroll == 1;
+    place.scroll_interval = scroll_interval;
+    // A document that could not be read (a watched show's) has no window.
+    const bool has_window = window_layout.window_rows > 0;
+    place.page = has_window ? window_page_number(viewer_state.top_line) : 1;
+    place.page_count = has_window ? window_page_number(viewer_state.last_start_line) : 1;
+    place.window_top = window_layout.window_top;
+    place.window_left = window_layout.window_left;
+    place.window_rows = window_layout.window_rows;
+    place.window_width = window_layout.window_width;
+    set_show_place(place);
+}
+
 // The largest top_line of the document in the LineTable: the table holds
 // one more entry than the text's lines (the blank entry that met the end of
 // the file), so the last top_line leaves it out.
@@ -201,6 +227,7 @@ static KeyCode run_passes() {
         // The action follows peek_key's code (FFFFh for a 0000h keystroke);
         // read_key only takes the keystroke out of the buffer.
         tell_poll_the_clock();
+        keep_show_place();
         const KeyCode key = peek_key();
         poll_wake = {PollClock::every_tick, 0};
         if (key != 0) static_cast<void>(read_key());
@@ -240,6 +267,7 @@ KeyCode run_viewer(bool has_previous_document) {
         .last_start_line = last_start_line(),
         .windows_drawn = 0,
         .has_previous_document = has_previous_document,
+        .told = {0, 0},
     };
     return run_passes();
 }
@@ -269,5 +297,6 @@ KeyCode resume_viewer(bool has_previous_document) {
     state.top_line = std::clamp(state.top_line, std::int16_t{0}, state.last_start_line);
     state.previous_key = 1;  // the first pass draws the window
     state.has_previous_document = has_previous_document;
+    state.told = {0, 0};  // the text may have changed: all of the window is told again
     return run_passes();
 }

@@ -18,11 +18,20 @@ void draw_window(std::int16_t top_line);
 // The page that top_line lies on, as the indicator shows it: top_line 0
 // alone is page 1, then every window_rows further lines make one more page.
 std::int16_t window_page_number(std::int16_t top_line);
-// Appends the lines the text window shows on the screen now, as UTF-8: its
-// cells that lie on the screen, row by row, through the code page 437
-// chart, each row's trailing blanks and the window's trailing blank rows
-// left out (the page indicator is not part of it).
-void append_window_text(std::string& out);
+// LineTable entries [first, end).
+struct WindowEntries {
+    int first, end;
+};
+// The entries the window's rows on the screen show from top_line on (the
+// rows past the table's end show none).
+WindowEntries window_entries(std::int16_t top_line);
+// Of the entries shown, those not among the ones told before: all of them
+// when none were, the rows a scroll brought in, none when it is the same.
+WindowEntries entries_not_told(WindowEntries shown, WindowEntries told);
+// Appends the entries as UTF-8, whole lines as vga/shown_text joins them
+// (each line whole, however the window cuts it; trailing blanks and blank
+// lines at the end left out).
+void append_window_lines(std::string& out, WindowEntries entries);
 
 // The reader's side of one document; gives what ended it: 011Bh (Esc),
 // 3F00h (F5, only when there is a previous document to go back to) or
@@ -38,9 +47,11 @@ KeyCode run_viewer(bool has_previous_document);
 KeyCode resume_viewer(bool has_previous_document);
 
 // The one-line notice on the bottom row naming a file that could not be
-// read again and why (UTF-8, shown as far as it fits), drawn with the
-// window; clear_file_notice puts the row back from the picture.
-void set_file_notice(const char* text);
+// read again and why (UTF-8: "FILE: reason"), drawn with the window: a
+// name too long for the row loses its beginning, the reason is kept whole
+// (an empty file name: the reason alone, as far as it fits);
+// clear_file_notice puts the row back from the picture.
+void set_file_notice(const std::string& file, const std::string& reason);
 bool file_notice_shown();
 void draw_file_notice();
 void clear_file_notice();
@@ -60,6 +71,7 @@ struct ViewerState {
     std::int16_t last_start_line;    // the largest top_line
     std::int32_t windows_drawn;      // draw_window calls of this call; idle passes add none
     bool has_previous_document;      // F5 ends the call; on the first document it is ignored
+    WindowEntries told;              // the entries last told to a host that reads the window out
 };
 // Written by: run_viewer.
 extern ViewerState viewer_state;
@@ -75,6 +87,8 @@ extern const std::array<std::uint8_t, HelpBoxBytes> HelpBox;
 extern const std::array<std::uint8_t, NoFunctionNoticeBytes> NoFunctionNotice;
 
 void show_help_box();
+// Any box of the help box's size laid as it is, with its shadow, until a key is pressed.
+void show_box(const std::uint8_t* box);
 void show_no_function_notice();
 void blank_screen();
 void print_text();

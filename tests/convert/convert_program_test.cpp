@@ -75,11 +75,11 @@ TEST(Program, CommandLineForms) {
 }
 
 // The standard output of korvex-convert --info FILE, FILE written first.
-std::string info_of(const std::string& name, const std::string& bytes) {
+std::string info_of(const std::string& name, const std::string& bytes, const std::string& options = "") {
     const std::string d = scratch_directory();
     write_all(d + "/" + name, bytes);
-    const std::string command =
-        std::string(KORVEX_CONVERT) + " --info " + d + "/" + name + " >" + d + "/out 2>/dev/null";
+    const std::string command = std::string(KORVEX_CONVERT) + " " + options + " --info " + d + "/" + name +
+                                " >" + d + "/out 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << name;
     const std::string out = read_all(d + "/out");
     // The file: line names the scratch directory; the rest is the same each run.
@@ -110,6 +110,7 @@ TEST(Program, InfoShowsSauce) {
         {"own.ans", ansi,
          "format:   ANSI\n"
          "encoding: code page 437 (detected)\n"
+         "reading:  as DOS's ANSI.SYS reads it (from the encoding)\n"
          "size:     80 x 2 cells, 1 screen\n"
          "colours:  bright backgrounds (iCE)\n"
          "title:    Own Title\n"
@@ -130,12 +131,14 @@ TEST(Program, InfoShowsSauce) {
         {"plain.asc", "hello",
          "format:   ANSI\n"
          "encoding: code page 437 (detected)\n"
+         "reading:  as DOS's ANSI.SYS reads it (from the encoding)\n"
          "size:     80 x 1 cells, 1 screen\n"
          "colours:  blinking\n"
          "SAUCE:    none\n"},
         {"blocks.ans", "\x1b[31m██▓▒░\r\n",
          "format:   ANSI\n"
          "encoding: UTF-8 (detected)\n"
+         "reading:  as a terminal reads it (from the encoding)\n"
          "size:     80 x 1 cells, 1 screen\n"
          "colours:  blinking\n"
          "SAUCE:    none\n"},
@@ -181,6 +184,41 @@ TEST(Program, ReadsUtf8ArtAsItsGlyphs) {
             EXPECT_NE(run.error.find(c.warning), std::string::npos) << run.error;
         }
     }
+}
+
+// --ansi chooses the rules whatever the encoding, --info says which were used,
+// and what was skipped or approximated is one warning.
+TEST(Program, ReadsAnsiByTheRulesAsked) {
+    const std::string d = scratch_directory();
+    // A full line, then CR LF: a terminal's cursor waits at the last column.
+    write_all(d + "/full.ans", "\x1b]0;title\x07\x1b[38;5;202m" + std::string(80, '\xdb') + "\r\nY");
+    const struct {
+        const char* options;
+        int y_row;  // 1-based
+        const char* reading;
+    } cases[] = {
+        {"", 3, "reading:  as DOS's ANSI.SYS reads it (from the encoding)"},
+        {"--ansi=terminal", 2, "reading:  as a terminal reads it (as --ansi asks)"},
+        {"--ansi=dos", 3, "reading:  as DOS's ANSI.SYS reads it (as --ansi asks)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_convert(std::string(c.options) + " " + d + "/full.ans " + d + "/OUT.DEB");
+        ASSERT_EQ(run.exit_code, 0) << c.options << ": " << run.error;
+        EXPECT_NE(
+            run.error.find("1 colour beyond the VGA's 16 drawn as the nearest of them; 1 control string "
+                           "(OSC) skipped"),
+            std::string::npos)
+            << run.error;
+        const std::string deb = read_all(d + "/OUT.DEB");
+        EXPECT_EQ(deb[7 + (c.y_row - 1) * 160], 'Y') << c.options;
+        EXPECT_EQ(deb[8], '\x0c') << c.options;  // 202 (ff5f00) drawn as light red
+        const std::string info = info_of("full.ans", read_all(d + "/full.ans"), c.options);
+        EXPECT_NE(info.find(c.reading), std::string::npos) << info;
+    }
+    const ProgramRun bad = run_convert("--ansi=vt100 " + d + "/full.ans " + d + "/OUT.DEB");
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.error.find("the ANSI rules are dos or terminal, not \"vt100\""), std::string::npos)
+        << bad.error;
 }
 
 // Wide art from a column on, and --split cutting it row band by row band, each left to right.
@@ -258,6 +296,31 @@ TEST(Program, BuildsADeck) {
         std::string::npos)
         << run.error;
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
+}
+
+// A document's notes go into NAME.DEN beside its screen image, never into
+// its text; a document without notes gets no .DEN; a notes file the deck no
+// longer writes is refused as a stale document is, and --replace removes it.
+TEST(Program, DeckNotesGoBesideTheShow) {
+    const std::string d = scratch_directory();
+    write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
+    write_all(d + "/deck.txt",
+              "=== title.ans\nFirst words.\n--- notes\nSay hello to the room.\n=== title.ans\nSecond\n");
+    ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DET").find("Say hello"), std::string::npos);
+    EXPECT_NE(read_all(d + "/show/01TITLE.DET").find("First words."), std::string::npos);
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/02TITLE.DEN"));
+
+    write_all(d + "/deck.txt", "=== title.ans\nFirst words.\n=== title.ans\nSecond\n");
+    run = run_convert(d + "/deck.txt " + d + "/show");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.error.find("01TITLE.DEN"), std::string::npos) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    run = run_convert("--replace " + d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/01TITLE.DEN"));
 }
 
 TEST(Program, BadInputGivesOneMessageAndNoOutput) {
@@ -496,3 +559,53 @@ TEST(Program, DashWritesToStandardOutput) {
 }
 
 }  // namespace
+
+// An OUT that is the very file it is made from, by any name (a link written
+// through, a hard link, standard output sent into it), and a deck whose
+// OUTDIR document is one of its art files: refused before anything is
+// written, naming both, exit code 2, every file as it was.
+TEST(Program, AnOutputThatIsItsOwnInputIsRefused) {
+    const struct {
+        const char* name;
+        const char* prepare;    // shell commands in the scratch directory D first
+        const char* arguments;  // D for the directory
+        const char* said;
+    } cases[] = {
+        {"art through a link", "ln -s pic.ans D/pic.deb", "D/pic.ans D/pic.deb",
+         "korvex-convert: D/pic.deb: would write over D/pic.ans, which it is made from; nothing written\n"},
+        {"a screen image through a link", "ln -s shown.deb D/back.ans", "D/shown.deb D/back.ans",
+         "korvex-convert: D/back.ans: would write over D/shown.deb, which it is made from"},
+        {"a text through a hard link", "ln D/words.md D/words.det", "D/words.md D/words.det",
+         "korvex-convert: D/words.det: would write over D/words.md, which it is made from"},
+        {"a split part through a link", "ln -s ../pic.ans D/parts/P01.deb", "--split D/pic.ans D/parts/P.deb",
+         "korvex-convert: D/parts/P01.deb: would write over D/pic.ans, which it is made from"},
+        {"standard output into the input", "", "D/pic.ans - >>D/pic.ans",
+         "korvex-convert: -: would write over D/pic.ans, which it is made from"},
+        {"a deck's document its art", "ln D/pic.ans D/show/01PIC.DEB", "D/deck.txt D/show",
+         "korvex-convert: D/show/01PIC.DEB: would write over D/pic.ans, which it is made from"},
+    };
+    const auto with_d = [](std::string text, const std::string& d) {
+        for (std::size_t at = 0; (at = text.find("D/", at)) != std::string::npos; at += d.size())
+            text.replace(at, 1, d);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string d = scratch_directory();
+        std::filesystem::create_directories(d + "/parts");
+        std::filesystem::create_directories(d + "/show");
+        write_all(d + "/pic.ans", "\x1b[1;31mPicture\r\n");
+        write_all(d + "/shown.deb", std::string(7, '\0') + std::string(4000, 'A'));
+        write_all(d + "/words.md", "Some words.\n");
+        write_all(d + "/deck.txt", "=== pic.ans\nIts text\n");
+        ASSERT_EQ(std::system(with_d(c.prepare, d).c_str()), 0);
+        const std::map<std::string, std::string> before = contents_of(d), parts = contents_of(d + "/parts"),
+                                                 show = contents_of(d + "/show");
+        const ProgramRun run = run_convert(with_d(c.arguments, d));
+        EXPECT_EQ(run.exit_code, 2) << run.error;
+        EXPECT_NE(run.error.find(with_d(c.said, d)), std::string::npos) << run.error;
+        EXPECT_TRUE(contents_of(d) == before);
+        EXPECT_TRUE(contents_of(d + "/parts") == parts);
+        EXPECT_TRUE(contents_of(d + "/show") == show);
+    }
+}

@@ -15,8 +15,10 @@
 // The terminal a frame is painted on.
 struct PaintTarget {
     ColourMode colours;             // the text painter's colour codes
-    bool repeat;                    // the terminal takes REP
+    Repeat repeat;                  // which glyphs the terminal repeats on REP
+    const NarrowGlyphs* narrow;     // a locale that is not UTF-8: how glyphs are sent; nullptr: UTF-8
     int columns, rows;              // its size in cells
+    int rows_above;                 // the text painter's screen this many rows down; -1: centred
     int pixel_width, pixel_height;  // its text area in pixels, 0 when not known
     int font_width;                 // the VGA cell's width in pixels: 8 or 9
     int sixel_width, sixel_height;  // the largest sixel image the terminal draws, 0 when not known

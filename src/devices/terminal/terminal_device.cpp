@@ -3,7 +3,8 @@
 // answers read through the one input decoder, ticks from the time of day;
 // each frame shown is handed to the recorder, and to the painter that turns
 // it into the terminal's bytes (text, or the VGA's pixels). Its waits also
-// watch the show's files.
+// watch the show's files and the share's sockets (keys from a presenter,
+// news of the show for a follower).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -36,14 +37,19 @@
 #include "pc/pc_clock.hpp"
 #include "pc/pc_keyboard.hpp"
 #include "pc/screen.hpp"
+#include "pc/screen_aside.hpp"
 #include "record/record.hpp"
 #include "settings/host_options.hpp"
+#include "share/share.hpp"
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
+#include "vt/narrow_glyphs.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
-constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
+constexpr int EscapeWaitMs = 50;   // how long a lone Esc waits for the rest of a sequence
+constexpr int SharePollRoom = 20;  // the share's descriptors a wait watches: the socket and its followers
 
 enum class ScreenState { closed, full_screen, handed_over, left };
 
@@ -56,7 +62,7 @@ struct TerminalDevice {
     std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
     ColourMode chosen_colours;                // the mode chosen at start, kept for the console after the show
-    bool repeat;                              // the terminal type has REP
+    Repeat repeat;                            // which glyphs the terminal repeats on REP
     int columns, rows;                        // the terminal's size
     int pixel_width, pixel_height;            // ... in pixels, 0 when not known
     int cell_pixel_width, cell_pixel_height;  // a cell's pixels as the terminal answered, 0 if it did not
@@ -66,11 +72,15 @@ struct TerminalDevice {
     bool text_only;          // the terminal is being handed over: the console's text, no pixels
     bool has_last;           // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
+    bool has_last_aside;  // `last_aside` is what the terminal shows of the second screen
+    ScreenFrame last_aside;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
     std::int64_t blink_epoch_ns;
     std::string out;
+    bool narrow_locale;  // the user's locale is not UTF-8: glyphs go as `narrow` says
+    NarrowGlyphs narrow;
 };
 
 static TerminalDevice terminal = {
@@ -82,7 +92,7 @@ static TerminalDevice terminal = {
     .partial_since_ns = -1,
     .colours = ColourMode::ansi16,
     .chosen_colours = ColourMode::ansi16,
-    .repeat = false,
+    .repeat = Repeat::none,
     .columns = 80,
     .rows = 25,
     .pixel_width = 0,
@@ -96,18 +106,27 @@ static TerminalDevice terminal = {
     .text_only = false,
     .has_last = false,
     .last = {},
+    .has_last_aside = false,
+    .last_aside = {},
     .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
     .blink_epoch_ns = 0,
     .out = {},
+    .narrow_locale = false,
+    .narrow = {},
 };
 
-std::int64_t device_now_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
+// How glyphs are sent, for the renderer and the console: nullptr for UTF-8.
+static const NarrowGlyphs* narrow_glyphs() { return terminal.narrow_locale ? &terminal.narrow : nullptr; }
+
+// At the end, after the banner: what a locale that is not UTF-8 kept from being drawn exactly.
+static void report_narrow_glyphs() {
+    const std::string report = narrow_glyphs_report(terminal.narrow);
+    if (!report.empty()) std::fputs(report.c_str(), stderr);
 }
+
+std::int64_t device_now_ns() { return monotonic_ns(); }
 
 // Nanoseconds since local midnight. The local time's offset from UTC is
 // looked up once a minute (it can only change on a whole minute), not on
@@ -159,7 +178,14 @@ static bool open_terminal() {
     set_output_without_waiting(tty);
     terminal.colours = colour_mode_from_environment(host_options.colours);
     terminal.chosen_colours = terminal.colours;
-    terminal.repeat = terminfo_has_repeat(terminal_type());
+    terminal.repeat = decide_repeat(repeat_facts_from_environment());
+    // A locale that is not UTF-8: the line-drawing set and ASCII, said once at the end.
+    std::string codeset;
+    if (!locale_is_utf8(codeset)) {
+        narrow_glyphs_for(terminal_type(), codeset, terminal.narrow);
+        terminal.narrow_locale = true;
+        std::atexit(report_narrow_glyphs);
+    }
     return true;
 }
 
@@ -193,7 +219,7 @@ static void ask_at_start() {
     PixelAnswers answers{};
     terminal.colours =
         colour_mode_asking_terminal(tty_guard.tty, host_options.colours, pixels != PixelMode::off,
-                                    terminal.input, terminal.typed_ahead, &answers);
+                                    terminal.input, terminal.typed_ahead, &terminal.repeat, &answers);
     terminal.chosen_colours = terminal.colours;
     terminal.cell_pixel_width = answers.cell_width;
     terminal.cell_pixel_height = answers.cell_height;
@@ -290,12 +316,15 @@ static void show_size_notice() {
     if (terminal.notice_shown) return;
     // The longest wording that fits on one line of the terminal.
     char notice[128];
-    int length = std::snprintf(notice, sizeof notice,
-                               "Please make the terminal at least 80 \u00D7 25 (now %d \u00D7 %d)",
-                               terminal.columns, terminal.rows);
-    // Each multiplication sign takes two bytes and one column.
-    if (length - 2 > terminal.columns) length = std::snprintf(notice, sizeof notice, "80 \u00D7 25 needed");
-    int visible = length - 1;
+    // Each multiplication sign takes two bytes and one column; an x where the locale is not UTF-8.
+    const char* times = terminal.narrow_locale ? "x" : "\u00D7";
+    const int extra = terminal.narrow_locale ? 0 : 1;
+    int length =
+        std::snprintf(notice, sizeof notice, "Please make the terminal at least 80 %s 25 (now %d %s %d)",
+                      times, terminal.columns, times, terminal.rows);
+    if (length - 2 * extra > terminal.columns)
+        length = std::snprintf(notice, sizeof notice, "80 %s 25 needed", times);
+    int visible = length - extra;
     if (visible > terminal.columns) {
         length = std::snprintf(notice, sizeof notice, "80x25");
         visible = length;
@@ -331,13 +360,25 @@ void device_show() {
         return;
     }
     terminal.frame_dropped = false;
-    if (last_frame_is_current(frame)) return;
-    const PaintTarget target = {terminal.colours,        terminal.repeat,      terminal.columns,
-                                terminal.rows,           terminal.pixel_width, terminal.pixel_height,
-                                host_options.font_width, terminal.sixel_width, terminal.sixel_height};
-    // The chosen painter where the screen fits it, else text where that fits, else the notice.
+    // The second screen, below the first, where the terminal has room for both.
+    const bool aside = screen_aside.shown && terminal.rows >= 2 * ScreenRows;
+    ScreenFrame aside_frame = frame;
+    bool current = last_frame_is_current(frame);
+    if (aside) {
+        aside_frame.cells = screen_aside.cells;
+        aside_frame.cursor_visible = false;
+        current = current && terminal.has_last_aside && same_frame(terminal.last_aside, aside_frame);
+    }
+    if (current) return;
+    const PaintTarget target = {
+        terminal.colours,     terminal.repeat,       narrow_glyphs(),
+        terminal.columns,     terminal.rows,         aside ? (terminal.rows - 2 * ScreenRows) / 2 : -1,
+        terminal.pixel_width, terminal.pixel_height, host_options.font_width,
+        terminal.sixel_width, terminal.sixel_height};
+    // The chosen painter where the screen fits it, else text where that fits,
+    // else the notice; two screens are text.
     const Painter* painter =
-        terminal.text_only || !terminal.painter->fits(target) ? &TextPainter : terminal.painter;
+        terminal.text_only || aside || !terminal.painter->fits(target) ? &TextPainter : terminal.painter;
     if (!painter->fits(target)) {
         show_size_notice();
         return;
@@ -352,10 +393,30 @@ void device_show() {
         tty_guard.painter_leave = painter->leave[0] != '\0' ? painter->leave : nullptr;
         terminal.has_last = false;
     }
+    const bool repainted = !terminal.has_last;
     painter->paint(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
                    frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
+    if (aside) {
+        // After a repaint the terminal is cleared: every cell of the second
+        // screen is written, against a screen no cell of it can equal.
+        static const ScreenFrame unknown = [] {
+            ScreenFrame cleared{};
+            for (std::size_t k = 0; k < cleared.cells.size(); k += 2) {
+                cleared.cells[k] = 0xDB;
+                cleared.cells[k + 1] = 0xFF;
+            }
+            cleared.cursor_column = cleared.cursor_row = 1;
+            return cleared;
+        }();
+        PaintTarget below = target;
+        below.rows_above += ScreenRows;
+        TextPainter.paint(terminal.has_last_aside && !repainted ? &terminal.last_aside : &unknown,
+                          aside_frame, below, terminal.pen, frame_output.bytes);
+        terminal.last_aside = aside_frame;
+    }
+    terminal.has_last_aside = aside;
     start_frame_output(tty_guard.tty);
 }
 
@@ -440,6 +501,8 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             *key = static_cast<KeyCode>(code);
             return true;
         }
+        // A presenter's key, or news of the show a follower follows.
+        if (share_take_key(key)) return true;
         if (!partial)
             partial_since_ns = -1;
         else if (partial_since_ns < 0)
@@ -462,14 +525,17 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
         if (watch_settled_ns() < wake_ns) wake_ns = watch_settled_ns();
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
-        pollfd input[2] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-                           {watch_fd(), POLLIN, 0}};
+        pollfd input[2 + SharePollRoom] = {
+            {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
+            {watch_fd(), POLLIN, 0}};
+        const int share_count = share_poll_fds(input + 2, SharePollRoom);
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
+        // A descriptor of -1 (no watch) is passed over by ppoll.
         const int ready =
-            ppoll(input, input[1].fd >= 0 ? 2 : 1,
+            ppoll(input, static_cast<nfds_t>(2 + share_count),
                   wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
@@ -488,6 +554,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             }
             if (input[0].revents & POLLIN) read_terminal_input();
             if (input[1].revents & POLLIN) watch_read(device_now_ns());
+            share_poll_done(input + 2, share_count);
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();
@@ -508,12 +575,12 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
     if (terminal.state == ScreenState::full_screen || terminal.state == ScreenState::handed_over) return;
     std::string out;
     if (open_terminal()) {
-        append_console_text(out, terminal.colours, text, length, attribute);
+        append_console_text(out, terminal.colours, text, length, attribute, narrow_glyphs());
         write_to_terminal(tty_guard.tty, out.data(), out.size());
         return;
     }
     terminal.colours = colour_mode_from_environment(host_options.colours);
-    append_console_text(out, terminal.colours, text, length, attribute);
+    append_console_text(out, terminal.colours, text, length, attribute, narrow_glyphs());
     // A closed or full standard output loses the banner; nothing else fails.
     (void)write_all(STDOUT_FILENO, out.data(), out.size());
 }

@@ -5,6 +5,7 @@
 
 #include "host/exit_codes.hpp"
 #include "run/live.hpp"
+#include "run/run.hpp"
 
 LiveShow live_show;
 
@@ -20,8 +21,14 @@ bool start_watching(bool) {
     return false;
 }
 
+std::vector<std::string> show_source_files() { return {}; }
+
 void show_unreadable_document() {}
 
 ShowChange follow_show_change() { return ShowChange::same_document; }
+
+void collect_art_at_start() { std::fputs("korvex: art is shown by the program, not in a browser\n", stderr); }
+
+int run_art_loop() { return end_no_file(); }
 
 int keep_export_current(LiveExport, int first_code) { return first_code; }

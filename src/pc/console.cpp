@@ -7,6 +7,7 @@
 #include "pc/device.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
+#include "pc/show_place.hpp"
 #include "pc/wait_deadline.hpp"
 
 ScreenMemory screen_memory;
@@ -45,6 +46,7 @@ void reset_pc() {
     show_files_changed = false;
     poll_wake = {PollClock::every_tick, 0};
     wait_deadline = {false, 0};
+    reset_show_place();
 }
 
 void set_text_mode(int mode) {

@@ -9,11 +9,30 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/show_place.hpp"
 #include "record/record.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
+
+// The show's place as a document comes: its number and the count, the top
+// of its text, its own colour, blink mode and speed; the viewer keeps it
+// from there.
+static void place_document() {
+    set_show_place(ShowPlace{
+        .document = current_document,
+        .document_count = document_count,
+        .top_line = 0,
+        .text_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF),
+        .blink_enabled = window_layout.bright_background == 0,
+        .blank_screen = false,
+        .help_box = false,
+        .auto_scroll = false,
+        .scroll_interval = scroll_interval,
+        .serial = 0,
+    });
+}
 
 // The show from the given document (1-based), or from the first when the
 // number is outside the list. The effects of the documents before it are
@@ -38,6 +57,7 @@ int run_document_loop(int first_document) {
         record_document(DocumentList[current_document],
                         std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
         host_document_shown(current_document + 1);
+        place_document();
         show_with_transition(screen_image);
         KeyCode ended_by = run_viewer(current_document > 0);
         // After a save the show is read again: the same document again in

@@ -4,13 +4,23 @@
 #include "files/files.hpp"
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/show_place.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
+
+// The blank screen up or down in the show's place.
+static void place_blank(bool blank) {
+    ShowPlace place = show_place();
+    place.blank_screen = blank;
+    set_show_place(place);
+}
 
 void blank_screen() {
     set_background(0);
     clear_screen();
+    place_blank(true);
     while (read_key() != F7Key) {
     }
+    place_blank(false);
     show_with_transition(screen_image);
 }

@@ -9,6 +9,7 @@
 
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
+#include "pc/show_place.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
@@ -186,6 +187,12 @@ void show_help_box() {
     }
 
     // Any key closes the box; it does nothing else.
+    ShowPlace place = show_place();
+    place.help_box = true;
+    set_show_place(place);
     (void)read_key();
+    place = show_place();
+    place.help_box = false;
+    set_show_place(place);
     restore_region(BoxLeft, BoxTop, BoxLeft + SavedColumns - 1, BoxTop + SavedRows - 1, save_area);
 }

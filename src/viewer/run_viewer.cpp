@@ -11,6 +11,7 @@
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
+#include "pc/show_place.hpp"
 #include "viewer/viewer.hpp"
 #include "viewer/viewer_keys.hpp"
 
@@ -175,6 +176,20 @@ static void tell_poll_the_clock() {
     poll_wake = {PollClock::at_tick, due};
 }
 
+// The show's place as this pass leaves it, for whoever follows the show;
+// the document loop gives the document and the count.
+static void keep_show_place() {
+    ShowPlace place = show_place();
+    place.top_line = viewer_state.top_line;
+    place.text_attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF);
+    place.blink_enabled = console.blink_enabled != 0;
+    place.blank_screen = false;
+    place.help_box = false;
+    place.auto_scroll = viewer_state.auto_scroll == 1;
+    place.scroll_interval = scroll_interval;
+    set_show_place(place);
+}
+
 // The largest top_line of the document in the LineTable: the table holds
 // one more entry than the text's lines (the blank entry that met the end of
 // the file), so the last top_line leaves it out.
@@ -201,6 +216,7 @@ static KeyCode run_passes() {
         // The action follows peek_key's code (FFFFh for a 0000h keystroke);
         // read_key only takes the keystroke out of the buffer.
         tell_poll_the_clock();
+        keep_show_place();
         const KeyCode key = peek_key();
         poll_wake = {PollClock::every_tick, 0};
         if (key != 0) static_cast<void>(read_key());

@@ -21,10 +21,12 @@ korvex_library(vt FOLDERS src/vt NEEDS vga settings)
 korvex_library(terminal_parts NEEDS pc vga io vt FILES
   src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
   src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
+# The show's place sent to korvex-audience, for the terminal device.
+korvex_library(audience FOLDERS src/audience NEEDS pc host)
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts FILES
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts audience FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
 korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
@@ -45,6 +47,8 @@ korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files
 # never in korvex.
 korvex_library(export FOLDERS src/export NEEDS vga io)
 korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
+# The audience's HTTP server and publisher (libmicrohttpd, libcurl): only in korvex-audience.
+korvex_library(serve FOLDERS src/serve NEEDS settings)
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES

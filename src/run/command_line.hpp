@@ -24,6 +24,9 @@ enum KorvexOption {
     HoldOption,
     FontWidthOption,
     PaperOption,
+    ServeOption,
+    PublishOption,
+    StreamOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -40,6 +43,7 @@ struct CommandLine {
     bool hold_given, font_width_given, paper_given, title_given;
     const char* deck;  // --deck's file, or nullptr
     bool watch;
+    bool audience;  // --serve or --publish: korvex-audience runs beside the show
     int pattern_count;
     const char** patterns;  // in the order given
 };

@@ -15,6 +15,7 @@ declare -A floor=(
     [host]=1                     # the host seam and its hosts
     [vt]=2 [export]=2            # frames as terminal bytes; frames as pictures
     [convert]=2                  # korvex-convert, on the chart and the host's quoted names
+    [audience]=2 [serve]=2       # the show's place sent to its audience's helper; the helper's server and publisher
     [record]=3                   # the recorder and the sinks, on vt/ and export/
     [devices]=4                  # the devices, which hand their frames to the recorder
     [files]=5                    # the two document files

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "audience/audience.hpp"
 #include "devices/terminal/frame_output.hpp"
 #include "devices/terminal/palette_mode.hpp"
 #include "devices/terminal/terminal_input.hpp"
@@ -269,6 +270,8 @@ void device_show() {
         enter_full_screen();
     }
     follow_signals();
+    // Whoever follows the show gets its place as the frame comes.
+    send_show_place();
     if (tty_guard.take_back_pending) return;  // not ours until `fg`
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
@@ -404,15 +407,16 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
         if (watch_settled_ns() < wake_ns) wake_ns = watch_settled_ns();
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
-        pollfd input[2] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-                           {watch_fd(), POLLIN, 0}};
+        // A place the audience's socket could not take yet: sent once it can.
+        pollfd input[3] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
+                           {watch_fd(), POLLIN, 0},
+                           {audience_fd_waiting(), POLLOUT, 0}};
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
-        const int ready =
-            ppoll(input, input[1].fd >= 0 ? 2 : 1,
-                  wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
+        const int ready = ppoll(
+            input, 3, wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
             if (tty_guard.resize_pending || tty_guard.take_back_pending) device_show();
@@ -430,6 +434,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             }
             if (input[0].revents & POLLIN) read_terminal_input();
             if (input[1].revents & POLLIN) watch_read(device_now_ns());
+            if (input[2].revents & POLLOUT) send_show_place();
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

@@ -1,9 +1,11 @@
 // The program: KORVEX on the terminal device. The export options are
-// carried out by korvex-export, run in its place.
+// carried out by korvex-export, run in its place; an audience by
+// korvex-audience, run beside it.
 #include <signal.h>
 
 #include <string>
 
+#include "audience/audience.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
 #include "run/program_routes.hpp"
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
     if (const int route = find_program_route(argc, argv); route >= 0) {
         const std::string option = std::string("--") + KorvexOptions[ProgramRoutes[route].option].name;
         return run_helper_program(ProgramRoutes[route].program, option.c_str(), argv);
+    }
+    // The audience's server runs beside the show, ready before the show
+    // takes the terminal; the show only sends it its place.
+    if (asks_for_audience(argc, argv)) {
+        if (const int code = start_audience(argv); code >= 0) return code;
     }
     // A file-size limit stops a recording as a full disk does, not the show.
     signal(SIGXFSZ, SIG_IGN);

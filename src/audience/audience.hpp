@@ -22,5 +22,8 @@ int start_audience(char** argv);
 // a place the socket cannot take now is sent at the next call (only the
 // newest). Nothing without an audience.
 void send_show_place();
+// The address of the audience's page, as the helper told it (for a
+// presenter's screen to show); empty without --serve.
+const std::string& audience_url();
 // The socket while a place waits to be sent (poll it for writing), else -1.
 int audience_fd_waiting();

@@ -24,8 +24,9 @@ struct AudienceLink {
     int fd;                     // the socket to the helper, or -1
     std::uint32_t sent_serial;  // the serial of the place sent last
     bool waiting;               // a place is to be sent still
+    std::string url;            // the page's address, or empty (--publish alone)
 };
-static AudienceLink audience = {-1, 0, false};
+static AudienceLink audience = {-1, 0, false, {}};
 
 int start_audience(char** argv) {
     int pair[2];
@@ -39,12 +40,13 @@ int start_audience(char** argv) {
         close(pair[0]);
         return ExitUsage;
     }
-    // The helper says "ready" once its address is told, or ends.
+    // The helper says "ready URL" once its address is told, or ends.
     pollfd ready = {pair[0], POLLIN, 0};
-    char answer[16] = {};
+    char answer[512] = {};
     ssize_t got = -1;
     if (poll(&ready, 1, ReadyWaitMs) == 1) got = recv(pair[0], answer, sizeof answer - 1, 0);
-    if (got > 0 && std::strcmp(answer, "ready") == 0) {
+    if (got > 0 && std::strncmp(answer, "ready ", 6) == 0) {
+        audience.url = answer + 6;
         audience.fd = pair[0];
         audience.sent_serial = 0;
         audience.waiting = true;  // the place as it is, at the first frame
@@ -83,5 +85,7 @@ void send_show_place() {
     audience.fd = -1;
     audience.waiting = false;
 }
+
+const std::string& audience_url() { return audience.url; }
 
 int audience_fd_waiting() { return audience.waiting && audience.fd >= 0 ? audience.fd : -1; }

@@ -2,12 +2,10 @@
 // beside it on a socket (korvex-audience): looked for beside the running
 // program (the build tree), then in the helper directory relative to it (an
 // install), never on PATH.
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,10 +63,9 @@ int spawn_helper_program(const char* program, const char* option, char** argv, i
     }
     if (child == 0) {
         // A process group of its own: the terminal's Ctrl-C and Ctrl-Z are the
-        // show's; the helper ends when the show's end closes its socket, or
-        // with the show itself.
+        // show's. The helper ends when its socket closes, which the show's
+        // end does however it ends.
         (void)setpgid(0, 0);
-        (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
         reset_child_signals();
         if (dup2(pass_fd, HelperSocketFd) < 0) _exit(ExitUsage);
         execv(place.c_str(), argv);

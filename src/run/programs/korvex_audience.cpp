@@ -100,9 +100,8 @@ int main(int argc, char** argv) {
         return code;
     signal(SIGPIPE, SIG_IGN);
     raise_descriptor_limit();
-    std::string failure;
+    std::string failure, url;
     if (audience_options.serve) {
-        std::string url;
         if (!start_page_server(audience_options, std::move(page), url, failure)) {
             std::fprintf(stderr, "korvex: --serve: %s\n", failure.c_str());
             return ExitUsage;
@@ -118,7 +117,10 @@ int main(int argc, char** argv) {
                      quoted_name(audience_options.publish_url).c_str());
     }
     std::fflush(stderr);
-    if (send(HelperSocketFd, "ready", 5, MSG_NOSIGNAL) != 5) return ExitUsage;
+    // The show learns the page's address with it (a presenter's screen shows it).
+    const std::string ready = "ready " + url;
+    if (send(HelperSocketFd, ready.data(), ready.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(ready.size()))
+        return ExitUsage;
     leave_the_terminal();
     follow_the_show();
     if (audience_options.serve) stop_page_server();

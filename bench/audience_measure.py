@@ -192,20 +192,50 @@ def transitions(master, count):
     return walls
 
 
-def measure(name, show_arguments, address, events_path, page_url):
+def start_show(show_arguments, address):
+    """The show started and settled; its pid, pty, the stream's address."""
     pid, master = start(show_arguments)
     text = b""
     deadline = time.monotonic() + 30
-    while b"http://" not in text and time.monotonic() < deadline:
+    while b"korvex:" not in text and time.monotonic() < deadline:
         text += b"".join(data for _, data in drain(master, 0.2))
     drain(master, 2)
-    helper = helper_of(pid)
     if address is None:
         found = re.search(rb"http://([0-9.]+):([0-9]+)/", text)
         address = (found.group(1).decode(), int(found.group(2)))
-        page_url = f"http://{address[0]}:{address[1]}/"
+    return pid, master, address
+
+
+def stop_show(pid, master):
+    os.write(master, b"\x1b")
+    drain(master, 1)
+    os.waitpid(pid, 0)
+
+
+def measure_transitions(show_arguments, address, events_path):
+    """The same transitions (one seed) alone and with CLIENTS streams open: each one's wall time."""
+    pid, master, found = start_show(show_arguments, address)
+    alone = transitions(master, 8)
+    stop_show(pid, master)
+    pid, master, found = start_show(show_arguments, address)
+    selector, streams = open_streams(found, events_path, CLIENTS)
+    drain(master, 1)
+    walls = transitions(master, 8)
+    for stream in streams:
+        stream.close()
+    stop_show(pid, master)
+    ratios = [w / a for w, a in zip(walls, alone)]
+    print(f"transitions alone {[round(a * 1000) for a in alone]} ms, with {CLIENTS} clients "
+          f"{[round(w * 1000) for w in walls]} ms: with/alone median {statistics.median(ratios):.4f}, "
+          f"worst {max(ratios):.4f}")
+
+
+def measure(name, show_arguments, address, events_path, page_url):
     print(f"== {name}")
-    alone = transitions(master, 6)
+    measure_transitions(show_arguments, address, events_path)
+    pid, master, address = start_show(show_arguments, address)
+    helper = helper_of(pid)
+    page_url = page_url or f"http://{address[0]}:{address[1]}/"
     for clients in (1, CLIENTS):
         selector, streams = open_streams(address, events_path, clients)
         drain(master, 1)
@@ -225,27 +255,22 @@ def measure(name, show_arguments, address, events_path, page_url):
         finally:
             browser.close()
         if clients == CLIENTS:
-            walls = transitions(master, 6)
-            print(f"transitions with {clients} clients: wall {[round(w * 1000) for w in walls]} ms; alone "
-                  f"{[round(w * 1000) for w in alone]} ms; ratio of medians "
-                  f"{statistics.median(walls) / statistics.median(alone):.4f}")
             before_show, before_helper = switches(pid), switches(helper) if helper else 0
-            time.sleep(10)
-            print(f"wake-ups over 10 s idle with {clients} clients: show {switches(pid) - before_show}, "
+            time.sleep(30)
+            print(f"wake-ups over 30 s idle with {clients} clients: show {switches(pid) - before_show}, "
                   f"helper {switches(helper) - before_helper if helper else '-'}")
             print(f"peak RSS with {clients} clients: show {peak_rss_kb(pid)} kB, helper "
                   f"{peak_rss_kb(helper) if helper else '-'} kB")
         for stream in streams:
             selector.unregister(stream)
             stream.close()
-    time.sleep(3)  # the server done closing them
+    # Streams waiting for a place see their client gone at the next comment line (20 s).
+    time.sleep(25)
     before_show, before_helper = switches(pid), switches(helper) if helper else 0
     time.sleep(10)
     print(f"wake-ups over 10 s idle with no clients: show {switches(pid) - before_show}, helper "
           f"{switches(helper) - before_helper if helper else '-'}")
-    os.write(master, b"\x1b")
-    drain(master, 1)
-    os.waitpid(pid, 0)
+    stop_show(pid, master)
 
 
 def plain_show_rss():

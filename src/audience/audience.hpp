@@ -12,7 +12,8 @@
 // served here and for a pub/sub server's subscribers.
 std::string place_event_data(const ShowPlace& place);
 
-// The helper's socket: one message a place, "SERIAL DATA", never waited for.
+// The helper's socket: one message a place, "SERIAL DATA", or "reload",
+// never waited for.
 // Starts korvex-audience with this command line when it asks for --serve or
 // --publish, and waits until it is ready (its address told on standard
 // error) or has failed. Gives -1 when the show goes on (no audience asked
@@ -22,6 +23,9 @@ int start_audience(char** argv);
 // a place the socket cannot take now is sent at the next call (only the
 // newest). Nothing without an audience.
 void send_show_place();
+// Tells the helper that the show's files have changed (a save in a watched
+// show), so that it makes the page again and the audience's pages load it.
+void tell_audience_files_changed();
 // The address of the audience's page, as the helper told it (for a
 // presenter's screen to show); empty without --serve.
 const std::string& audience_url();

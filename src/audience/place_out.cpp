@@ -86,6 +86,11 @@ void send_show_place() {
     audience.waiting = false;
 }
 
+void tell_audience_files_changed() {
+    // Dropped if the socket is full: the helper is behind, and a later save tells it again.
+    if (audience.fd >= 0) (void)send(audience.fd, "reload", 6, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
 const std::string& audience_url() { return audience.url; }
 
 int audience_fd_waiting() { return audience.waiting && audience.fd >= 0 ? audience.fd : -1; }

@@ -29,6 +29,7 @@ struct Stream {
     MHD_Connection* connection;
     std::uint32_t sent_serial;  // the place sent last (or named by Last-Event-ID)
     int heartbeats_sent;        // of the server's count
+    int pages_told;             // of the server's count
     std::string chunk;          // what is being sent
     std::size_t chunk_sent;     // of it
     bool suspended;
@@ -48,6 +49,7 @@ struct PageServer {
     std::uint32_t serial = 0;      // the newest place
     std::string event;             // its event, whole
     int heartbeats = 0;            // comment lines asked for so far
+    int pages = 0;                 // pages made again so far (a save in a watched show)
     bool ended = false;            // the show is over: streams end after their last event
     std::set<Stream*> streams;
     std::unordered_map<MHD_Connection*, Arrival> arrivals;
@@ -76,6 +78,10 @@ static bool next_chunk(Stream& stream) {
     if (stream.sent_serial != server.serial && !server.event.empty()) {
         stream.chunk = server.event;
         stream.sent_serial = server.serial;
+    } else if (stream.pages_told < server.pages) {
+        // The page loads itself again, and joins at the place as it is.
+        stream.chunk = "event: reload\ndata: the show's files have changed\n\n";
+        stream.pages_told = server.pages;
     } else if (stream.heartbeats_sent < server.heartbeats) {
         stream.chunk = ": still here\n\n";
     } else if (server.ended && !stream.told_end) {
@@ -155,7 +161,8 @@ static std::uint32_t last_event_id(MHD_Connection* connection) {
 }
 
 static MHD_Result open_stream(MHD_Connection* connection) {
-    Stream* stream = new Stream{connection, last_event_id(connection), 0, "retry: 2000\n\n", 0, false, false};
+    Stream* stream =
+        new Stream{connection, last_event_id(connection), 0, 0, "retry: 2000\n\n", 0, false, false};
     {
         const std::lock_guard<std::mutex> held(server.lock);
         if (static_cast<int>(server.streams.size()) >= StreamLimit) {
@@ -163,6 +170,7 @@ static MHD_Result open_stream(MHD_Connection* connection) {
             return answer_text(connection, MHD_HTTP_SERVICE_UNAVAILABLE, "Too many followers\n");
         }
         stream->heartbeats_sent = server.heartbeats;
+        stream->pages_told = server.pages;
         server.streams.insert(stream);
         if (server.streams.size() == 1) wake_helper();
     }
@@ -193,7 +201,10 @@ static MHD_Result answer(void*, MHD_Connection* connection, const char* url, con
     if (!page && !events) return answer_text(connection, MHD_HTTP_NOT_FOUND, "Not found\n");
     if (!get && !head)
         return answer_text(connection, MHD_HTTP_METHOD_NOT_ALLOWED, "Method not allowed\n", "GET, HEAD");
-    if (page) return MHD_queue_response(connection, MHD_HTTP_OK, server.page);
+    if (page) {
+        const std::lock_guard<std::mutex> held(server.lock);
+        return MHD_queue_response(connection, MHD_HTTP_OK, server.page);
+    }
     return open_stream(connection);
 }
 
@@ -218,6 +229,32 @@ void take_server_wake() {
 }
 
 // --- the server -------------------------------------------------------------
+
+// The page as a response made once and shared by every request; its bytes
+// go with the last request that holds it.
+static MHD_Response* page_response(const std::string& page) {
+    char* bytes = static_cast<char*>(std::malloc(page.size() + 1));
+    std::memcpy(bytes, page.data(), page.size());
+    MHD_Response* response =
+        MHD_create_response_from_buffer_with_free_callback(page.size(), bytes, std::free);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    return response;
+}
+
+void serve_new_page(std::string page) {
+    MHD_Response* fresh = page_response(page);
+    MHD_Response* old = nullptr;
+    {
+        const std::lock_guard<std::mutex> held(server.lock);
+        old = server.page;
+        server.page = fresh;
+        ++server.pages;
+    }
+    MHD_destroy_response(old);
+    resume_streams();
+}
 
 bool start_page_server(const AudienceOptions& options, std::string page, std::string& url,
                        std::string& failure) {

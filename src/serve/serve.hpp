@@ -22,6 +22,8 @@ constexpr int HeartbeatMs = 20'000;                 // a comment line to every s
 // gives false with the reason in `failure`, else true with the page's URL.
 bool start_page_server(const AudienceOptions& options, std::string page, std::string& url,
                        std::string& failure);
+// The page served at / from now on; every stream is told to load it again.
+void serve_new_page(std::string page);
 // The newest place, as its serial and its event data, to every stream.
 void serve_place(std::uint32_t serial, const std::string& data);
 // A comment line to every stream, so that proxies keep it open.

@@ -9,9 +9,11 @@ import http.client
 import json
 import os
 import resource
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import urllib.parse
@@ -204,6 +206,31 @@ class Ending(unittest.TestCase):
                 break
         else:
             self.fail("the server outlived the show")
+
+
+class Watching(unittest.TestCase):
+    def test_a_save_makes_the_page_again_and_pages_load_it(self):
+        folder = tempfile.mkdtemp(prefix="korvex-watched-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in os.listdir(SAMPLES):
+            if name.upper().endswith((".DEB", ".DET")):
+                shutil.copy(os.path.join(SAMPLES, name), folder)
+        show = Show(KORVEX, ["--watch", "--serve=127.0.0.1:0", os.path.join(folder, "*")])
+        self.addCleanup(show.stop)
+        url = urllib.parse.urlparse(show.url())
+        stream = EventStream((url.hostname, url.port))
+        stream.event()
+        text = os.path.join(folder, "1TITLE.DET")
+        with open(text + ".new", "wb") as new:
+            new.write(open(text, "rb").read() + b"Zebrafinch saved.\r\n")
+        os.rename(text + ".new", text)
+        while stream.event().get("event") != "reload":
+            pass
+        connection = http.client.HTTPConnection(url.hostname, url.port, timeout=30)
+        connection.request("GET", "/")
+        self.assertIn(b"Zebrafinch saved.", connection.getresponse().read())
+        connection.close()
+        stream.close()
 
 
 class CommandLine(unittest.TestCase):

@@ -391,6 +391,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             partial_since_ns = now_ns;
         // The show's files changed and settled: given in place of a key.
         if (watch_take_change(now_ns)) {
+            tell_audience_files_changed();
             *key = FilesChangedKey;
             return true;
         }

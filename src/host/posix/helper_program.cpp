@@ -62,10 +62,6 @@ int spawn_helper_program(const char* program, const char* option, char** argv, i
         return -1;
     }
     if (child == 0) {
-        // A process group of its own: the terminal's Ctrl-C and Ctrl-Z are the
-        // show's. The helper ends when its socket closes, which the show's
-        // end does however it ends.
-        (void)setpgid(0, 0);
         reset_child_signals();
         if (dup2(pass_fd, HelperSocketFd) < 0) _exit(ExitUsage);
         execv(place.c_str(), argv);

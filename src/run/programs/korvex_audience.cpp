@@ -43,9 +43,22 @@ static void leave_the_terminal() {
     close(null);
 }
 
-// A place from the show: "SERIAL DATA".
-static void take_place(const char* message, std::size_t length) {
+// The command line, for the page made again after a save.
+static int line_count;
+static char** line_words;
+
+// A message from the show: "SERIAL DATA", or "reload" after a save in a
+// watched show: the page made again from the files as they are now (kept
+// as it was when they cannot be read).
+static void take_message(const char* message, std::size_t length) {
     const std::string text(message, length);
+    if (text == "reload") {
+        std::string page;
+        if (audience_options.serve && korvex_page(line_count, line_words, "/events", page) == ExitNormal &&
+            !page.empty())
+            serve_new_page(std::move(page));
+        return;
+    }
     const std::size_t space = text.find(' ');
     if (space == std::string::npos) return;
     const std::uint32_t serial = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
@@ -80,7 +93,7 @@ static void follow_the_show() {
             char message[PlaceMessageLimit];
             const ssize_t length = recv(HelperSocketFd, message, sizeof message, 0);
             if (length <= 0) return;  // the show has ended
-            take_place(message, static_cast<std::size_t>(length));
+            take_message(message, static_cast<std::size_t>(length));
         } else if (ready[0].revents & (POLLHUP | POLLERR)) {
             return;
         }
@@ -95,6 +108,8 @@ static void follow_the_show() {
 
 int main(int argc, char** argv) {
     if (!reopen_closed_standard_streams()) return ExitUsage;
+    line_count = argc;
+    line_words = argv;
     std::string page;
     if (const int code = korvex_page(argc, argv, "/events", page); code != ExitNormal || page.empty())
         return code;
@@ -122,6 +137,10 @@ int main(int argc, char** argv) {
     if (send(HelperSocketFd, ready.data(), ready.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(ready.size()))
         return ExitUsage;
     leave_the_terminal();
+    // A process group of its own from now on: the terminal's Ctrl-C and
+    // Ctrl-Z are the show's. The helper ends when its socket closes, which
+    // the show's end does however it ends.
+    (void)setpgid(0, 0);
     follow_the_show();
     if (audience_options.serve) stop_page_server();
     stop_publisher();

@@ -57,19 +57,30 @@ build/sanitize/Makefile: CMakeLists.txt
 build: deps build/release/Makefile
 	cmake --build build/release -j $(JOBS)
 
-# Esc ends a show with exit code 1: that is a normal way to leave, not an error.
-run: build
+# Only what the sample show runs: korvex itself (its exports' helper and
+# the tests are not needed to show it). Esc ends a show with exit code 1:
+# that is a normal way to leave, not an error.
+run: deps build/release/Makefile
+	cmake --build build/release -j $(JOBS) --target korvex
 	./build/release/korvex 'samples/*' || [ $$? -eq 1 ]
 
-# Configured again after the browser packages came, so that the player is built.
+# Each suite's run ends with the tests it skipped and why (from the JUnit
+# file ctest writes), whether it passed or not.
+SKIPPED = python3 tests/skipped/skipped_tests.py
+
+# Configured again after the browser packages came, so that the player is
+# built (its emscripten build shares the JOBS: see CMakeLists.txt).
 test-release: deps deps-browser build/release/Makefile
 	cmake -S . -B build/release >/dev/null
 	cmake --build build/release -j $(JOBS)
-	cd build/release && ctest --output-on-failure -j $(JOBS)
+	@cd build/release && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; status=$$?; \
+	  cd ../.. && $(SKIPPED) build/release/ctest-results.xml "the release suite"; exit $$status
 
 test-sanitize: deps build/sanitize/Makefile
 	cmake --build build/sanitize -j $(JOBS)
-	cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; status=$$?; \
+	  cd ../.. && $(SKIPPED) build/sanitize/ctest-results.xml "the sanitizer suite"; exit $$status
 
 # The tree's C++ files: git's list in a checkout; in an unpacked archive
 # (no .git) every one outside the build trees.
@@ -87,16 +98,15 @@ FUZZ_TARGETS = $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 fuzz-build: deps build/fuzz/Makefile
 	cmake --build build/fuzz -j $(JOBS) --target korvex_fuzzers
 
-# Each fuzzer briefly, all at once: they build, their corpora replay, and a
-# few seconds of fuzzing happen; a finding fails the test.
+# Each fuzzer briefly, JOBS at a time (each fuzzer takes one core): they
+# build, their corpora replay, and a few seconds of fuzzing happen; a
+# finding fails the test.
 TEST_FUZZ_SECONDS ?= 5
 test-fuzz: fuzz-build
 	@mkdir -p build/fuzz/logs
-	@pids=; for target in $(FUZZ_TARGETS); do \
-	  $(MAKE) --no-print-directory fuzz-one FUZZ_TARGET=$$target FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) \
-	    >build/fuzz/logs/$$target.log 2>&1 & pids="$$pids $$!"; \
-	done; \
-	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	@failed=0; printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I '{}' \
+	  sh -c '$(MAKE) --no-print-directory fuzz-one FUZZ_TARGET="$$1" FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) \
+	    >build/fuzz/logs/"$$1".log 2>&1' fuzz-one '{}' || failed=1; \
 	for target in $(FUZZ_TARGETS); do \
 	  printf '== %s: ' $$target; grep -h 'stat::number_of_executed_units' build/fuzz/logs/$$target.log || echo; \
 	done; \

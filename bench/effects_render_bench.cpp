@@ -36,6 +36,13 @@ constexpr ColourMode Modes[] = {
     ColourMode::ansi16,     // 2: 16 colours
 };
 
+// REP's use, by the benchmark's third argument.
+constexpr Repeat Repeats[] = {
+    Repeat::none,             // 0: no REP (tmux-256color, screen, the Linux console)
+    Repeat::one_byte_glyphs,  // 1: tmux before 3.5 with a TERM that has REP
+    Repeat::every_glyph,      // 2: xterm, VTE, kitty, alacritty, tmux 3.5
+};
+
 // One transition as the terminal sees it: the old picture already shown,
 // then every frame of the effect; the milliseconds it waited; and the
 // cells that differ from one frame to the next, summed over the frames.
@@ -187,7 +194,8 @@ void share_transition(const Transition& transition, const RenderTarget& target, 
 // changed cell, and the render time as a percentage of the effect's waiting.
 static void BM_RenderEffect(benchmark::State& state) {
     const int effect = static_cast<int>(state.range(0));
-    const RenderTarget target = {Modes[state.range(1)], 0, 0, ScreenColumns, ScreenRows, state.range(2) != 0};
+    const RenderTarget target = {Modes[state.range(1)],   0,      0, ScreenColumns, ScreenRows,
+                                 Repeats[state.range(2)], nullptr};
     const std::vector<Transition> transitions = record_transitions(effect);
 
     // The pen as painting each old picture whole leaves it.
@@ -246,6 +254,6 @@ static void BM_RenderEffect(benchmark::State& state) {
     state.counters["pct_wait"] = 100.0 * seconds / (static_cast<double>(waiting_ms) / 1000.0);
 }
 BENCHMARK(BM_RenderEffect)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, EffectCount - 1, 1), {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, EffectCount - 1, 1), {0, 1, 2}, {0, 1, 2}})
     ->ArgNames({"effect", "mode", "rep"})
     ->Unit(benchmark::kMicrosecond);

@@ -81,7 +81,7 @@ void render(benchmark::State& state, ColourMode mode, Diff diff) {
         next.cells[1000 * 2] ^= 1;
         break;
     }
-    const RenderTarget target = {mode, 20, 5, 120, 35, false};
+    const RenderTarget target = {mode, 20, 5, 120, 35, Repeat::none, nullptr};
     const bool full = diff == Diff::full_repaint;
     const int changed = full ? ScreenColumns * ScreenRows : changed_cells(last, next);
     std::string out;
@@ -89,7 +89,7 @@ void render(benchmark::State& state, ColourMode mode, Diff diff) {
     for (auto _ : state) {
         out.clear();
         TerminalPen pen = UnknownPen;
-        if (!full) pen = {10, 30, 7, 0, 0};  // as a previous frame left it
+        if (!full) pen = {10, 30, 7, 0, 0, 0};  // as a previous frame left it
         render_frame(full ? nullptr : &last, next, target, pen, out);
         benchmark::DoNotOptimize(out.data());
     }

@@ -39,7 +39,7 @@ static void BM_Effect(benchmark::State& state) {
         run_effect(effect, image);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(EffectPaces[effect].name);
-    state.counters["waits"] = EffectPaces[effect].waits;
+    state.SetLabel(Effects[effect].name);
+    state.counters["waits"] = Effects[effect].waits;
 }
 BENCHMARK(BM_Effect)->DenseRange(0, EffectCount - 1)->ArgName("effect");

@@ -6,6 +6,26 @@
 # KORVEX_ROOT (the source tree) and KORVEX_GENERATED_DIR (korvex_version.hpp)
 # must be set first.
 
+# korvex_floor(folder...)
+#
+# One floor of src/'s folders, the lines from the ground up: a file includes
+# only its own folder's headers and those of folders on lower floors.
+# tests/layers/layers_test.sh reads these lines and checks every include;
+# tests/codemap checks the floors docs/CODEMAP.md names against them. Here
+# each folder is only checked to be there and on one floor.
+function(korvex_floor)
+  foreach(folder ${ARGN})
+    if(NOT IS_DIRECTORY ${KORVEX_ROOT}/src/${folder})
+      message(FATAL_ERROR "korvex_floor: src/${folder} is no folder")
+    endif()
+    get_property(placed GLOBAL PROPERTY KORVEX_FLOORED)
+    if(folder IN_LIST placed)
+      message(FATAL_ERROR "korvex_floor: src/${folder} is on two floors")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY KORVEX_FLOORED ${folder})
+  endforeach()
+endfunction()
+
 # korvex_library(NAME [FOLDERS dir...] [FILES file...] [NEEDS library...])
 #
 # The target korvex_NAME from every .cpp of each folder (not its subfolders)

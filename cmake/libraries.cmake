@@ -6,14 +6,39 @@
 # cmake/korvex_program.cmake says how programs link them. A new folder is a
 # new line here; a new file in a named list is a new name in its line.
 
+# The floors of src/ from the ground up, the one place they are written: a
+# file includes only its own folder's headers and those of lower floors;
+# folders on one floor include none of each other. A new folder of src/ gets
+# its floor here (tests/layers says so), and the libraries below come in
+# the floors' order (a folder's parts that programs take apart beside it).
+korvex_floor(vga dos settings io)  # the chart, UTF-8 and the colours; the DOS rules; the settings; the file utilities
+korvex_floor(pc host)              # the emulated PC and its device seam; the host seam and its hosts
+korvex_floor(vt export convert audience serve)  # frames as terminal bytes; frames as pictures; korvex-convert's conversions; the show's place sent to its audience's helper; the helper's server and publisher
+korvex_floor(record)               # the recorder and the sinks, on vt/ and export/
+korvex_floor(devices)              # the devices, which hand their frames to the recorder
+korvex_floor(files)                # the two document files
+korvex_floor(transitions)          # the effects
+korvex_floor(viewer)               # the viewer and its side commands
+korvex_floor(run)                  # run control, its live authoring (run/live/) and the programs' mains (run/programs/)
+
 # The ground: tables and rules that need nothing.
 korvex_library(vga FOLDERS src/vga)    # the code page 437 chart and UTF-8, the VGA colours
 korvex_library(dos FOLDERS src/dos)    # paths, wildcards, DOS text files, the random numbers
 korvex_library(io FOLDERS src/io)      # whole files read, outputs written without destroying their targets
 korvex_library(settings FOLDERS src/settings)  # the program's settings from the command line
-korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
+
+# The emulated PC and the host seam, then the hosts: one in each program on
+# the core (HOST). The POSIX files work on the browser's in-memory file
+# system too.
 korvex_library(pc FOLDERS src/pc)      # the emulated PC; calls the device seam
-korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
+korvex_library(host FOLDERS src/host NEEDS vga)  # names quoted for messages
+korvex_library(host_posix_files NEEDS dos host settings io FILES
+  src/host/posix/dos_search.cpp src/host/posix/open_document_file.cpp src/host/posix/host_path.cpp
+  src/host/posix/reset_host.cpp src/host/posix/standard_streams.cpp src/host/posix/diagnostics.cpp)
+korvex_library(host_posix NEEDS host host_posix_files FILES
+  src/host/posix/shell.cpp src/host/posix/printer.cpp src/host/posix/helper_program.cpp
+  src/host/posix/child_process.cpp src/host/posix/reader_view.cpp src/host/posix/file_watch.cpp)
+korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
 
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
@@ -25,30 +50,18 @@ korvex_library(terminal_parts NEEDS pc vga io vt FILES
 korvex_library(audience FOLDERS src/audience NEEDS pc host)
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys
 
-# The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts audience FILES
-  src/devices/terminal/terminal_device.cpp)
-korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
-korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
-korvex_library(device_browser NEEDS pc record vga browser_keys FILES
-  src/devices/browser/browser_device.cpp src/devices/browser/page_screen.cpp)
-
-# The hosts: one in each program on the core (HOST). The POSIX files work on
-# the browser's in-memory file system too.
-korvex_library(host_posix_files NEEDS dos host settings io FILES
-  src/host/posix/dos_search.cpp src/host/posix/open_document_file.cpp src/host/posix/host_path.cpp
-  src/host/posix/reset_host.cpp src/host/posix/standard_streams.cpp src/host/posix/diagnostics.cpp)
-korvex_library(host_posix NEEDS host host_posix_files FILES
-  src/host/posix/shell.cpp src/host/posix/printer.cpp src/host/posix/helper_program.cpp
-  src/host/posix/child_process.cpp src/host/posix/reader_view.cpp src/host/posix/file_watch.cpp)
-korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
-
 # Pictures of the screen (libgd, libansilove) and the PDF handout (cairo):
 # never in korvex.
 korvex_library(export FOLDERS src/export NEEDS vga io)
 korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
 # The audience's HTTP server and publisher (libmicrohttpd, libcurl): only in korvex-audience.
 korvex_library(serve FOLDERS src/serve NEEDS settings)
+
+# korvex-convert's conversions: no emulated PC, no device, no host.
+korvex_library(convert FOLDERS src/convert NEEDS vga host io)
+
+# The recorder, on the floor above them.
+korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
@@ -60,14 +73,19 @@ korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io F
   src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
+# The devices: one in each program on the core (DEVICE).
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts audience FILES
+  src/devices/terminal/terminal_device.cpp)
+korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
+korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
+korvex_library(device_browser NEEDS pc record vga browser_keys FILES
+  src/devices/browser/browser_device.cpp src/devices/browser/page_screen.cpp)
+
 # The show: the two file types, the effects, the viewer, run control.
 korvex_library(files FOLDERS src/files NEEDS dos host)  # calls the host seam
 korvex_library(transitions FOLDERS src/transitions NEEDS pc dos)
 korvex_library(viewer FOLDERS src/viewer NEEDS pc vga host files transitions)  # calls the host seam
 korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record files transitions viewer)
-
-# korvex-convert's conversions: no emulated PC, no device, no host.
-korvex_library(convert FOLDERS src/convert NEEDS vga host io)
 
 # Live authoring, which run control calls: a deck shown as it is (the
 # conversions in memory) and the show's files watched. Every program on the

@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "full-screen text-mode presentation viewer
 KORVEX shows presentations made of 80x25 screen images of coloured code
 page 437 cells, each with a text that scrolls in a window over it, in the
-exact VGA colours on today's terminals. Each picture comes with one of
-eleven animated transitions; the reader scrolls by line or page or
+exact VGA colours on today's terminals. Each picture comes with an
+animated transition drawn at random; the reader scrolls by line or page or
 automatically, changes the text colour, switches between blinking and
 bright backgrounds and moves between the documents.
 .

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // awaited, and whether the time for answers ends before the last force.
     TerminalInput input = terminal_input_for(data[0] & 1 ? "linux" : "xterm-256color");
     input.cursor_reports_awaited = data[0] & 2 ? 1 : 0;
-    TerminalAnswers answers{false, TerminalAnswer::none};
+    TerminalAnswers answers{false, TerminalAnswer::none, {}};
     terminal_palette = {};
     const std::vector<char> bytes(data + 1, data + size);
     std::size_t events = 0;

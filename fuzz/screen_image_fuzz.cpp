@@ -18,12 +18,22 @@
 #include "settings/host_options.hpp"
 #include "support/fuzz_support.hpp"
 #include "transitions/transitions.hpp"
+#include "vt/narrow_glyphs.hpp"
 #include "vt/renderer.hpp"
 
 namespace {
 
 // The three ways colours are written; the header's bytes choose one.
 constexpr ColourMode Modes[] = {ColourMode::truecolor, ColourMode::xterm256, ColourMode::ansi16};
+
+// A terminal whose locale is not UTF-8, with xterm's line-drawing set.
+const NarrowGlyphs* xterm_without_utf8() {
+    static NarrowGlyphs glyphs;
+    static bool made = false;
+    if (!made) narrow_glyphs_for("xterm-256color", "ANSI_X3.4-1968", glyphs);
+    made = true;
+    return &glyphs;
+}
 
 }  // namespace
 
@@ -51,9 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The last frame painted on a terminal whose state is not known, then
     // the change to it from one frame in the middle of the effect, in either
-    // blink phase; the same frame again sends nothing.
-    const RenderTarget target{Modes[data[2] % 3],    data[3] % 40,          data[4] % 12,
-                              80 + data[3] % 40 * 2, 25 + data[4] % 12 * 2, (data[5] & 2) != 0};
+    // blink phase, in UTF-8 or not; the same frame again sends nothing.
+    const RenderTarget target{Modes[data[2] % 3],
+                              data[3] % 40,
+                              data[4] % 12,
+                              80 + data[3] % 40 * 2,
+                              25 + data[4] % 12 * 2,
+                              static_cast<Repeat>((data[5] >> 1) % 3),
+                              (data[5] & 0x80) != 0 ? xterm_without_utf8() : nullptr};
     const bool hidden = (data[5] & 1) != 0;
     ScreenFrame last = capture_frame(0, hidden);
     TerminalPen pen = UnknownPen;
@@ -65,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         middle.blink_hidden = !hidden;
         out.clear();
         render_frame(&middle, last, target, pen, out);
+    }
+    // Without UTF-8 nothing but ASCII goes out, and each frame leaves the line-drawing set.
+    if (target.narrow != nullptr) {
+        for (const char byte : out) check(static_cast<unsigned char>(byte) < 0x80);
+        check(pen.in_alternate != 1);
     }
     out.clear();
     render_frame(&last, last, target, pen, out);

@@ -437,7 +437,7 @@ TEST(GifExport, EveryComposedFrameIsAScreenOfTheShow) {
     // Effects of each kind of step: whole pictures moved, blinds, curtains on
     // 11 ms steps off the 10 ms grid, rings, cells 1 ms apart.
     for (const int effect : {2, 6, 7, 8, 10}) {
-        SCOPED_TRACE(EffectPaces[effect].name);
+        SCOPED_TRACE(Effects[effect].name);
         const std::vector<ScreenFrame> screens =
             effect_screens(effect, pictures[effect % 2], pictures[1 - effect % 2]);
         const std::string path = dir.path + "/effect.gif";
@@ -536,7 +536,7 @@ TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
     int total_ms = 2 * 1500;
     for (int shown = 0; shown < 2; ++shown) {
         const int effect = choose_effect();
-        total_ms += EffectPaces[effect].waits * EffectPaces[effect].wait_ms;
+        total_ms += Effects[effect].waits * Effects[effect].wait_ms;
     }
     previous_effect = 0;
     const Gif gif = read_gif(path);

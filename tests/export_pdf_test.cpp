@@ -316,7 +316,8 @@ struct TextCase {
 
 // The loader's entries as the handout's lines: up to the line feed (or the
 // blank the window drew in its place), trailing blanks dropped, blank
-// entries at the end left out and kept within the text.
+// entries at the end left out and kept within the text; a line the loader
+// cut joined, then wrapped at a blank within 80 columns.
 TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
     const std::vector<TextCase> cases = {
         {"line feed and padding", {"one\n      ", "two   \n   "}, {"one", "two"}},
@@ -326,6 +327,36 @@ TEST(HandoutText, EntriesBecomeTheLinesTheReaderSees) {
         {"leading blanks kept", {"   indented\n"}, {"   indented"}},
         {"glyphs", {"\x01\t\xB0\xDB\xFF!\n"}, {"☺○░█\u00A0!"}},
         {"eighty characters and no line feed", {std::string(80, 'x'), "\n"}, {std::string(80, 'x')}},
+        // The loader reads 80 characters at a time: a longer line is in
+        // pieces, and a line of 80 (79 before CR LF) leaves its line end to
+        // an entry of its own. The pieces make one line again.
+        {"an 80-column line: no blank line after it",
+         {std::string(80, 'x'), "\r\n", "next\n"},
+         {std::string(80, 'x'), "next"}},
+        {"a 79-column line before CR LF",
+         {std::string(79, 'x') + "\r", "\n", "next\n"},
+         {std::string(79, 'x'), "next"}},
+        {"a longer line wraps at its last blank within 80 columns",
+         {std::string(70, 'a') + " bbbbbbbbb", "b ccc\n"},
+         {std::string(70, 'a'), "bbbbbbbbbb ccc"}},
+        {"the blanks at the wrap dropped",
+         {std::string(70, 'a') + "     bbbbb", "bbbbbbbbbb\n"},
+         {std::string(70, 'a'), std::string(15, 'b')}},
+        {"a blank as the 81st column", {std::string(80, 'x'), " yz\n"}, {std::string(80, 'x'), "yz"}},
+        {"a line with no blank wraps at 80 columns",
+         {std::string(80, 'x'), "yz\n"},
+         {std::string(80, 'x'), "yz"}},
+        {"leading blanks are no place to wrap",
+         {"   " + std::string(77, 'x'), "yz\n"},
+         {"   " + std::string(77, 'x'), "yz"}},
+        {"columns are glyphs, not bytes",
+         {std::string(80, '\xB0'), "\xB0\xB0\n"},
+         {[] {
+              std::string shade;
+              for (int k = 0; k < 80; ++k) shade += "░";
+              return shade;
+          }(),
+          "░░"}},
         {"nothing", {}, {}},
     };
     for (const TextCase& c : cases) {

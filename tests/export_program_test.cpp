@@ -38,9 +38,7 @@ std::vector<int> effects_for_seed(std::uint16_t seed, int count) {
     return effects;
 }
 
-double waiting_seconds(int effect) {
-    return EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
-}
+double waiting_seconds(int effect) { return Effects[effect].waits * Effects[effect].wait_ms / 1000.0; }
 
 // The times of an asciicast's output events.
 std::vector<double> cast_times(const std::string& path) {

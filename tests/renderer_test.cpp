@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,10 +17,13 @@
 #include "pc/device.hpp"
 #include "pc/screen.hpp"
 #include "settings/host_options.hpp"
+#include "test_support.hpp"
 #include "transitions/transitions.hpp"
 #include "vga/cp437.hpp"
 #include "vt/colours.hpp"
+#include "vt/narrow_glyphs.hpp"
 #include "vt/renderer.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminfo.hpp"
 
 namespace {
@@ -37,16 +42,17 @@ struct EmulatedTerminal {
     bool homes_column_on_insert_line;
 };
 
-EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, bool repeat = false,
-                                bool homes_column_on_insert_line = false) {
+EmulatedTerminal* open_terminal(ColourMode colours, int columns, int rows, Repeat repeat = Repeat::none,
+                                bool homes_column_on_insert_line = false,
+                                const NarrowGlyphs* narrow = nullptr) {
     auto* terminal = new EmulatedTerminal{};
     terminal->homes_column_on_insert_line = homes_column_on_insert_line;
     terminal->vterm = vterm_new(rows, columns);
-    vterm_set_utf8(terminal->vterm, 1);
+    vterm_set_utf8(terminal->vterm, narrow == nullptr ? 1 : 0);
     terminal->screen = vterm_obtain_screen(terminal->vterm);
     vterm_screen_reset(terminal->screen, 1);
-    terminal->target = {colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns, rows,
-                        repeat};
+    terminal->target = {
+        colours, (columns - ScreenColumns) / 2, (rows - ScreenRows) / 2, columns, rows, repeat, narrow};
     terminal->pen = UnknownPen;
     return terminal;
 }
@@ -121,13 +127,71 @@ struct ExpectedLook {
     bool blank;
 };
 
-ExpectedLook expected_look(const ScreenFrame& frame, int cell) {
+// What DEC special graphics draws for a byte in the line-drawing set, as libvterm shows it.
+char32_t dec_graphic(char byte) {
+    switch (byte) {
+    case 'q':
+        return U'─';
+    case 'x':
+        return U'│';
+    case 'l':
+        return U'┌';
+    case 'k':
+        return U'┐';
+    case 'm':
+        return U'└';
+    case 'j':
+        return U'┘';
+    case 't':
+        return U'├';
+    case 'u':
+        return U'┤';
+    case 'w':
+        return U'┬';
+    case 'v':
+        return U'┴';
+    case 'n':
+        return U'┼';
+    case 'a':
+        return U'▒';
+    case '`':
+        return U'◆';
+    case 'f':
+        return U'°';
+    case 'g':
+        return U'±';
+    case 'y':
+        return U'⩽';  // libvterm's ≤
+    case 'z':
+        return U'⩾';  // libvterm's ≥
+    case '{':
+        return U'π';
+    case '}':
+        return U'£';
+    case '~':
+        return U'·';
+    default:
+        return U'?';
+    }
+}
+
+// The look a cell must have on the terminal: its code page 437 glyph, or
+// without UTF-8 what `narrow` draws for it (█ a blank in its colour).
+ExpectedLook expected_look(const ScreenFrame& frame, int cell, const NarrowGlyphs* narrow = nullptr) {
     const std::uint8_t byte = frame.cells[cell * 2];
     const std::uint8_t attribute = frame.cells[cell * 2 + 1];
     ExpectedLook look{Cp437Glyphs[byte], attribute & 0x0F, (attribute >> 4) & 0x07, false};
+    if (narrow != nullptr) {
+        look.glyph = narrow->alternate[byte] ? dec_graphic(narrow->byte[byte])
+                                             : static_cast<unsigned char>(narrow->byte[byte]);
+    }
     if (attribute & 0x80) {
         if (frame.blink_mode == 0) look.background += 8;
         if (frame.blink_mode == 1 && frame.blink_hidden) look.glyph = U' ';
+    }
+    if (narrow != nullptr && byte == 0xDB && look.glyph != U' ') {
+        look.glyph = U' ';
+        look.background = look.foreground;
     }
     look.blank = look.glyph == U' ' || look.glyph == U'\u00A0';
     return look;
@@ -153,7 +217,7 @@ std::string difference(const EmulatedTerminal& terminal, const ScreenFrame& fram
                                 terminal.target.origin_column + cell % 80};
         VTermScreenCell shown;
         vterm_screen_get_cell(terminal.screen, position, &shown);
-        const ExpectedLook look = expected_look(frame, cell);
+        const ExpectedLook look = expected_look(frame, cell, terminal.target.narrow);
         const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
         const std::string where =
             "cell " + std::to_string(cell % 80 + 1) + "," + std::to_string(cell / 80 + 1);
@@ -365,19 +429,41 @@ std::vector<ScreenFrame> effect_frames(int effect, const ScreenFrame& old_pictur
 struct EffectSetting {
     ColourMode colours;
     int columns, rows;
-    bool repeat;
+    Repeat repeat;
     bool homes_column_on_insert_line;
+    const char* narrow_term;  // a locale that is not UTF-8 on this terminal type; nullptr: UTF-8
 };
+
+// How the glyphs go to a terminal type in a locale that is not UTF-8.
+const NarrowGlyphs* narrow_glyphs_of(const char* term) {
+    if (term == nullptr) return nullptr;
+    static std::map<std::string, NarrowGlyphs> made;
+    NarrowGlyphs& glyphs = made[term];
+    narrow_glyphs_for(term, "ANSI_X3.4-1968", glyphs);
+    return &glyphs;
+}
+
 const EffectSetting EffectSettings[] = {
-    {ColourMode::truecolor, 80, 25, false, false}, {ColourMode::truecolor, 80, 25, true, false},
-    {ColourMode::ansi16, 101, 31, true, false},    {ColourMode::xterm256, 120, 25, false, false},
-    {ColourMode::truecolor, 80, 40, true, false},  {ColourMode::ansi16, 100, 25, false, true},
+    {ColourMode::truecolor, 80, 25, Repeat::none, false, nullptr},
+    {ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs, false, nullptr},
+    {ColourMode::ansi16, 101, 31, Repeat::one_byte_glyphs, false, nullptr},
+    {ColourMode::xterm256, 120, 25, Repeat::none, false, nullptr},
+    {ColourMode::truecolor, 80, 40, Repeat::every_glyph, false, nullptr},
+    {ColourMode::ansi16, 100, 25, Repeat::none, true, nullptr},
+    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false, nullptr},
+    // Without UTF-8: xterm's line-drawing set (ESC ( 0), tmux's (SO, SI), none (ASCII alone).
+    {ColourMode::truecolor, 80, 25, Repeat::every_glyph, false, "xterm-256color"},
+    {ColourMode::ansi16, 90, 27, Repeat::none, false, "tmux-256color"},
+    {ColourMode::truecolor, 80, 25, Repeat::none, false, "dumb"},
 };
 
 std::string setting_name(const EffectSetting& setting) {
     return layout_name({setting.colours, setting.columns, setting.rows}) +
-           (setting.repeat ? " with REP" : "") +
-           (setting.homes_column_on_insert_line ? " homing the column on IL" : "");
+           (setting.repeat == Repeat::one_byte_glyphs ? " with REP of one byte glyphs"
+            : setting.repeat == Repeat::every_glyph   ? " with REP"
+                                                      : "") +
+           (setting.homes_column_on_insert_line ? " homing the column on IL" : "") +
+           (setting.narrow_term != nullptr ? std::string(" without UTF-8 on ") + setting.narrow_term : "");
 }
 
 // Every effect from one picture to another, in each terminal setting: the
@@ -394,8 +480,9 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
         const ScreenFrame& picture = pictures[(k + 1) % 3];
         SCOPED_TRACE("pictures " + std::to_string(k));
         const std::vector<ScreenFrame> frames = effect_frames(effect, old_picture, picture);
-        EmulatedTerminal* terminal = open_terminal(setting.colours, setting.columns, setting.rows,
-                                                   setting.repeat, setting.homes_column_on_insert_line);
+        EmulatedTerminal* terminal =
+            open_terminal(setting.colours, setting.columns, setting.rows, setting.repeat,
+                          setting.homes_column_on_insert_line, narrow_glyphs_of(setting.narrow_term));
         ScreenFrame shown = old_picture;
         shown.cursor_visible = false;
         show(*terminal, shown);
@@ -405,6 +492,12 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
             sent += terminal->last_bytes;
             const std::string wrong = difference(*terminal, frames[f]);
             ASSERT_EQ(wrong, "") << "frame " << f;
+            if (setting.narrow_term != nullptr) {
+                // Nothing but ASCII and controls, and out of the line-drawing set after each frame.
+                for (const char byte : terminal->last_bytes)
+                    ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+                ASSERT_NE(terminal->pen.in_alternate, 1);
+            }
         }
         EXPECT_EQ(difference(*terminal, picture), "");
         // The pushed-out picture of scattered cells is moved by the
@@ -415,7 +508,7 @@ TEST_P(EveryFrameOfTheEffect, ReplaysExactly) {
         if (effect == 3 && k == 0) {
             EXPECT_NE(sent.find("\x1b[L"), std::string::npos);
         }
-        if (setting.repeat && k > 0 && effect == 6) {
+        if (setting.repeat != Repeat::none && k > 0 && effect == 6) {
             EXPECT_NE(sent.find('b'), std::string::npos);
         }
         close_terminal(terminal);
@@ -429,14 +522,12 @@ INSTANTIATE_TEST_SUITE_P(Renderer, EveryFrameOfTheEffect,
                              std::string name = "effect_" + std::to_string(std::get<0>(test.param)) + "_" +
                                                 setting_name(EffectSettings[std::get<1>(test.param)]);
                              for (char& c : name)
-                                 if (c == ' ') c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 
-// REP repeats only a one-byte glyph: tmux before 3.5 (Debian 12 has 3.3a)
-// takes the "last character" to be an ASCII one and drops a REP after
-// a glyph written in several UTF-8 bytes, leaving a row of ═ as one ═.
-TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
+// Rows of ═, = and ▒ across the screen, white on black.
+ScreenFrame rows_of_one_glyph() {
     ScreenFrame frame = blank_frame();
     for (int column = 0; column < ScreenColumns; ++column) {
         frame.cells[column * 2] = 0xCD;                        // ═
@@ -444,22 +535,84 @@ TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
         frame.cells[(2 * ScreenColumns + column) * 2] = 0xB1;  // ▒
         for (int row = 0; row < 3; ++row) frame.cells[(row * ScreenColumns + column) * 2 + 1] = 0x0F;
     }
-    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, true);
+    return frame;
+}
+
+// REP repeats only a one-byte glyph in tmux before 3.5 (Debian 12 has
+// 3.3a): it takes the "last character" to be an ASCII one and drops a REP
+// after a glyph written in several UTF-8 bytes, leaving a row of ═ as one ═.
+TEST(Renderer, RepeatsOnlyOneByteGlyphs) {
+    const ScreenFrame frame = rows_of_one_glyph();
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs);
     show(*terminal, frame);
-    const std::string& sent = terminal->last_bytes;
-    int repeats = 0;
-    for (std::size_t at = 1; at + 1 < sent.size(); ++at) {
-        if (sent[at] != '\x1b' || sent[at + 1] != '[') continue;
-        std::size_t end = at + 2;
-        while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') ++end;
-        if (end == sent.size() || sent[end] != 'b') continue;
-        ++repeats;
-        EXPECT_LT(static_cast<unsigned char>(sent[at - 1]), 0x80)
-            << "REP after a multi-byte glyph at byte " << at;
-    }
-    EXPECT_GE(repeats, 1);  // the row of = still goes as one REP
+    std::vector<unsigned char> before = bytes_before_repeats(terminal->last_bytes);
+    // The row of = still goes as one REP, then the blank rows below.
+    ASSERT_GE(before.size(), 2u);
+    for (const unsigned char byte : before) EXPECT_LT(byte, 0x80) << "REP after a multi-byte glyph";
+    EXPECT_EQ(before[0], '=');
     EXPECT_EQ(difference(*terminal, frame), "");
     close_terminal(terminal);
+}
+
+// Everywhere else a row of ═ or ▒ goes as the glyph and one REP too.
+TEST(Renderer, RepeatsEveryGlyphOutsideOldTmux) {
+    const ScreenFrame frame = rows_of_one_glyph();
+    EmulatedTerminal* terminal = open_terminal(ColourMode::truecolor, 80, 25, Repeat::every_glyph);
+    show(*terminal, frame);
+    std::vector<unsigned char> before = bytes_before_repeats(terminal->last_bytes);
+    // ═ is E2 95 90, ▒ E2 96 92: the REP follows their last bytes (then the blank rows').
+    ASSERT_GE(before.size(), 3u);
+    before.resize(3);
+    EXPECT_EQ(before, (std::vector<unsigned char>{0x90, '=', 0x92}));
+    EXPECT_EQ(difference(*terminal, frame), "");
+    EmulatedTerminal* old_tmux = open_terminal(ColourMode::truecolor, 80, 25, Repeat::one_byte_glyphs);
+    show(*old_tmux, frame);
+    EXPECT_LT(terminal->last_bytes.size() + 100, old_tmux->last_bytes.size());
+    close_terminal(old_tmux);
+    close_terminal(terminal);
+}
+
+// REP's use from the terminfo entry, TMUX, TERM and the XTVERSION answer.
+TEST(Renderer, RepeatDecidedFromTmuxAndItsVersion) {
+    struct Case {
+        bool terminfo_repeat;
+        const char* tmux;
+        const char* term;
+        const char* answer;
+        Repeat repeat;
+    };
+    const char* const InTmux = "/tmp/tmux-1000/default,1234,0";
+    const Case cases[] = {
+        // No `rep` in the entry: never REP, whatever else says.
+        {false, nullptr, "tmux-256color", "", Repeat::none},
+        {false, nullptr, "xterm-256color", "XTerm(390)", Repeat::none},
+        {false, InTmux, "xterm-256color", "tmux 3.5a", Repeat::none},
+        // No tmux: every glyph.
+        {true, nullptr, "xterm-256color", "", Repeat::every_glyph},
+        {true, "", "xterm-256color", "", Repeat::every_glyph},
+        {true, nullptr, "xterm-256color", "XTerm(390)", Repeat::every_glyph},
+        // tmux by TMUX or TERM, no answer: assumed old.
+        {true, InTmux, "xterm-256color", "", Repeat::one_byte_glyphs},
+        {true, nullptr, "tmux-direct", "", Repeat::one_byte_glyphs},
+        // tmux's own answer decides.
+        {true, InTmux, "xterm-256color", "tmux 3.3a", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux 3.4", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux 3.5", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux 3.5a", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux next-3.6", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux next-3.5", Repeat::one_byte_glyphs},  // before 3.5
+        {true, InTmux, "xterm-256color", "tmux 10.0", Repeat::every_glyph},
+        {true, InTmux, "xterm-256color", "tmux 2.9a", Repeat::one_byte_glyphs},
+        {true, InTmux, "xterm-256color", "tmux master", Repeat::one_byte_glyphs},
+        {true, nullptr, "xterm-256color", "tmux 3.3a", Repeat::one_byte_glyphs},  // over ssh: no TMUX
+        // TMUX set, but the terminal answered for itself: no tmux between.
+        {true, InTmux, "xterm-256color", "XTerm(390)", Repeat::every_glyph},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decide_repeat({c.terminfo_repeat, c.tmux, c.term, c.answer}), c.repeat)
+            << c.terminfo_repeat << " " << (c.tmux ? c.tmux : "(no TMUX)") << " " << c.term << " '"
+            << c.answer << "'";
+    }
 }
 
 TEST(Renderer, RepeatsOnlyForTerminalTypesWithRep) {

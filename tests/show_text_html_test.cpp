@@ -13,15 +13,21 @@ TEST(ShowTextHtml, ADocumentsTextIsItsLinesThroughTheChart) {
     struct Case {
         const char* name;
         std::string file;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"lines, DOS line ends", "2,20,1,1,7,0,0\r\nHello.\r\n\r\n  Indented.\r\n", "Hello.\n\n  Indented."},
         {"trailing blanks and blank lines left out", "2,20,1,1,7,0,0\nend   \n\n\n", "end"},
         {"glyphs of the chart", "2,20,1,1,7,0,0\n\xC9\xCD\xBB \x03 caf\x82 \xE1\x01\n", "╔═╗ ♥ café ß☺"},
-        // The reader's view: an 81-character line is two entries, two rows.
-        {"a line longer than 80 characters", "2,20,1,1,7,0,0\n" + std::string(80, 'x') + "yz\n",
-         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\nyz"},
+        // The loader reads a line 80 characters at a time; the page holds
+        // the line whole, and its style wraps it at a blank.
+        {"a line longer than 80 characters, whole",
+         "2,20,1,1,7,0,0\n" + std::string(70, 'x') + " wrapped here\nnext\n",
+         std::string(70, 'x') + " wrapped here\nnext"},
+        {"an 80-column line: no blank line after it",
+         "2,20,1,1,7,0,0\r\n" + std::string(80, 'x') + "\r\nnext\r\n", std::string(80, 'x') + "\nnext"},
+        {"a 79-column line before CR LF", "2,20,1,1,7,0,0\r\n" + std::string(79, 'x') + "\r\nnext\r\n",
+         std::string(79, 'x') + "\nnext"},
         {"a byte 1Ah ends the text", "2,20,1,1,7,0,0\nshown\n\x1Ahidden\n", "shown"},
         {"markup stays text here, escaped later", "1,20,1,1,7,0,0\n<b>&</b>\n", "<b>&</b>"},
         {"a window of more rows than the text", "9,20,1,1,7,0,0\none\n", "one"},

@@ -38,7 +38,7 @@ double now_s() {
 // The effect's number by its name.
 int effect_named(std::string_view name) {
     for (int effect = 0; effect < EffectCount; ++effect)
-        if (name == EffectPaces[effect].name) return effect;
+        if (name == Effects[effect].name) return effect;
     ADD_FAILURE() << "no effect " << name;
     return 0;
 }
@@ -144,7 +144,7 @@ TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
     // The curtains: the effect that sends the most bytes.
     const int effect = effect_named("drop_curtains");
     const std::uint16_t seed = seed_for_first_effect(effect);
-    const double waiting_s = EffectPaces[effect].waits * EffectPaces[effect].wait_ms / 1000.0;
+    const double waiting_s = Effects[effect].waits * Effects[effect].wait_ms / 1000.0;
     // A picture of many colours, none blinking (a blink would show the
     // newest frame by itself): each frame of the effect costs many bytes.
     const ScreenImage image = make_image([](int n) {
@@ -170,7 +170,7 @@ TEST(SlowLink, TheTransitionKeepsTimeAndTheLastFrameIsShown) {
             std::vector<double> times = event_times(cast);
             // The last step's frame comes after the last wait; one step less
             // leaves room for rounding in the recording's times.
-            const double transition_s = waiting_s - EffectPaces[effect].wait_ms / 1000.0;
+            const double transition_s = waiting_s - Effects[effect].wait_ms / 1000.0;
             while ((times.empty() || times.back() - times.front() < transition_s) && now_s() < give_up) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 times = event_times(cast);

@@ -23,7 +23,7 @@ struct Decoded {
 // forced as the device does once its wait is over.
 Decoded decode_answers(const std::string& bytes, std::size_t read_size = 256) {
     terminal_palette = {};
-    Decoded decoded{{false, TerminalAnswer::none}, {}};
+    Decoded decoded{{false, TerminalAnswer::none, {}}, {}};
     TerminalInput input = terminal_input_for("xterm-256color");
     InputEvent event;
     for (std::size_t at = 0; at < bytes.size(); at += read_size) {
@@ -226,6 +226,32 @@ TEST(TerminalAnswers, EachTerminalsMeasuredAnswerIsReadAndNoneBecomesKeys) {
                 << c.terminal << ", reads of " << read_size;
             EXPECT_STREQ(terminal_palette.colour[1], c.entry_1) << c.terminal;
             EXPECT_EQ(decoded.keys, std::vector<int>{}) << c.terminal << ", reads of " << read_size;
+        }
+    }
+}
+
+// XTVERSION's answer, DCS > | text ST, as tmux and xterm give it (7-bit and
+// 8-bit, split across reads), among keys; nothing else is taken for it.
+TEST(TerminalAnswers, TheVersionAnswerIsReadAmongKeys) {
+    struct Case {
+        const char* terminal;
+        std::string replies;
+        const char* version;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"tmux 3.3a", "\x1bP>|tmux 3.3a\x1b\\" + Da1, "tmux 3.3a", {}},
+        {"xterm", "\x1bP>|XTerm(390)\x1b\\" + Da1, "XTerm(390)", {}},
+        {"8-bit DCS and ST", "\x90>|tmux 3.5a\x9c" + Da1, "tmux 3.5a", {}},
+        {"a key before and after", "q\x1bP>|tmux 3.4\x1b\\\x1bOA" + Da1, "tmux 3.4", {0x1071, UpKey}},
+        {"no answer", Da1, "", {}},
+        {"another DCS answer", "\x1bP1+r5463\x1b\\" + Da1, "", {}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t read_size : {std::size_t{256}, std::size_t{1}}) {
+            const Decoded decoded = decode_answers(c.replies, read_size);
+            EXPECT_EQ(decoded.answers.version, c.version) << c.terminal << ", reads of " << read_size;
+            EXPECT_EQ(decoded.keys, c.keys) << c.terminal << ", reads of " << read_size;
         }
     }
 }

@@ -186,3 +186,15 @@ bool guards_intact() {
         if (byte != 0x5A) return false;
     return true;
 }
+
+std::vector<unsigned char> bytes_before_repeats(const std::string& sent) {
+    std::vector<unsigned char> before;
+    for (std::size_t at = 1; at + 1 < sent.size(); ++at) {
+        if (sent[at] != '\x1b' || sent[at + 1] != '[') continue;
+        std::size_t end = at + 2;
+        while (end < sent.size() && sent[end] >= '0' && sent[end] <= '9') ++end;
+        if (end == sent.size() || sent[end] != 'b') continue;
+        before.push_back(static_cast<unsigned char>(sent[at - 1]));
+    }
+    return before;
+}

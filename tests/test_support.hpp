@@ -1,7 +1,7 @@
 // Helpers for the tests: temporary directories with document files, whole
 // files read and directories listed, whole runs of the program on the
-// scripted device with standard streams captured, and screen images made
-// from simple rules.
+// scripted device with standard streams captured, screen images made from
+// simple rules, and the REPs in bytes sent to a terminal.
 #pragma once
 
 #include <cstdint>
@@ -64,3 +64,7 @@ std::string screen_row(int row);  // screen memory now, not as shown
 // Fills the screen memory's guard bytes with a pattern and checks them.
 void fill_guards();
 bool guards_intact();
+
+// In bytes sent to a terminal, the byte before each REP (CSI n b): the last
+// byte of the glyph it repeats.
+std::vector<unsigned char> bytes_before_repeats(const std::string& sent);

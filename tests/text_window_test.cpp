@@ -15,6 +15,7 @@
 #include "pc/screen.hpp"
 #include "run/run.hpp"
 #include "test_support.hpp"
+#include "vga/shown_text.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
@@ -289,10 +290,11 @@ TEST_F(TextWindow, RowsBeyondTheTableAreBlank) {
     expect_only_drawn({1, 1, 20, 10}, 0x07);
 }
 
-// What a host reads out of the window: the text its cells show on the
-// screen, through the code page 437 chart, without the indicator, each
-// row's trailing blanks and the trailing blank rows.
-TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
+// What a host reads out of the window: the lines of the entries its rows on
+// the screen show, whole however the window cuts them, through the code page
+// 437 chart, without the indicator, each line's trailing blanks and the
+// trailing blank rows.
+TEST_F(TextWindow, WindowTextIsTheWholeLinesItsRowsOnTheScreenShow) {
     struct Case {
         const char* name;
         std::vector<std::string> entries;
@@ -300,6 +302,7 @@ TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
         std::int16_t top_line;
         const char* text;
     };
+    const std::string cut(LineReadLimit, 'x');  // an entry the loader cut: its line goes on
     const Case cases[] = {
         {"rows as drawn", {"one  \n", "two\n", "three\n"}, 2, 10, 5, 5, 0, "one\ntwo"},
         {"from the top line", {"one\n", "two\n", "three\n"}, 2, 10, 5, 5, 1, "two\nthree"},
@@ -311,16 +314,16 @@ TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
          1,
          0,
          "a\n\nb"},
-        {"cut to the window's width", {"0123456789\n"}, 1, 4, 1, 1, 0, "0123"},
+        {"a line wider than the window, whole", {"0123456789\n"}, 1, 4, 1, 1, 0, "0123456789"},
         {"code page 437 glyphs", {"\xB0\xDB\x01 \x0E\xE1\n"}, 1, 10, 1, 1, 0, "░█☺ ♫ß"},
-        {"past the left edge and the top",
+        {"past the left edge and the top: whole lines of the rows on the screen",
          {"0123456\n", "ABCDEFG\n", "abcdefghij\n"},
          3,
          10,
          -1,
          -3,
          0,
-         "efghij"},
+         "abcdefghij"},
         {"past the right edge and the bottom",
          {"0123456789\n", "ABCDEFGHIJ\n"},
          3,
@@ -328,9 +331,25 @@ TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
          24,
          75,
          0,
-         "012345\nABCDEF"},
+         "0123456789\nABCDEFGHIJ"},
         {"wholly off the screen", {"0123456789\n"}, 2, 10, 26, 1, 0, ""},
         {"nothing but blanks", {"   \n", "\n"}, 2, 10, 1, 1, 0, ""},
+        {"a line the loader cut, one line again",
+         {cut, "yz\n", "next\n"},
+         3,
+         20,
+         1,
+         1,
+         0,
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxyz\nnext"},
+        {"an 80-character line and the entry of its line end",
+         {cut, "\r\n", "next\n"},
+         3,
+         20,
+         1,
+         1,
+         0,
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\nnext"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,8 +358,39 @@ TEST_F(TextWindow, WindowTextIsWhatItsCellsOnTheScreenShow) {
         set_layout(c.rows, c.width, c.top, c.left);
         draw_window(c.top_line);
         std::string text = "kept|";
-        append_window_text(text);
+        append_window_lines(text, window_entries(c.top_line));
         EXPECT_EQ(text, std::string("kept|") + c.text);
         release_line_table();
     }
+}
+
+// After a scroll only the lines that came in are told; the same window
+// again tells none; a jump tells them all.
+TEST_F(TextWindow, OnlyTheLinesAScrollBringsInAreNew) {
+    put_entries({"l0\n", "l1\n", "l2\n", "l3\n", "l4\n", "l5\n", "l6\n", "l7\n", "l8\n", "l9\n"});
+    set_layout(3, 10, 2, 2);
+    struct Step {
+        const char* name;
+        std::int16_t top_line;
+        const char* told;
+    };
+    const Step steps[] = {
+        {"the first window: all of it", 0, "l0\nl1\nl2"},
+        {"drawn again (a colour key): none", 0, ""},
+        {"a line on: the one new line", 1, "l3"},
+        {"two lines on", 3, "l4\nl5"},
+        {"a line back: the one above", 2, "l2"},
+        {"a page on, no line shared: all", 5, "l5\nl6\nl7"},
+        {"a page back", 2, "l2\nl3\nl4"},
+    };
+    WindowEntries told{0, 0};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const WindowEntries shown = window_entries(step.top_line);
+        std::string text;
+        append_window_lines(text, entries_not_told(shown, told));
+        EXPECT_EQ(text, step.told);
+        told = shown;
+    }
+    release_line_table();
 }

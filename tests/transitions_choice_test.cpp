@@ -16,23 +16,30 @@
 #include "test_support.hpp"
 #include "transitions/transitions.hpp"
 
-TEST(ChooseEffect, DrawsMapToElevenNearlyEqualShares) {
-    struct Case {
-        int draw, effect;
-    };
-    const Case cases[] = {
-        {0, 0}, {2978, 0}, {2979, 1}, {5957, 1}, {5958, 2}, {29789, 9}, {29790, 10}, {32767, 10},
-    };
-    for (const Case& c : cases) EXPECT_EQ(effect_for_draw(c.draw), c.effect) << c.draw;
+// Whatever the table's count: the draws in order, each effect a run of them
+// one after the other, the runs' lengths differing by one at most.
+TEST(ChooseEffect, DrawsMapToNearlyEqualSharesInOrder) {
+    EXPECT_EQ(effect_for_draw(0), 0);
+    EXPECT_EQ(effect_for_draw(32767), EffectCount - 1);
     int share[EffectCount] = {};
-    for (int draw = 0; draw < 32768; ++draw) ++share[effect_for_draw(draw)];
-    for (int effect = 0; effect < 10; ++effect) EXPECT_EQ(share[effect], 2979) << effect;
-    EXPECT_EQ(share[10], 2978);
+    int previous = 0;
+    for (int draw = 0; draw < 32768; ++draw) {
+        const int effect = effect_for_draw(draw);
+        ASSERT_TRUE(effect == previous || effect == previous + 1) << draw;
+        ++share[effect];
+        previous = effect;
+    }
+    for (int effect = 0; effect < EffectCount; ++effect) {
+        EXPECT_GE(share[effect], 32768 / EffectCount) << effect;
+        EXPECT_LE(share[effect], 32768 / EffectCount + 1) << effect;
+    }
 }
 
 // Seeds and the effects a run then chooses, one after another from the
 // start (previous 0), and the draw that follows them: seeds 0 and 30 draw
 // effect 0 first (30 three times in a row), which a run's start draws again.
+// These pin the show a seed gives with the eleven effects: a new effect
+// changes them, and they are written anew.
 TEST(ChooseEffect, SeedsGiveTheirEffectsInOrder) {
     struct Case {
         std::uint16_t seed;
@@ -89,7 +96,7 @@ TEST(ShowWithTransition, RunsTheChosenEffectAndLeavesTheImageOnScreen) {
         show_with_transition(image);
         SCOPED_TRACE("show " + std::to_string(show) + ", effect " + std::to_string(previous_effect));
         EXPECT_NE(previous_effect, before);
-        EXPECT_EQ(static_cast<int>(script.waits.size()), EffectPaces[previous_effect].waits);
+        EXPECT_EQ(static_cast<int>(script.waits.size()), Effects[previous_effect].waits);
         EXPECT_EQ(std::memcmp(screen_memory.cells, image.data(), ScreenBytes), 0);
         EXPECT_TRUE(guards_intact());
     }

@@ -1,4 +1,4 @@
-// The eleven effects on the scripted device: their waits, the screens shown
+// Every effect of the table on the scripted device: their waits, the screens shown
 // between their steps, the picture they end with, and that they stay inside
 // the 4000 bytes of the screen.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "devices/scripted/script.hpp"
 #include "host/host.hpp"
@@ -116,7 +117,7 @@ TEST(TransitionEffects, EachWaitsItsStepsAndEndsShowingTheImageFromAnyOldPicture
         {"the image itself", *image},
     };
     for (int effect = 0; effect < EffectCount; ++effect) {
-        const EffectPace& pace = EffectPaces[effect];
+        const Effect& pace = Effects[effect];
         for (const OldPicture& old : olds) {
             SCOPED_TRACE(std::string(pace.name) + " over " + old.name);
             start_on(old.picture);
@@ -133,7 +134,7 @@ TEST(TransitionEffects, EveryStepChangesTheScreenAndTheLastWaitFollowsTheLastCop
     const auto image = heap_image(noise(3));
     const ScreenImage old = noise_unlike(*image, 4);
     for (int effect = 0; effect < EffectCount; ++effect) {
-        const EffectPace& pace = EffectPaces[effect];
+        const Effect& pace = Effects[effect];
         SCOPED_TRACE(pace.name);
         start_on(old);
         run_effect(effect, *image);
@@ -142,7 +143,7 @@ TEST(TransitionEffects, EveryStepChangesTheScreenAndTheLastWaitFollowsTheLastCop
         for (int k = 1; k < pace.waits; ++k) EXPECT_GT(script.waits[k].frame, script.waits[k - 1].frame) << k;
         // Only the clock sweep lays Cells after its last wait.
         const bool complete_at_last_wait = shown_after(pace.waits) == *image;
-        EXPECT_EQ(complete_at_last_wait, effect != 10);
+        EXPECT_EQ(complete_at_last_wait, std::string(pace.name) != "clock_sweep");
     }
 }
 

@@ -220,9 +220,9 @@ std::string night_text() {
     lines.emplace_back("The stars and the sign blink: attribute bit 7.");
     lines.emplace_back("");
     const char* notes[] = {
-        "the screen image is 80 by 25 coloured cells",    "the text scrolls in a window over the image",
-        "each document shows with one of eleven effects", "no effect comes twice in a row",
-        "F7 blanks the screen until F7 comes again",      "F8 prints the text, F2 opens a shell",
+        "the screen image is 80 by 25 coloured cells", "the text scrolls in a window over the image",
+        "each picture comes on with a random effect",  "no effect comes twice in a row",
+        "F7 blanks the screen until F7 comes again",   "F8 prints the text, F2 opens a shell",
     };
     for (int i = 1; i <= 300; ++i) {
         char line[80];

@@ -43,7 +43,7 @@ std::vector<int> effect_sequence(std::uint16_t seed, int count) {
 }
 
 // An effect's waiting time in milliseconds, from its pace.
-int waiting_ms(int effect) { return EffectPaces[effect].waits * EffectPaces[effect].wait_ms; }
+int waiting_ms(int effect) { return Effects[effect].waits * Effects[effect].wait_ms; }
 
 struct Reader {
     int master;

@@ -10,6 +10,7 @@
 #include "dos/dos_text_file.hpp"
 #include "files/files.hpp"
 #include "host/host.hpp"
+#include "vga/shown_text.hpp"  // LineReadLimit: the characters of one line read
 
 WindowLayout window_layout;
 std::int16_t scroll_interval;
@@ -18,7 +19,6 @@ std::int16_t line_count;
 
 constexpr int HeaderNumbers = 7;
 constexpr std::size_t HeaderRestLimit = 9;  // the read that throws the rest of the header line away
-constexpr std::size_t LineReadLimit = 80;   // characters of one line read
 constexpr std::size_t EntryBytes = LineReadLimit + 4;
 // Printing takes at most 80 characters of an entry and the screen is 80
 // columns wide, so blanks beyond the 80th character are never seen.

@@ -99,8 +99,10 @@ void host_document_shown(int number);
 // the viewer makes them only for a host that reads them out.
 bool host_takes_window_text();
 // The text window as just drawn: the page it is on, the number of its last
-// page, and its visible lines as UTF-8, one a line.
-void host_window_shown(int page, int last_page, const char* visible_lines);
+// page, and the lines that came into it as UTF-8, whole, one a line (all it
+// shows on a new document, only the new ones after a scroll, "" when it
+// shows what it showed).
+void host_window_shown(int page, int last_page, const char* new_lines);
 
 // --- Diagnostics -----------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Failures that have no errno value of their own (errno values are > 0).
@@ -22,6 +23,13 @@ constexpr int IoDanglingLink    = -8;  // writing: a symbolic link to a file tha
 
 // The reason for a failure, as messages give it after "PATH: ".
 std::string io_failure_text(int failure);
+
+// --- The clock ------------------------------------------------------------------
+
+// CLOCK_MONOTONIC in nanoseconds and in whole milliseconds: time that never
+// goes back, for deadlines and waits.
+std::int64_t monotonic_ns();
+std::int64_t monotonic_ms();
 
 // --- Writing and reading -----------------------------------------------------
 

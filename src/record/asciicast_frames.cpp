@@ -19,7 +19,7 @@ void asciicast_frames_start(AsciicastFrames& frames, std::int64_t start_ns, std:
 
 void asciicast_frames_add(AsciicastFrames& frames, const ScreenFrame& frame, std::string& out) {
     std::string bytes;
-    const RenderTarget target = {frames.colours, 0, 0, ScreenColumns, ScreenRows, false};
+    const RenderTarget target = {frames.colours, 0, 0, ScreenColumns, ScreenRows, Repeat::none, nullptr};
     render_frame(frames.has_last ? &frames.last : nullptr, frame, target, frames.pen, bytes);
     frames.last = frame;
     frames.has_last = true;

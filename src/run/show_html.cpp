@@ -30,6 +30,7 @@ constexpr char PlayerName[] = "korvex-player.html";
 constexpr const char* Tokens[] = {
     "__KORVEX_SHOW__",         // the show as JSON: font width, command line, files
     "__KORVEX_TITLE__",        // the title, escaped
+    "__KORVEX_HEADING__",      // the title again, as the page's one heading
     "__KORVEX_DESCRIPTION__",  // the description, escaped
     "__KORVEX_TEXTS__",        // a section for each document's text
     "__KORVEX_CONNECT__",      // where the page may connect: the event stream it follows, or nowhere
@@ -259,7 +260,8 @@ static int build_show_html(std::string& page, bool& stopped) {
     std::string escaped_title, description;
     append_html_escaped(escaped_title, title);
     append_html_escaped(description, first_text.empty() ? title : page_description(first_text));
-    const std::string values[TokenCount] = {show, escaped_title, description, texts, connect_source()};
+    const std::string values[TokenCount] = {show, escaped_title, escaped_title, description, texts,
+                                            connect_source()};
     page = fill_tokens(page, values);
     return ExitNormal;
 }

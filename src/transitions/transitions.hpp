@@ -1,9 +1,10 @@
-// The screen transitions: the random choice among the eleven effects and
-// the effects themselves, each copying the image onto the screen.
+// The screen transitions: the table of the effects, the random choice
+// among them and the copies they are made of.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "files/files.hpp"
 #include "pc/screen.hpp"
@@ -19,36 +20,52 @@ extern bool transitions_at_once;
 
 void show_with_transition(const ScreenImage& image);
 
-// The choice, in parts: the effect that one 15-bit draw stands for; a new
-// effect drawn until it differs from previous_effect, which it then
-// becomes; and the run of one named effect.
-constexpr int EffectCount = 11;
-int effect_for_draw(int draw);
-int choose_effect();
-void run_effect(int effect, const ScreenImage& image);
+// The effects, one file each in this folder. Each writes the whole image
+// into the VideoBuffer, pacing itself only through wait_ms.
+void sweep_characters_and_colours(const ScreenImage& image);
+void wipe_interleaved_rows(const ScreenImage& image);
+void slide_out_left(const ScreenImage& image);
+void slide_out_down(const ScreenImage& image);
+void dissolve_scattered(const ScreenImage& image);
+void open_vertical_blinds(const ScreenImage& image);
+void open_horizontal_blinds(const ScreenImage& image);
+void drop_curtains(const ScreenImage& image);
+void close_frame(const ScreenImage& image);
+void wipe_interleaved_columns(const ScreenImage& image);
+void clock_sweep(const ScreenImage& image);
 
-// What each effect comes to, by number: its name, how many times it waits
-// and for how long each time. Defined in effect_paces.cpp.
-struct EffectPace {
+// An effect: its routine, its name, how many times it waits and for how
+// long each time (what its loops come to, for the tests and the benchmarks).
+struct Effect {
+    void (*run)(const ScreenImage& image);
     const char* name;
     int waits;
     std::uint16_t wait_ms;
 };
-extern const EffectPace EffectPaces[EffectCount];
 
-// The eleven effects, by number. Each writes the whole image into the
-// VideoBuffer, pacing itself only through wait_ms.
-void sweep_characters_and_colours(const ScreenImage& image);  // 0
-void wipe_interleaved_rows(const ScreenImage& image);         // 1
-void slide_out_left(const ScreenImage& image);                // 2
-void slide_out_down(const ScreenImage& image);                // 3
-void dissolve_scattered(const ScreenImage& image);            // 4
-void open_vertical_blinds(const ScreenImage& image);          // 5
-void open_horizontal_blinds(const ScreenImage& image);        // 6
-void drop_curtains(const ScreenImage& image);                 // 7
-void close_frame(const ScreenImage& image);                   // 8
-void wipe_interleaved_columns(const ScreenImage& image);      // 9
-void clock_sweep(const ScreenImage& image);                   // 10
+// The effects by number, one a row: the draw, the dispatch, the paces and
+// the names all come from here, and so does their count.
+inline constexpr Effect Effects[] = {
+    {sweep_characters_and_colours, "sweep_characters_and_colours", 80, 10},  // 0
+    {wipe_interleaved_rows, "wipe_interleaved_rows", 80, 10},                // 1
+    {slide_out_left, "slide_out_left", 80, 10},                              // 2
+    {slide_out_down, "slide_out_down", 25, 20},                              // 3
+    {dissolve_scattered, "dissolve_scattered", 50, 15},                      // 4
+    {open_vertical_blinds, "open_vertical_blinds", 10, 50},                  // 5
+    {open_horizontal_blinds, "open_horizontal_blinds", 5, 60},               // 6
+    {drop_curtains, "drop_curtains", 100, 11},                               // 7
+    {close_frame, "close_frame", 13, 20},                                    // 8
+    {wipe_interleaved_columns, "wipe_interleaved_columns", 25, 20},          // 9
+    {clock_sweep, "clock_sweep", 500, 1},                                    // 10
+};
+constexpr int EffectCount = static_cast<int>(std::size(Effects));
+
+// The choice, in parts: the effect that one 15-bit draw stands for; a new
+// effect drawn until it differs from previous_effect, which it then
+// becomes; and the run of one named effect.
+int effect_for_draw(int draw);
+int choose_effect();
+void run_effect(int effect, const ScreenImage& image);
 
 // Copies from the image into the VideoBuffer. Columns and rows are 1-based.
 // A Cell and a row go to the same place; a strip, `cells` Cells of one row

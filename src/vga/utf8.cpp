@@ -20,6 +20,14 @@ void append_utf8(std::string& out, char32_t code_point) {
     }
 }
 
+std::size_t utf8_length_of_lead(unsigned char lead) {
+    return lead < 0x80                    ? 1
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+           : lead >= 0xE0 && lead < 0xF0  ? 3
+           : lead >= 0xC2 && lead < 0xE0  ? 2
+                                          : 0;
+}
+
 long next_code_point(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
@@ -27,12 +35,7 @@ long next_code_point(std::string_view text, std::size_t& at) {
         ++at;
         return lead;
     }
-    // The length the lead byte announces: C0 and C1 could only start
-    // overlong forms, F5 to FF codes beyond U+10FFFF.
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                             : 0;
+    const std::size_t length = utf8_length_of_lead(lead);
     if (length == 0 || at + length > text.size()) {
         ++at;
         return NotUtf8;

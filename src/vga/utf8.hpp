@@ -10,6 +10,12 @@
 // Appends the code point's UTF-8 bytes.
 void append_utf8(std::string& out, char32_t code_point);
 
+// The bytes of the character a lead byte announces: 1 for ASCII, 2 to 4
+// for the lead of a character that can be well formed, 0 for a byte that
+// starts none (a continuation byte; C0 and C1, which could only start
+// overlong forms; F5 to FF, which would start codes beyond U+10FFFF).
+std::size_t utf8_length_of_lead(unsigned char lead);
+
 // What next_code_point gives for a byte that starts no well-formed character.
 constexpr long NotUtf8 = -1;
 

@@ -22,16 +22,19 @@ constexpr std::uint16_t AutoScrollPause_ms = 300;  // F9 waits this long before 
 constexpr std::int16_t SlowestInterval = 32767;    // the slower keys stop here instead of wrapping
 constexpr std::uint32_t TicksPerDay = 0x1800B0;    // 1 573 040: the BIOS count goes back to 0 here
 
-// Draws the window and tells a host that reads it out what it now shows.
+// Draws the window and tells a host that reads it out what it now shows:
+// the lines that came into it (after a scroll only the new ones).
 static void redraw_window() {
     draw_window(viewer_state.top_line);
     draw_file_notice();
     ++viewer_state.windows_drawn;
     if (!host_takes_window_text()) return;
-    std::string visible_lines;
-    append_window_text(visible_lines);
+    const WindowEntries shown = window_entries(viewer_state.top_line);
+    std::string new_lines;
+    append_window_lines(new_lines, entries_not_told(shown, viewer_state.told));
+    viewer_state.told = shown;
     host_window_shown(window_page_number(viewer_state.top_line),
-                      window_page_number(viewer_state.last_start_line), visible_lines.c_str());
+                      window_page_number(viewer_state.last_start_line), new_lines.c_str());
 }
 
 // Moves top_line by a number of lines without wrapping the 16-bit value
@@ -260,6 +263,7 @@ static ViewerState fresh_state(bool has_previous_document) {
         .last_start_line = last_start_line(),
         .windows_drawn = 0,
         .has_previous_document = has_previous_document,
+        .told = {0, 0},
     };
 }
 
@@ -315,5 +319,6 @@ KeyCode resume_viewer(bool has_previous_document) {
     state.top_line = std::clamp(state.top_line, std::int16_t{0}, state.last_start_line);
     state.previous_key = 1;  // the first pass draws the window
     state.has_previous_document = has_previous_document;
+    state.told = {0, 0};  // the text may have changed: all of the window is told again
     return run_passes();
 }

@@ -18,11 +18,20 @@ void draw_window(std::int16_t top_line);
 // The page that top_line lies on, as the indicator shows it: top_line 0
 // alone is page 1, then every window_rows further lines make one more page.
 std::int16_t window_page_number(std::int16_t top_line);
-// Appends the lines the text window shows on the screen now, as UTF-8: its
-// cells that lie on the screen, row by row, through the code page 437
-// chart, each row's trailing blanks and the window's trailing blank rows
-// left out (the page indicator is not part of it).
-void append_window_text(std::string& out);
+// LineTable entries [first, end).
+struct WindowEntries {
+    int first, end;
+};
+// The entries the window's rows on the screen show from top_line on (the
+// rows past the table's end show none).
+WindowEntries window_entries(std::int16_t top_line);
+// Of the entries shown, those not among the ones told before: all of them
+// when none were, the rows a scroll brought in, none when it is the same.
+WindowEntries entries_not_told(WindowEntries shown, WindowEntries told);
+// Appends the entries as UTF-8, whole lines as vga/shown_text joins them
+// (each line whole, however the window cuts it; trailing blanks and blank
+// lines at the end left out).
+void append_window_lines(std::string& out, WindowEntries entries);
 
 // The reader's side of one document; gives what ended it: 011Bh (Esc),
 // 3F00h (F5, only when there is a previous document to go back to) or
@@ -67,6 +76,7 @@ struct ViewerState {
     std::int16_t last_start_line;    // the largest top_line
     std::int32_t windows_drawn;      // draw_window calls of this call; idle passes add none
     bool has_previous_document;      // F5 ends the call; on the first document it is ignored
+    WindowEntries told;              // the entries last told to a host that reads the window out
 };
 // Written by: run_viewer.
 extern ViewerState viewer_state;

@@ -1,33 +1,36 @@
-// The text window's visible lines as text: what its cells on the screen show,
-// through the one code page 437 chart, for a host that reads the screen out
-// (the page's live region). The screen memory is read, so the text is what
-// the window shows, however its layout cuts it.
+// The text window's lines as text, for a host that reads the screen out
+// (the page's live region): which LineTable entries the window's rows on
+// the screen show, which of them a scroll brought in, and those entries as
+// whole lines through the one rule for text read off the screen
+// (vga/shown_text), however narrow the window that cuts them.
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "files/files.hpp"
 #include "pc/screen.hpp"
-#include "vga/cp437.hpp"
+#include "vga/shown_text.hpp"
 #include "viewer/viewer.hpp"
 
-void append_window_text(std::string& out) {
+WindowEntries window_entries(std::int16_t top_line) {
     const WindowLayout& layout = window_layout;
-    const int first_row = std::max(1, int{layout.window_top});
-    const int last_row = std::min(ScreenRows, layout.window_top + layout.window_rows - 1);
-    const int first_column = std::max(1, int{layout.window_left});
-    const int last_column = std::min(ScreenColumns, layout.window_left + layout.window_width - 1);
-    const std::size_t start = out.size();
-    std::size_t text_end = start;  // after the last row that shows a character
-    for (int row = first_row; row <= last_row; ++row) {
-        if (row > first_row) out += '\n';
-        std::size_t line_end = out.size();  // after the row's last character that is not a blank
-        for (int column = first_column; column <= last_column; ++column) {
-            const std::uint8_t character = VideoBuffer[cell_offset(column, row)];
-            append_glyph(out, character);
-            if (character != ' ' && character != 0x00) line_end = out.size();
-        }
-        out.resize(line_end);
-        if (line_end > start && out[line_end - 1] != '\n') text_end = line_end;
-    }
-    out.resize(text_end);
+    // The window's rows k that lie on the screen: top + k in 1 ... ScreenRows.
+    const int first_row = std::max(0, 1 - layout.window_top);
+    const int end_row = std::min(int{layout.window_rows}, ScreenRows + 1 - layout.window_top);
+    // Entries past the table's ends are blank rows.
+    const int first = std::clamp(top_line + first_row, 0, int{line_count});
+    const int end = std::clamp(top_line + end_row, first, int{line_count});
+    return {first, end};
+}
+
+WindowEntries entries_not_told(WindowEntries shown, WindowEntries told) {
+    if (told.end <= shown.first || told.first >= shown.end) return shown;  // none of them told
+    if (shown.first < told.first) return {shown.first, told.first};        // a scroll back
+    return {std::max(shown.first, told.end), shown.end};                   // a scroll on, or none
+}
+
+void append_window_lines(std::string& out, WindowEntries entries) {
+    if (entries.end <= entries.first) return;
+    out += shown_text(std::span<char* const>(LineTable + entries.first,
+                                             static_cast<std::size_t>(entries.end - entries.first)));
 }

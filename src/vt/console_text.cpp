@@ -10,7 +10,9 @@
 #include "vt/colours.hpp"
 
 void append_console_text(std::string& out, ColourMode mode, const char* text, std::size_t length,
-                         int attribute) {
+                         int attribute, const NarrowGlyphs* narrow) {
+    int in_alternate = 0;
+    bool enabled = false;
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
     bool coloured = false;
@@ -24,7 +26,18 @@ void append_console_text(std::string& out, ColourMode mode, const char* text, st
         }
         if (!coloured) append_colour_sgr(out, mode, foreground, background, -1, -1);
         coloured = true;
-        append_glyph(out, byte);
+        if (narrow == nullptr) {
+            append_glyph(out, byte);
+            continue;
+        }
+        // The set enabled before its first use: leaving the alternate
+        // screen may have put back the character sets the show found.
+        if (narrow->alternate[byte] && !enabled) {
+            out += narrow->enable_alternate;
+            enabled = true;
+        }
+        append_narrow_glyph(out, *narrow, byte, in_alternate);
     }
+    if (in_alternate != 0) out += narrow->leave_alternate;
     if (coloured) out += "\x1b[0m";
 }

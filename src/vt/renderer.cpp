@@ -133,7 +133,8 @@ static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
     pen.column = column;
 }
 
-static int glyph_length(std::uint8_t glyph) {
+static int glyph_length(const RenderTarget& target, std::uint8_t glyph) {
+    if (target.narrow != nullptr) return 1;
     const char32_t code_point = Cp437Glyphs[glyph];
     return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
 }
@@ -149,7 +150,10 @@ static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& t
     append_colour_sgr(out, target.colours, foreground, look.background, pen.foreground, pen.background);
     pen.foreground = foreground;
     pen.background = look.background;
-    append_glyph(out, look.glyph);
+    if (target.narrow != nullptr)
+        append_narrow_glyph(out, *target.narrow, look.glyph, pen.in_alternate);
+    else
+        append_glyph(out, look.glyph);
     // After the last column the terminal waits to wrap; where the cursor is
     // then differs between terminals, so it counts as not known.
     pen.column = pen.column == target.terminal_columns ? 0 : pen.column + 1;
@@ -157,12 +161,13 @@ static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& t
 
 // Whether the cells between the pen and `cell` on its row can be written
 // again more cheaply than the cursor can be moved over them.
-static bool rewrite_is_cheaper(const CellLook* next, const TerminalPen& pen, int cell, int column) {
+static bool rewrite_is_cheaper(const CellLook* next, const TerminalPen& pen, const RenderTarget& target,
+                               int cell, int column) {
     if (pen.column == 0 || column <= pen.column || column - pen.column > 4) return false;
     int rewrite_cost = 0;
     for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
         if (!colours_hold(pen, next[skipped])) return false;
-        rewrite_cost += glyph_length(next[skipped].glyph);
+        rewrite_cost += glyph_length(target, next[skipped].glyph);
     }
     bool use_return = false, use_absolute = false;
     return rewrite_cost < column_move_cost(pen.column, column, &use_return, &use_absolute);
@@ -287,13 +292,15 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
 }
 
 // After the cell just written, the pending cells right of it on its row
-// with the same glyph and colours, as one REP where that is shorter. Only a
-// glyph of one byte is repeated: tmux before 3.5 and other terminals with
-// REP drop it after a glyph of several UTF-8 bytes.
+// with the same glyph and colours, as one REP where that is shorter; in
+// tmux before 3.5 only after a glyph of one byte.
 static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
                       int cell, std::string& out) {
     const CellLook look = next[cell];
-    if (!target.repeat || glyph_length(look.glyph) != 1) return 0;
+    if (target.repeat == Repeat::none) return 0;
+    if (target.repeat == Repeat::one_byte_glyphs && glyph_length(target, look.glyph) != 1) return 0;
+    // What REP repeats in the line-drawing set differs between terminals.
+    if (target.narrow != nullptr && target.narrow->alternate[look.glyph]) return 0;
     int run = 0;
     // A REP that leaves the cursor in the last column or beyond is left
     // out: some terminals (libvterm among them) lose the next glyph after it.
@@ -307,7 +314,7 @@ static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTar
             break;
         ++run;
     }
-    if (run == 0 || run * glyph_length(look.glyph) <= counted_cost(run)) return 0;
+    if (run == 0 || run * glyph_length(target, look.glyph) <= counted_cost(run)) return 0;
     append_counted(out, run, 'b');
     for (int k = 1; k <= run; ++k) cells.pending[cell + k] = false;
     pen.column += run;
@@ -320,7 +327,7 @@ static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderT
         const int cell = choose_next_cell(next, cells, pen, target);
         const int row = target.origin_row + cell / ScreenColumns + 1;
         const int column = target.origin_column + cell % ScreenColumns + 1;
-        if (pen.row == row && rewrite_is_cheaper(next, pen, cell, column)) {
+        if (pen.row == row && rewrite_is_cheaper(next, pen, target, cell, column)) {
             for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
                 write_cell(out, pen, target, next[skipped]);
                 if (cells.pending[skipped]) {
@@ -337,16 +344,24 @@ static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderT
     }
 }
 
+// A cell's look as the terminal is to show it: without UTF-8, the full
+// block █ is a blank in the block's colour, exact in any character set.
+static CellLook look_sent(const RenderTarget& target, CellLook look) {
+    if (target.narrow == nullptr || look.glyph != 0xDB) return look;
+    return {' ', look.foreground, look.foreground};
+}
+
 // The looks of one row: the next frame's, and what the terminal shows (the
 // last frame's; nothing known without one).
-static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, int row, CellLook* next_looks,
-                           ShownScreen& shown) {
+static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
+                           int row, CellLook* next_looks, ShownScreen& shown) {
     for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
-        next_looks[cell] = frame_cell_look(next, cell);
+        next_looks[cell] = look_sent(target, frame_cell_look(next, cell));
         shown.known[cell] = last != nullptr;
         if (last == nullptr) continue;
-        shown.looks[cell] =
-            same_bytes_same_look(*last, next, cell) ? next_looks[cell] : frame_cell_look(*last, cell);
+        shown.looks[cell] = same_bytes_same_look(*last, next, cell)
+                                ? next_looks[cell]
+                                : look_sent(target, frame_cell_look(*last, cell));
     }
 }
 
@@ -364,12 +379,13 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         rows[row] = last == nullptr || blink_changed ||
                     std::memcmp(&last->cells[static_cast<std::size_t>(row * RowBytes)],
                                 &next.cells[static_cast<std::size_t>(row * RowBytes)], RowBytes) != 0;
-        if (rows[row]) take_row_looks(last, next, row, next_looks, shown);
+        if (rows[row]) take_row_looks(last, next, target, row, next_looks, shown);
     }
     if (last == nullptr) {
         // Nothing on the terminal is known: reset the colours and clear it all.
         out += "\x1b[0m\x1b[2J";
         pen = UnknownPen;
+        if (target.narrow != nullptr) out += target.narrow->enable_alternate;
     }
     CellsToWrite cells;
     collect_cells(next_looks, shown, rows, cells);
@@ -384,7 +400,7 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         // effect); it may bring any row.
         if (last != nullptr && cells.left >= ScreenColumns) {
             for (int row = 0; row < ScreenRows; ++row) {
-                if (!rows[row]) take_row_looks(last, next, row, next_looks, shown);
+                if (!rows[row]) take_row_looks(last, next, target, row, next_looks, shown);
                 rows[row] = true;
             }
             const std::size_t before_moves = out.size();
@@ -392,6 +408,12 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
             if (out.size() != before_moves) collect_cells(next_looks, shown, rows, cells);
         }
         write_cells(next_looks, cells, target, pen, out);
+        // Out of the line-drawing set again: whatever is written next finds
+        // the terminal's own characters.
+        if (target.narrow != nullptr && pen.in_alternate != 0) {
+            out += target.narrow->leave_alternate;
+            pen.in_alternate = 0;
+        }
     }
     // The console's cursor, where the program has it shown.
     if (next.cursor_visible) {

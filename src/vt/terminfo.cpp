@@ -82,3 +82,16 @@ bool terminfo_has_repeat(const char* term) {
     unibi_destroy(entry);
     return repeat;
 }
+
+TerminfoAlternateSet terminfo_alternate_set(const char* term) {
+    unibi_term* entry = read_entry(term);
+    if (entry == nullptr) return {};
+    const auto text = [entry](enum unibi_string capability) {
+        const char* value = unibi_get_str(entry, capability);
+        return std::string(value != nullptr ? value : "");
+    };
+    TerminfoAlternateSet set = {text(unibi_acs_chars), text(unibi_enter_alt_charset_mode),
+                                text(unibi_exit_alt_charset_mode), text(unibi_ena_acs)};
+    unibi_destroy(entry);
+    return set;
+}

@@ -1,7 +1,10 @@
 // What a terminal type's terminfo entry says that the output uses: its
-// colours (the `colors` number, RGB or Tc) and whether it has REP. The
+// colours (the `colors` number, RGB or Tc), whether it has REP, and its
+// line-drawing set (for a locale that is not UTF-8). The
 // entries are found and read by libunibilium.
 #pragma once
+
+#include <string>
 
 // What the entry says of the terminal's colours.
 struct TerminfoFacts {
@@ -18,3 +21,11 @@ int terminfo_colours(const char* term);
 // Whether the entry has REP (`rep`: repeat the last glyph, CSI n b); false
 // when there is no entry.
 bool terminfo_has_repeat(const char* term);
+
+// The entry's line-drawing set: acsc (pairs of a VT100 name and the byte
+// that draws it), smacs and rmacs that enter and leave it, enacs that
+// enables it; empty where the entry has none.
+struct TerminfoAlternateSet {
+    std::string acsc, enter, leave, enable;
+};
+TerminfoAlternateSet terminfo_alternate_set(const char* term);

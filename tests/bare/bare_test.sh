@@ -38,11 +38,8 @@ for tree in clone archive; do
     echo "FAILED the bare-clone test: make test-format test-release in the bare $tree" >&2
     exit 1
   fi
-  grep -E 'tests passed|SKIPPED the browser' "$log" || true
-  # ctest lists the tests that skipped under "did not run", one a line.
-  skipped=$(sed -n '/The following tests did not run:/,/^$/p' "$log" | grep -c '(Skipped)' || true)
-  echo "   $skipped skipped (the third-party art they compare with is not beside the tree):"
-  sed -n '/The following tests did not run:/,/^$/p' "$log" | grep '(Skipped)' |
-    sed -e 's/^[[:space:]]*/     /' -e 's/  # GetParam() = .* (Skipped)$/ (Skipped)/' || true
+  grep -E 'tests passed' "$log" || true
+  # Each test that skipped there, with the reason it gave.
+  python3 "$source_dir/tests/skipped/skipped_tests.py" "$dir/build/release/ctest-results.xml" "the bare $tree"
 done
 echo "== the bare clone and the bare archive pass"

@@ -165,6 +165,36 @@ def start_browser():
     return Browser() if BROWSER == "chromium" else marionette.Firefox()
 
 
+def start_phone(width, height):
+    return Browser.phone(width, height) if BROWSER == "chromium" else marionette.Firefox.phone(width, height)
+
+
+# Where the screen and the page lie in the window, once the show is drawn.
+GEOMETRY = """
+await window.korvex.ready; await window.korvex.advance(5000);
+const view = document.documentElement, screen = document.getElementById("screen").getBoundingClientRect();
+return {viewport: [view.clientWidth, view.clientHeight], inner: [innerWidth, innerHeight],
+        page: [view.scrollWidth, view.scrollHeight], screen: [screen.left, screen.top, screen.right, screen.bottom]};
+"""
+
+
+def relative_luminance(rgb):
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(first, second):
+    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def css_rgb(text):
+    return tuple(int(float(part)) for part in text[text.index("(") + 1:text.index(")")].split(",")[:3])
+
+
 class PlayerPage:
     """The tests both browsers run; each browser's class below adds its own."""
 
@@ -295,7 +325,8 @@ class PlayerPage:
         self.assertTrue(reading["window"].startswith("A long text, for paging and auto-scroll.\n"))
         # The browser's find sees the document shown, not the others.
         found = self.browser.run("const f = (w) => { getSelection().removeAllRanges(); return window.find(w); };"
-                                 "return [f('one of eleven effects'), f('Welcome to KORVEX')];")
+                                 "return [f('comes on with a random effect'),"
+                                 " f('Each document is a picture with a text')];")
         self.assertEqual(found, [True, False])
         # A page on: the live region holds the window's new lines.
         self.browser.run("await window.korvex.press('Next'); return 0;")
@@ -303,12 +334,20 @@ class PlayerPage:
         self.assertEqual(paged["label"], "3NIGHT, document 3 of 3, page 2 of 34")
         self.assertEqual(paged["window"], window_lines(paged["cells"], *NIGHT_WINDOW))
         self.assertNotEqual(paged["window"], reading["window"])
-        self.assertIn("  9  each document shows with one of eleven effects", paged["window"])
-        # Auto-scroll moves it a line at a time.
+        self.assertIn("  9  each picture comes on with a random effect", paged["window"])
+        # A line on: only the line that came in, whole.
+        self.browser.run("await window.korvex.press('Down'); return 0;")
+        down = self.reading()
+        self.assertEqual(down["window"], window_lines(down["cells"], *NIGHT_WINDOW).split("\n")[-1])
+        self.assertEqual(down["window"], " 15  each picture comes on with a random effect")
+        # A colour key draws the window again with nothing new: the region keeps its line.
+        self.browser.run("await window.korvex.press('Right'); return 0;")
+        self.assertEqual(self.reading()["window"], down["window"])
+        # Auto-scroll moves it a line at a time: each step says its one new line.
         self.browser.run("await window.korvex.press('F9'); await window.korvex.advance(3000); return 0;")
         scrolled = self.reading()
-        self.assertEqual(scrolled["window"], window_lines(scrolled["cells"], *NIGHT_WINDOW))
-        self.assertNotEqual(scrolled["window"], paged["window"])
+        self.assertEqual(scrolled["window"], window_lines(scrolled["cells"], *NIGHT_WINDOW).split("\n")[-1])
+        self.assertNotEqual(scrolled["window"], down["window"])
         # Back a document: its text, its window.
         self.browser.run("await window.korvex.press('F5'); await window.korvex.advance(5000); return 0;")
         back = self.reading()
@@ -441,6 +480,41 @@ class PlayerPage:
         self.assertGreater(len(expected), 10000)
         self.assertEqual(played["frames"], expected[-10000:])
 
+    def test_the_whole_picture_fits_a_phone(self):
+        for width, height in ((390, 844), (360, 640)):
+            with self.subTest(f"{width} x {height}"):
+                phone = start_phone(width, height)
+                try:
+                    phone.open(f"file://{self.page}?clock=manual#2")
+                    got = phone.run(GEOMETRY)
+                    phone.screenshot(os.path.join(self.folder.name, f"phone-{width}x{height}.png"))
+                finally:
+                    phone.close()
+                self.assertEqual(got["viewport"], [width, height])
+                # Nothing wider or taller than the window: nothing cut off, nothing zoomed out.
+                self.assertEqual(got["page"], [width, height])
+                self.assertEqual(got["inner"], [width, height])
+                left, top, right, bottom = got["screen"]
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(bottom, height)
+                # As large as fits: the window's whole width, in the picture's proportions.
+                self.assertAlmostEqual(right - left, width, delta=1)
+                self.assertAlmostEqual((bottom - top) * 640 / 400, right - left, delta=1)
+
+    def test_the_focus_ring_stands_out_from_the_page(self):
+        self.open_manual(self.page)
+        style = self.browser.run("await window.korvex.ready; const screen = document.getElementById('screen');"
+                                 "document.getElementById('keys').firstChild.focus(); screen.focus();"
+                                 "const s = getComputedStyle(screen);"
+                                 "return [screen.matches(':focus-visible'), s.outlineStyle, s.outlineWidth,"
+                                 " s.outlineColor, getComputedStyle(document.body).backgroundColor];")
+        visible, outline, thickness, colour, page = style
+        self.assertTrue(visible)
+        self.assertEqual(outline, "solid")
+        self.assertGreaterEqual(float(thickness.rstrip("px")), 2)
+        self.assertGreaterEqual(contrast(css_rgb(colour), css_rgb(page)), 3)
+
     def check_pixels(self, page, bits, blink=True):
         self.open_manual(page)
         # 3200 ms lies in the blink's shown half (it changes every 228.29 ms from clock 0).
@@ -507,12 +581,49 @@ class Chromium(PlayerPage, unittest.TestCase):
         texts = "\n".join(name for name in named("StaticText") if name)
         self.assertIn("A long text, for paging and auto-scroll.", texts)
         self.assertIn("300  F8 prints the text, F2 opens a shell", texts)
-        self.assertNotIn("Welcome to KORVEX", texts)  # the documents not shown are hidden
+        self.assertNotIn("Each document is a picture with a text", texts)  # the documents not shown are hidden
         live = [node for node in nodes
                 if any(p["name"] == "live" and p["value"]["value"] == "polite" for p in node.get("properties", []))]
         self.assertTrue(live, "a polite live region")
         self.assertEqual(len(named("button")), 16)
         self.assertIn("Full screen", named("button"))
+
+    def test_one_main_one_heading_and_nothing_outside_them(self):
+        self.open_manual(self.page, "#3")
+        self.browser.run("await window.korvex.ready; await window.korvex.advance(3000); return 0;")
+        nodes = {node["nodeId"]: node for node in self.browser.cdp("Accessibility.getFullAXTree")["nodes"]}
+
+        def role(node):
+            return (node.get("role") or {}).get("value")
+
+        def level(node):
+            return next((p["value"]["value"] for p in node.get("properties", []) if p["name"] == "level"), None)
+
+        shown = [node for node in nodes.values() if not node.get("ignored")]
+        self.assertEqual(len([node for node in shown if role(node) == "main"]), 1)
+        headings = [node for node in shown if role(node) == "heading" and level(node) == 1]
+        self.assertEqual([node["name"]["value"] for node in headings], ["Welcome to KORVEX."])
+
+        def in_main(node):
+            while node is not None:
+                if role(node) == "main":
+                    return True
+                node = nodes.get(node.get("parentId"))
+            return False
+
+        outside = [node["name"]["value"] for node in shown if role(node) == "StaticText" and not in_main(node)]
+        self.assertEqual(outside, [])
+
+    def test_a_large_window_scales_by_a_whole_number(self):
+        try:
+            self.browser.cdp("Emulation.setDeviceMetricsOverride",
+                             {"width": 1400, "height": 900, "deviceScaleFactor": 1, "mobile": False})
+            self.open_manual(self.page)
+            got = self.browser.run(GEOMETRY)
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride")
+        left, top, right, bottom = got["screen"]
+        self.assertEqual([right - left, bottom - top], [1280, 800])
 
     def test_printing_gives_the_picture_and_the_documents_text(self):
         self.open_manual(self.page, "#3")
@@ -525,7 +636,7 @@ class Chromium(PlayerPage, unittest.TestCase):
         self.assertIn("A long text, for paging and auto-scroll.", text)
         self.assertIn("F8 prints the text, F2 opens a shell", text)
         self.assertIn("The end. F6 or Esc ends the show.", text)
-        self.assertNotIn("Welcome to KORVEX", text)  # the other documents
+        self.assertNotIn("Each document is a picture with a text", text)  # the other documents
         self.assertNotIn("F1 help", text)  # the key bar
         images = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True, check=True).stdout
         self.assertGreaterEqual(len(images.splitlines()), 3, "the screen's picture is printed")
@@ -534,12 +645,34 @@ class Chromium(PlayerPage, unittest.TestCase):
             self.browser.cdp("Emulation.setEmulatedMedia", {"media": "print"})
             shown = self.browser.run("""
               window.print = () => { window.printedLayout = ["#screen", "#print", ".reading"].map(
-                  (selector) => getComputedStyle(document.querySelector(selector)).display); };
+                  (selector) => document.querySelector(selector).getClientRects().length > 0); };
               await window.korvex.press("F8");
               return window.printedLayout;""")
         finally:
             self.browser.cdp("Emulation.setEmulatedMedia", {"media": ""})
-        self.assertEqual(shown, ["none", "block", "none"])
+        self.assertEqual(shown, [False, True, False])  # laid out: the listing alone
+
+    def test_printing_wraps_a_long_line_at_its_blanks(self):
+        words = " ".join(f"word{n:02}" for n in range(40))  # 279 characters, one line
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(SAMPLES, "1TITLE.DEB"), os.path.join(folder, "LONG.DEB"))
+            with open(os.path.join(folder, "LONG.DET"), "wb") as det:
+                det.write(b"3,60,2,2,31,0,0\r\n" + words.encode() + b"\r\n" + b"x" * 200 + b"\r\n")
+            page = os.path.join(folder, "show.html")
+            result = write_page(page, "--title=Long lines", patterns=[os.path.join(folder, "*")])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.open_manual(page)
+            self.browser.run("await window.korvex.ready; await window.korvex.advance(3000); return 0;")
+            pdf = os.path.join(folder, "printed.pdf")
+            with open(pdf, "wb") as out:
+                out.write(base64.b64decode(self.browser.cdp("Page.printToPDF")["data"]))
+            text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        lines = [line for line in text.splitlines() if "word" in line]
+        self.assertGreater(len(lines), 1, "the line wraps")
+        self.assertEqual(" ".join(lines).split(), words.split())  # every piece ends at a blank
+        pieces = [line for line in text.splitlines() if line and set(line) == {"x"}]
+        self.assertGreater(len(pieces), 1, "a word longer than the page wraps where it must")
+        self.assertEqual(sum(len(piece) for piece in pieces), 200)
 
     def test_page_asks_the_network_for_nothing(self):
         self.browser.open("about:blank")

@@ -1,7 +1,8 @@
 """A small client (standard library only) for Debian's Firefox ESR over its
 Marionette protocol, which Debian ships no geckodriver for: headless, a fresh
 profile, a free port; open a page, run scripts, send input actions, take a
-screenshot, set a preference, stop. The same calls as webdriver.Browser."""
+screenshot, set a preference, stop; a phone's viewport. The same calls as
+webdriver.Browser."""
 import base64
 import json
 import os
@@ -54,16 +55,16 @@ class Firefox:
 
     name = "firefox"
 
-    def __init__(self, width=1000, height=700):
+    def __init__(self, width=1000, height=700, preferences=None, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="korvex-firefox-")
         port = _free_port()
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
-            for key, value in {**PREFERENCES, "marionette.port": port}.items():
+            for key, value in {**PREFERENCES, **(preferences or {}), "marionette.port": port}.items():
                 prefs.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_HEADLESS="1", HOME=self.profile)
         self.process = subprocess.Popen(
             [FIREFOX, "-headless", "-marionette", "-remote-allow-system-access", "-no-remote", "-profile", self.profile,
-             f"--window-size={width},{height}"],
+             f"--window-size={width},{height}", *arguments],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
         self.next_id = 0
         self.buffer = b""
@@ -80,6 +81,37 @@ class Firefox:
         self._receive()  # the greeting: application type and protocol level
         self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"acceptInsecureCerts": True}}})
         self._command("WebDriver:SetWindowRect", {"width": width, "height": height})
+
+    # A phone's viewport as Firefox's responsive design mode makes one: the
+    # page's meta viewport taken as a phone takes it, in a window with no
+    # toolbars. A window is at least 500 CSS pixels wide, so its pixels are
+    # made larger (layout.css.devPixelsPerPx) and the page zoomed in until
+    # 500 of them hold `width` of the page's; Gecko counts 60 units to a CSS
+    # pixel and a whole number of them to a device pixel, hence the ratios.
+    PHONE_RATIOS = {390: (50, 39), 360: (25, 18)}  # width: units a device pixel, for the window and the page
+
+    @classmethod
+    def phone(cls, width, height):
+        window_units, page_units = cls.PHONE_RATIOS[width]
+        assert 500 * page_units == width * window_units
+        browser = cls(500, round(height * window_units / page_units),
+                      {"dom.meta-viewport.enabled": True, "layout.css.devPixelsPerPx": str(60 / window_units),
+                       "browser.zoom.siteSpecific": False}, ["-kiosk"])
+        browser.zoom = window_units / page_units
+        return browser
+
+    zoom = None
+
+    def open(self, url):
+        self._command("WebDriver:Navigate", {"url": url})
+        if self.zoom is not None:  # the page's zoom, set again on each page
+            self._command("Marionette:SetContext", {"value": "chrome"})
+            try:
+                self._command("WebDriver:ExecuteScript", {
+                    "script": "Services.wm.getMostRecentWindow('navigator:browser')"
+                              ".gBrowser.selectedBrowser.fullZoom = arguments[0];", "args": [self.zoom]})
+            finally:
+                self._command("Marionette:SetContext", {"value": "content"})
 
     # --- the protocol: "length:json" packets; commands [0, id, name, params],
     # replies [1, id, error, result]
@@ -116,8 +148,6 @@ class Firefox:
         return result.get("value", result) if isinstance(result, dict) else result
 
     # --- the calls the tests make, as webdriver.Browser has them
-    def open(self, url):
-        self._command("WebDriver:Navigate", {"url": url})
 
     def run(self, script, *args):
         """Runs an async function body; its return value comes back."""

@@ -1,7 +1,8 @@
 """A small WebDriver client (standard library only) for Debian's headless
 chromium through chromedriver: start, open a page, run scripts, send input
-actions, emulate the reduced-motion setting, run DevTools commands (the
-accessibility tree), take a screenshot, read the browser's network log, stop."""
+actions, emulate the reduced-motion setting and a phone, run DevTools
+commands (the accessibility tree), take a screenshot, read the browser's
+network log, stop."""
 import base64
 import json
 import os
@@ -50,6 +51,16 @@ class Browser:
             "goog:loggingPrefs": {"performance": "ALL"},
         }}}
         self.session = self._call("POST", "/session", capabilities)["sessionId"]
+
+    @classmethod
+    def phone(cls, width, height):
+        """A phone's viewport as DevTools' device mode makes one: its size,
+        three device pixels to a CSS pixel, the meta viewport and touch."""
+        browser = cls()
+        browser.cdp("Emulation.setDeviceMetricsOverride",
+                    {"width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+        browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        return browser
 
     def _call(self, method, path, body=None):
         data = None if body is None else json.dumps(body).encode()

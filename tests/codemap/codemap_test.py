@@ -1,5 +1,6 @@
-"""docs/CODEMAP.md against the tree: every file has a line, and every name a
-line gives is a file (or a folder, or a pattern) that is there. A row's names
+"""docs/CODEMAP.md against the tree: every file has a line, every name a
+line gives is a file (or a folder, or a pattern) that is there, and the
+floors of src/ it names are cmake/libraries.cmake's. A row's names
 are its first cell's `quoted` words, each read from the folder its section's
 heading names, else from the top; a bare name after a path in the same cell
 is in that path's folder, and `.cpp` after `name.hpp` is `name.cpp`.
@@ -59,6 +60,20 @@ for number, line in enumerate(open("docs/CODEMAP.md", encoding="utf-8"), 1):
         covered.update(found[1])
 
 failures += [f"{f} has no line in docs/CODEMAP.md" for f in files if f not in covered]
+
+# The floors of src/ as the map names them ("stand on floors, from the ground
+# up: `a/`, `b/`; `c/` ..."), against the korvex_floor lines of
+# cmake/libraries.cmake, the one place they are written.
+with open("cmake/libraries.cmake", encoding="utf-8") as table:
+    floors = [line.split("(", 1)[1].split(")", 1)[0].split() for line in table if line.startswith("korvex_floor(")]
+codemap = open("docs/CODEMAP.md", encoding="utf-8").read()
+named = re.search(r"stand on floors, from the ground up: (.*?)\. A file includes", codemap, re.S)
+if not named:
+    failures.append("docs/CODEMAP.md names no floors (\"stand on floors, from the ground up: ...\")")
+else:
+    mapped = [re.findall(r"`([^`/]+)/`", part) for part in named.group(1).split(";")]
+    if mapped != floors:
+        failures.append(f"docs/CODEMAP.md's floors {mapped} are not cmake/libraries.cmake's {floors}")
 for failure in failures:
     print("FAIL:", failure)
 if failures:

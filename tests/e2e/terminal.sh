@@ -1,10 +1,12 @@
 #!/bin/bash
 # The terminal device as a person sees it, in tmux: the VGA colours in 24-bit
 # mode, blinking and bright backgrounds, a resize below 80 x 25 and back, the
-# keypad keys, Ctrl-Z and fg, and a recording that replays to the same screen.
+# keypad keys, Ctrl-Z and fg, a recording that replays to the same screen, and
+# a locale that is not UTF-8.
 # Usage: terminal.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
+repository=$2
 name=terminal
 source "$(dirname "$0")/lib/tmux.bash"
 
@@ -215,5 +217,28 @@ tmux_ send-keys Escape
 wait_for "User requested termination"
 tmux_ send-keys 'echo "exit=$?"' Enter
 wait_for "exit=1"
+
+# --- A locale that is not UTF-8: lines in the line-drawing set, no UTF-8. ------
+new_server narrow
+cat >"$work/narrow.sh" <<RUN
+LC_ALL=C TERM=tmux-256color "$korvex" --seed=3 "$repository/samples/1TITLE" 2>"$work/narrow.err"
+echo "exit=\$?" >"$work/narrow.exit"
+sleep 600
+RUN
+tmux_ new-session -d -x 80 -y 25 "bash $work/narrow.sh"
+# The title's frame: ┌ and ─ as the set's l and q (tmux shows them by those names).
+wait_for "lqqqqqqqqqqqqqqqqqqqq"
+wait_for "Welcome to KORVEX."
+[ "$(tmux_ capture-pane -p | LC_ALL=C grep -c $'[\x80-\xff]')" = 0 ] || fail "UTF-8 on a terminal without it"
+tmux_ send-keys Escape
+wait_for_file "$work/narrow.exit"
+[ "$(cat "$work/narrow.exit")" = "exit=1" ] || fail "without UTF-8: $(cat "$work/narrow.exit")"
+# The banner's box in the line-drawing set too, and nothing of UTF-8 left on the terminal.
+wait_for "User requested termination"
+wait_for "mqqqqqqqqqqqqqqqqqqqq"
+[ "$(tmux_ capture-pane -p | LC_ALL=C grep -c $'[\x80-\xff]')" = 0 ] || fail "UTF-8 in the banner"
+[ "$(grep -c "korvex: the terminal's character set is ANSI_X3.4-1968, not UTF-8: " "$work/narrow.err")" = 1 ] ||
+    fail "what could not be drawn was not said once: $(cat "$work/narrow.err")"
+tmux_ kill-server
 
 echo "terminal: ok"

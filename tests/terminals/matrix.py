@@ -257,10 +257,20 @@ def merge(total, part):
         total["shades"].setdefault(byte, []).extend(shares)
 
 
+def outer_term(starter):
+    """The TERM of the terminal a multiplexer runs in (xterm's -tn), or None."""
+    home = tempfile.mkdtemp(prefix="korvex-matrix-")
+    words = starter(["true"], home)
+    shutil.rmtree(home, ignore_errors=True)
+    return words[words.index("-tn") + 1] if words[0] == "xterm" and "-tn" in words else None
+
+
 def run_terminal(entry, korvex, helper, show, shots_root):
     name, package, starter, modes, extra_env, second_keys = entry
     outcome = {"name": name, "package": package, "modes": {}, "error": None,
                "second_keys": second_keys}
+    if "in xterm" in name:
+        outcome["outer_term"] = outer_term(starter)
     if shutil.which(starter([], tempfile.gettempdir())[0]) is None:
         outcome["error"] = "not installed"
         return outcome
@@ -319,7 +329,7 @@ def palette_check(entry, korvex, show, shots_root):
     probe = "/usr/bin/python3 " + os.path.join(os.path.dirname(os.path.abspath(__file__)), "probe.py")
     run_show = "%s --colors=auto --seed=%s '%s'/*" % (korvex, SEED, show)
     script = "; ".join([
-        "cd '%s'" % work, "%s set %d %s" % (probe, USER_ENTRY, USER_COLOUR), "%s record answers.bin" % probe,
+        "cd '%s'" % work, "printf '%s' \"$TERM\" >term.txt", "%s set %d %s" % (probe, USER_ENTRY, USER_COLOUR), "%s record answers.bin" % probe,
         "%s palette before.json" % probe, run_show, "%s palette after-esc.json" % probe,
         "timeout --foreground -s TERM 6 " + run_show, "%s palette after-term.json" % probe,
         "timeout --foreground -s KILL 6 " + run_show, "%s palette after-kill.json" % probe,
@@ -338,6 +348,8 @@ def palette_check(entry, korvex, show, shots_root):
                 result[stage] = json.load(data)
         with open(os.path.join(work, "answers.bin"), "rb") as data:
             result["answers"] = data.read().decode("latin-1")
+        with open(os.path.join(work, "term.txt")) as data:
+            result["term"] = data.read()
     except Exception as error:  # the terminal's failure is a result of the matrix
         result["error"] = str(error)
     finally:

@@ -140,15 +140,26 @@ def cell_text(name, entry):
     return text
 
 
+def term_text(outcome):
+    """The TERM KORVEX ran with, as the terminal set it (and the outer one's under a multiplexer)."""
+    term = (outcome.get("palette") or {}).get("term")
+    if not term:
+        return "not measured"
+    text = "`%s`" % term
+    if outcome.get("outer_term"):
+        text += " (in xterm with `%s`)" % outcome["outer_term"]
+    return text
+
+
 def write(path, outcomes):
     modes = ["truecolor", "256", "16", "auto"]
     lines = [INTRO, "## The matrix", "",
              "Cells checked and what failed (✓ every check passed; ✗ the check named failed;",
              "`edges` counts cells whose blocks or lines stop short of the cell's edge; *limit* names a",
              "terminal's own known limit, measured and reported, not failed: see the limits below).", "",
-             "| terminal | Debian package | 24-bit | 256 | 16 | auto |", "|---|---|---|---|---|---|"]
+             "| terminal | Debian package | TERM | 24-bit | 256 | 16 | auto |", "|---|---|---|---|---|---|---|"]
     for outcome in outcomes:
-        row = [outcome["name"], "`%s`" % outcome["package"]]
+        row = [outcome["name"], "`%s`" % outcome["package"], term_text(outcome)]
         for mode in modes:
             entry = outcome["modes"].get(mode)
             text = cell_text(outcome["name"], entry) if entry else "—" if not outcome.get("error") else outcome["error"]

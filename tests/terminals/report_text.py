@@ -28,6 +28,12 @@ What is checked, per cell:
 - **resize**: 100 × 30 shows the screen centred and exact, 70 × 20 hides it behind the
   size notice, 80 × 25 again is exact.
 
+The TERM column is the TERM KORVEX ran with, read inside the terminal: each terminal's own
+default, and under a multiplexer the one it sets in its panes (tmux's `default-terminal`,
+screen's `term`) with the TERM of the xterm it runs in. tmux runs twice: with
+`tmux-256color`, which has no REP, and with `xterm-256color`, whose REP tmux 3.3a takes only
+after a one-byte glyph (KORVEX asks tmux its version and sends REP so).
+
 The first colour mode of each terminal walks all of that; the others walk the eight
 documents. `auto` runs `--colors=auto` and says which mode's picture came out (or palette
 mode, below); it passes when the picture is right in that mode. Inside the multiplexers it runs with

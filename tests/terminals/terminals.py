@@ -61,17 +61,23 @@ def xfce4_terminal(command, home):
             "-x"] + command
 
 
-def tmux_in_xterm(command, home):
+def tmux_in_xterm(command, home, inner_term="tmux-256color"):
     config = os.path.join(home, "tmux.conf")
     with open(config, "w") as out:
         # The status line would take the 25th row: off, as TERMINALS.md advises.
-        out.write("set -g status off\nset -g escape-time 10\nset -g default-terminal tmux-256color\n"
-                  "set -ga terminal-overrides ',xterm*:RGB'\n")
+        out.write("set -g status off\nset -g escape-time 10\nset -g default-terminal %s\n"
+                  "set -ga terminal-overrides ',xterm*:RGB'\n" % inner_term)
     # Its own server, which outlives the xterm: the matrix ends it by this socket.
     socket = "korvex-matrix-" + os.path.basename(home)
     with open(os.path.join(home, "tmux.socket"), "w") as out:
         out.write(socket)
     return xterm(["tmux", "-L", socket, "-f", config, "new-session"] + command, home)
+
+
+def tmux_as_xterm_in_xterm(command, home):
+    # tmux's panes as many set them up, TERM=xterm-256color: its entry has
+    # REP, which tmux before 3.5 takes only after a one-byte glyph.
+    return tmux_in_xterm(command, home, "xterm-256color")
 
 
 def screen_in_xterm(command, home):
@@ -106,6 +112,7 @@ TERMINALS = [
     ("xfce4-terminal", "xfce4-terminal", xfce4_terminal, ["truecolor", "256", "16"], {"NO_AT_BRIDGE": "1"},
      XFCE4_KEYS),
     ("tmux in xterm", "tmux", tmux_in_xterm, ["truecolor", "256", "16"], {}, {}),
+    ("tmux as xterm-256color in xterm", "tmux", tmux_as_xterm_in_xterm, ["truecolor", "256", "16"], {}, {}),
     # GNU screen 4.9 passes no 24-bit colour: 256 and 16 only.
     ("screen in xterm", "screen", screen_in_xterm, ["256", "16"], {}, {}),
 ]

@@ -39,7 +39,9 @@
 #include "settings/host_options.hpp"
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
+#include "vt/narrow_glyphs.hpp"
 #include "vt/renderer.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
@@ -56,7 +58,7 @@ struct TerminalDevice {
     std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
     ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
-    bool repeat;                // the terminal type has REP
+    Repeat repeat;              // which glyphs the terminal repeats on REP
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
@@ -65,6 +67,8 @@ struct TerminalDevice {
     bool notice_shown;  // the terminal shows the notice asking for a larger size
     std::int64_t blink_epoch_ns;
     std::string out;
+    bool narrow_locale;  // the user's locale is not UTF-8: glyphs go as `narrow` says
+    NarrowGlyphs narrow;
 };
 
 static TerminalDevice terminal = {
@@ -76,7 +80,7 @@ static TerminalDevice terminal = {
     .partial_since_ns = -1,
     .colours = ColourMode::ansi16,
     .chosen_colours = ColourMode::ansi16,
-    .repeat = false,
+    .repeat = Repeat::none,
     .columns = 80,
     .rows = 25,
     .has_last = false,
@@ -86,13 +90,20 @@ static TerminalDevice terminal = {
     .notice_shown = false,
     .blink_epoch_ns = 0,
     .out = {},
+    .narrow_locale = false,
+    .narrow = {},
 };
 
-std::int64_t device_now_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * NanosecondsPerSecond + now.tv_nsec;
+// How glyphs are sent, for the renderer and the console: nullptr for UTF-8.
+static const NarrowGlyphs* narrow_glyphs() { return terminal.narrow_locale ? &terminal.narrow : nullptr; }
+
+// At the end, after the banner: what a locale that is not UTF-8 kept from being drawn exactly.
+static void report_narrow_glyphs() {
+    const std::string report = narrow_glyphs_report(terminal.narrow);
+    if (!report.empty()) std::fputs(report.c_str(), stderr);
 }
+
+std::int64_t device_now_ns() { return monotonic_ns(); }
 
 // Nanoseconds since local midnight. The local time's offset from UTC is
 // looked up once a minute (it can only change on a whole minute), not on
@@ -144,7 +155,14 @@ static bool open_terminal() {
     set_output_without_waiting(tty);
     terminal.colours = colour_mode_from_environment(host_options.colours);
     terminal.chosen_colours = terminal.colours;
-    terminal.repeat = terminfo_has_repeat(terminal_type());
+    terminal.repeat = decide_repeat(repeat_facts_from_environment());
+    // A locale that is not UTF-8: the line-drawing set and ASCII, said once at the end.
+    std::string codeset;
+    if (!locale_is_utf8(codeset)) {
+        narrow_glyphs_for(terminal_type(), codeset, terminal.narrow);
+        terminal.narrow_locale = true;
+        std::atexit(report_narrow_glyphs);
+    }
     return true;
 }
 
@@ -170,8 +188,8 @@ static void take_terminal() {
         // The terminal asked once, if it is ours: it may say 24-bit colour,
         // and give its palette.
         if (terminal_in_foreground()) {
-            terminal.colours = colour_mode_asking_terminal(tty_guard.tty, host_options.colours,
-                                                           terminal.input, terminal.typed_ahead);
+            terminal.colours = colour_mode_asking_terminal(
+                tty_guard.tty, host_options.colours, terminal.input, terminal.typed_ahead, &terminal.repeat);
             terminal.chosen_colours = terminal.colours;
         }
     }
@@ -244,12 +262,15 @@ static void show_size_notice() {
     if (terminal.notice_shown) return;
     // The longest wording that fits on one line of the terminal.
     char notice[128];
-    int length = std::snprintf(notice, sizeof notice,
-                               "Please make the terminal at least 80 \u00D7 25 (now %d \u00D7 %d)",
-                               terminal.columns, terminal.rows);
-    // Each multiplication sign takes two bytes and one column.
-    if (length - 2 > terminal.columns) length = std::snprintf(notice, sizeof notice, "80 \u00D7 25 needed");
-    int visible = length - 1;
+    // Each multiplication sign takes two bytes and one column; an x where the locale is not UTF-8.
+    const char* times = terminal.narrow_locale ? "x" : "\u00D7";
+    const int extra = terminal.narrow_locale ? 0 : 1;
+    int length =
+        std::snprintf(notice, sizeof notice, "Please make the terminal at least 80 %s 25 (now %d %s %d)",
+                      times, terminal.columns, times, terminal.rows);
+    if (length - 2 * extra > terminal.columns)
+        length = std::snprintf(notice, sizeof notice, "80 %s 25 needed", times);
+    int visible = length - extra;
     if (visible > terminal.columns) {
         length = std::snprintf(notice, sizeof notice, "80x25");
         visible = length;
@@ -294,7 +315,8 @@ void device_show() {
                                  (terminal.rows - ScreenRows) / 2,
                                  terminal.columns,
                                  terminal.rows,
-                                 terminal.repeat};
+                                 terminal.repeat,
+                                 narrow_glyphs()};
     // Nothing is left of the frame before: its buffer takes this one.
     frame_output.bytes.clear();
     render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
@@ -456,12 +478,12 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
     if (terminal.state == ScreenState::full_screen || terminal.state == ScreenState::handed_over) return;
     std::string out;
     if (open_terminal()) {
-        append_console_text(out, terminal.colours, text, length, attribute);
+        append_console_text(out, terminal.colours, text, length, attribute, narrow_glyphs());
         write_to_terminal(out.data(), out.size());
         return;
     }
     terminal.colours = colour_mode_from_environment(host_options.colours);
-    append_console_text(out, terminal.colours, text, length, attribute);
+    append_console_text(out, terminal.colours, text, length, attribute, narrow_glyphs());
     // A closed or full standard output loses the banner; nothing else fails.
     (void)write_all(STDOUT_FILENO, out.data(), out.size());
 }

@@ -11,6 +11,7 @@
 #include "pc/key_codes.hpp"
 #include "pc/pc_keyboard.hpp"
 #include "vga/utf8.hpp"
+#include "vt/control_strings.hpp"
 
 namespace {
 
@@ -231,7 +232,9 @@ Decoded ss3_sequence(TerminalInput& input, std::string_view bytes, std::size_t i
 
 // Whether a byte after an Esc inside a string begins a sequence of its
 // own: then the string ended before that Esc.
-bool begins_sequence(char byte) { return byte != '\0' && std::strchr("[]PO_^X", byte) != nullptr; }
+bool begins_sequence(char byte) {
+    return byte == '[' || byte == 'O' || introducer_after_esc(byte) != nullptr;
+}
 
 // A control string's end from `from` on: BEL, ST (Esc \ or 9Ch), or an Esc
 // before a byte that cannot go on in a string (urxvt ends its answers with
@@ -243,7 +246,7 @@ bool string_end(std::string_view bytes, std::size_t from, bool force, std::size_
     *cancelled = false;
     for (std::size_t at = from; at < bytes.size(); ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == 0x07 || byte == 0x9C) {
+        if (byte == 0x07 || byte == StC1) {
             *body_end = at;
             *used = at + 1;
             return true;
@@ -253,7 +256,7 @@ bool string_end(std::string_view bytes, std::size_t from, bool force, std::size_
         if (at + 1 == bytes.size()) {
             if (!force) return false;
             *used = at + 1;  // the bare Esc ended it
-        } else if (bytes[at + 1] == '\\') {
+        } else if (bytes[at + 1] == StAfterEsc) {
             *used = at + 2;
         } else if (begins_sequence(bytes[at + 1])) {
             *used = at;
@@ -269,7 +272,7 @@ bool string_end(std::string_view bytes, std::size_t from, bool force, std::size_
 // A control string (DCS, OSC, or APC, PM, SOS, which nothing here asks
 // for) after its introducer.
 Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t introducer,
-                       unsigned char kind, bool force) {
+                       ControlString kind, bool force) {
     std::size_t body_end = 0, used = 0;
     bool cancelled = false;
     const std::size_t limit = introducer + MostStringBytes;
@@ -290,8 +293,8 @@ Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t
     }
     if (cancelled) return nothing(used);
     const std::string_view body = bytes.substr(introducer, body_end - introducer);
-    if (kind == 'P') return answer(InputKind::dcs, used, body);
-    if (kind == ']') return answer(InputKind::osc, used, body);
+    if (kind == ControlString::dcs) return answer(InputKind::dcs, used, body);
+    if (kind == ControlString::osc) return answer(InputKind::osc, used, body);
     return nothing(used);
 }
 
@@ -305,10 +308,7 @@ Decoded utf8_character(std::string_view bytes, bool force) {
     std::size_t length = 0;
     const long code_point = next_code_point(bytes, length);
     if (code_point == NotUtf8) {
-        const std::size_t wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
-                                   : lead >= 0xE0 && lead <= 0xEF ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 1;
+        const std::size_t wanted = utf8_length_of_lead(lead);
         bool cut_short = bytes.size() < wanted;
         for (std::size_t at = 1; at < bytes.size() && cut_short; ++at)
             cut_short = (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
@@ -327,8 +327,8 @@ Decoded decode_front(TerminalInput& input, std::string_view bytes, bool force) {
         const char next = bytes[1];
         if (next == '[') return csi_sequence(input, bytes, 2, force);
         if (next == 'O') return ss3_sequence(input, bytes, 2, force);
-        if (next == 'P' || next == ']' || next == '_' || next == '^' || next == 'X')
-            return control_string(input, bytes, 2, static_cast<unsigned char>(next), force);
+        if (const ControlStringIntroducer* introducer = introducer_after_esc(next))
+            return control_string(input, bytes, 2, introducer->kind, force);
         if (next == '\x1b') {
             // Esc before a sequence: Alt with that key (rxvt's Alt-F1 is
             // Esc Esc [ 11 ~); Esc Esc alone is Alt-Esc, which gives none.
@@ -356,10 +356,9 @@ Decoded decode_front(TerminalInput& input, std::string_view bytes, bool force) {
     // The 8-bit controls some terminals answer with.
     if (byte == 0x9B) return csi_sequence(input, bytes, 1, force);
     if (byte == 0x8F) return ss3_sequence(input, bytes, 1, force);
-    if (byte == 0x90) return control_string(input, bytes, 1, 'P', force);
-    if (byte == 0x9D) return control_string(input, bytes, 1, ']', force);
-    if (byte == 0x98 || byte == 0x9E || byte == 0x9F) return control_string(input, bytes, 1, '_', force);
-    if (byte == 0x9C) return nothing(1);  // an ST with no string
+    if (const ControlStringIntroducer* introducer = introducer_c1(byte))
+        return control_string(input, bytes, 1, introducer->kind, force);
+    if (byte == StC1) return nothing(1);  // an ST with no string
     if (byte < 0xA0) return meta_key(byte, 1);
     return utf8_character(bytes, force);
 }
@@ -394,10 +393,9 @@ void input_push(TerminalInput& input, const char* bytes, std::size_t length) {
 void input_drop_unended_string(TerminalInput& input) {
     if (input.start >= input.bytes.size()) return;
     const auto first = static_cast<unsigned char>(input.bytes[input.start]);
-    const bool string_start =
-        (first == 0x1B && input.start + 1 < input.bytes.size() &&
-         std::strchr("P]_^X", input.bytes[input.start + 1]) && input.bytes[input.start + 1] != '\0') ||
-        first == 0x90 || first == 0x9D || first == 0x98 || first == 0x9E || first == 0x9F;
+    const bool string_start = (first == 0x1B && input.start + 1 < input.bytes.size() &&
+                               introducer_after_esc(input.bytes[input.start + 1]) != nullptr) ||
+                              introducer_c1(first) != nullptr;
     if (!input.in_long_string && !string_start) return;
     input.start = input.bytes.size();
     input.in_long_string = false;

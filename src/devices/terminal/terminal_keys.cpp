@@ -119,24 +119,29 @@ constexpr RawKey RawKeys[] = {
     {CSI, "8$",  ANY, PcKey::end,       ShiftHeld},
     {CSI, "23$", ANY, PcKey::f11,       ShiftHeld},
     {CSI, "24$", ANY, PcKey::f12,       ShiftHeld},
-    // The keypad in application mode (xterm, rxvt, tmux, screen).
+    // The keypad in application mode (xterm, rxvt, tmux, screen): the
+    // operators and Enter as their own keys. The VT100's keypad digits
+    // SS3 p-y and its point SS3 n come only with Num Lock off (with it on,
+    // every terminal sends plain digits), so they are the PC keypad's keys
+    // with Num Lock off: urxvt and mlterm send them for all eight cursor
+    // keys, st for the four arrows.
     {SS3, "M",   ANY, PcKey::kp_enter,  0},
     {SS3, "j",   ANY, PcKey::kp_star,   0},
     {SS3, "k",   ANY, PcKey::kp_plus,   0},
     {SS3, "l",   ANY, PcKey::not_on_pc, 0},   // keypad , (the PC has none)
     {SS3, "m",   ANY, PcKey::kp_minus,  0},
-    {SS3, "n",   ANY, PcKey::kp_period, 0},
+    {SS3, "n",   ANY, PcKey::del,       0},   // keypad . (Del)
     {SS3, "o",   ANY, PcKey::kp_slash,  0},
-    {SS3, "p",   ANY, PcKey::kp0,       0},
-    {SS3, "q",   ANY, PcKey::kp1,       0},
-    {SS3, "r",   ANY, PcKey::kp2,       0},
-    {SS3, "s",   ANY, PcKey::kp3,       0},
-    {SS3, "t",   ANY, PcKey::kp4,       0},
-    {SS3, "u",   ANY, PcKey::kp5,       0},
-    {SS3, "v",   ANY, PcKey::kp6,       0},
-    {SS3, "w",   ANY, PcKey::kp7,       0},
-    {SS3, "x",   ANY, PcKey::kp8,       0},
-    {SS3, "y",   ANY, PcKey::kp9,       0},
+    {SS3, "p",   ANY, PcKey::insert,    0},   // keypad 0 (Ins)
+    {SS3, "q",   ANY, PcKey::end,       0},   // keypad 1 (End)
+    {SS3, "r",   ANY, PcKey::down,      0},   // keypad 2 (Down)
+    {SS3, "s",   ANY, PcKey::page_down, 0},   // keypad 3 (PgDn)
+    {SS3, "t",   ANY, PcKey::left,      0},   // keypad 4 (Left)
+    {SS3, "u",   ANY, PcKey::centre,    0},   // keypad 5
+    {SS3, "v",   ANY, PcKey::right,     0},   // keypad 6 (Right)
+    {SS3, "w",   ANY, PcKey::home,      0},   // keypad 7 (Home)
+    {SS3, "x",   ANY, PcKey::up,        0},   // keypad 8 (Up)
+    {SS3, "y",   ANY, PcKey::page_up,   0},   // keypad 9 (PgUp)
     {SS3, "X",   ANY, PcKey::not_on_pc, 0},   // keypad =
 };
 

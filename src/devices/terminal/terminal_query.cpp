@@ -4,7 +4,6 @@
 #include "devices/terminal/terminal_query.hpp"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 
 #include "devices/terminal/palette_mode.hpp"
 #include "io/io.hpp"
+#include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 
 // clang-format off
@@ -25,16 +25,14 @@ const char DirectColourQuery[] =
     "\x1b[0m";                      // the colours as before
 // clang-format on
 
-static std::int64_t now_ms() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
-}
+const char VersionQuery[] = "\x1b[>q";
 
 // A DCS answer's say on 24-bit colour: XTGETTCAP's 1+r and the name in hex
 // (known), DECRQSS's 1$r and the SGR in force, with the colour if it was kept.
 static void take_dcs_answer(TerminalAnswers& answers, std::string_view body) {
-    if (body.starts_with("1+r524742") || body.starts_with("1+r5463")) {
+    if (body.starts_with(">|")) {
+        answers.version = body.substr(2);
+    } else if (body.starts_with("1+r524742") || body.starts_with("1+r5463")) {
         answers.direct_colour = TerminalAnswer::direct_colour;
     } else if (body.starts_with("1$r") && answers.direct_colour != TerminalAnswer::direct_colour) {
         const bool kept = body.find("38:2:1:2:3") != std::string_view::npos ||
@@ -76,9 +74,9 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
     std::string request(query);
     request += "\x1b[c";
     if (write_all(tty, request.data(), request.size()) != 0) return;
-    const std::int64_t deadline_ms = now_ms() + timeout_ms;
+    const std::int64_t deadline_ms = monotonic_ms() + timeout_ms;
     while (!answers.device_attributes) {
-        const std::int64_t left_ms = deadline_ms - now_ms();
+        const std::int64_t left_ms = deadline_ms - monotonic_ms();
         if (left_ms <= 0) break;
         pollfd ready_input = {tty, POLLIN, 0};
         const int ready = poll(&ready_input, 1, static_cast<int>(left_ms));
@@ -95,10 +93,16 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
 }
 
 ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, TerminalInput& input,
-                                       std::vector<KeyCode>& typed) {
-    if (requested != ColourMode::automatic) return requested;
-    TerminalAnswers answers{false, TerminalAnswer::none};
-    ask_terminal(tty, std::string(DirectColourQuery) + PaletteQuery, TerminalAnswerMs, input, answers, typed);
+                                       std::vector<KeyCode>& typed, Repeat* repeat) {
+    RepeatFacts repeat_facts = repeat_facts_from_environment();
+    const bool ask_colours = requested == ColourMode::automatic;
+    std::string query = ask_colours ? std::string(DirectColourQuery) + PaletteQuery : std::string();
+    if (repeat_facts.terminfo_repeat) query += VersionQuery;
+    TerminalAnswers answers{false, TerminalAnswer::none, {}};
+    if (!query.empty()) ask_terminal(tty, query, TerminalAnswerMs, input, answers, typed);
+    repeat_facts.version_answer = answers.version;
+    *repeat = decide_repeat(repeat_facts);
+    if (!ask_colours) return requested;
     if (palette_answered()) prepare_palette_restore();
     const char* term = terminal_type();
     return decide_colour_mode(requested,

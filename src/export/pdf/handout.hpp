@@ -7,6 +7,7 @@
 // standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -57,9 +58,14 @@ int handout_finish(Handout& handout);
 // Drops a handout being written (after a failure): nothing is left behind.
 void handout_abandon(Handout& handout);
 
+// The columns of the handout's text: a line's width on the screen.
+constexpr std::size_t HandoutColumns = 80;
+
 // The text's entries as lines of UTF-8, as the screen shows them
-// (vga/shown_text): each byte as its glyph, trailing blanks dropped, and the
-// blank entries at the end left out.
+// (vga/shown_text): each byte as its glyph, a line the loader cut in pieces
+// whole again, trailing blanks dropped, and the blank entries at the end
+// left out; a line longer than HandoutColumns wrapped at its last blank
+// within them, or at HandoutColumns where there is none.
 std::vector<std::string> handout_text_lines(std::span<char* const> entries);
 
 // "Why" for a failure code of the routines above.

@@ -19,7 +19,6 @@ constexpr double ContentBelowRule = 10;  // from the rule to the picture or the 
 constexpr double TextBelowPicture = 14;  // from the picture to the first line
 constexpr double TextFontSize = 10;      // at most: smaller if 80 columns would not fit
 constexpr double LineSpacing = 1.2;      // line height as a multiple of the font size
-constexpr int TextColumns = 80;          // the widest line an entry can hold
 constexpr double RuleWidth = 0.5;
 constexpr double HeaderGrey = 0.35;  // the header's text and rule, lighter than the text
 
@@ -50,7 +49,8 @@ static PageLayout page_layout(const Handout& handout, cairo_t* cr) {
     cairo_font_extents(cr, &unit);
     layout.text_size = TextFontSize;
     if (unit.max_x_advance > 0)
-        layout.text_size = std::min(TextFontSize, layout.content_width / (TextColumns * unit.max_x_advance));
+        layout.text_size =
+            std::min(TextFontSize, layout.content_width / (HandoutColumns * unit.max_x_advance));
     layout.line_height = layout.text_size * LineSpacing;
     layout.ascent = unit.ascent * layout.text_size;
     const double first_text_top = layout.content_top + layout.picture_height + TextBelowPicture;

@@ -16,6 +16,7 @@
 
 #include "host/host.hpp"
 #include "host/posix/host_path.hpp"
+#include "io/io.hpp"
 
 constexpr std::int64_t SettleNs = 50'000'000;
 constexpr std::int64_t NoChange = std::numeric_limits<std::int64_t>::max();
@@ -130,12 +131,6 @@ bool watch_take_change(std::int64_t now_ns) {
     if (now_ns < file_watch.settled_at_ns) return false;
     file_watch.settled_at_ns = NoChange;
     return true;
-}
-
-static std::int64_t monotonic_ns() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
 bool watch_wait(int* signal_number) {

@@ -24,6 +24,7 @@
 
 #include "host/host.hpp"
 #include "host/posix/child_process.hpp"
+#include "io/io.hpp"
 
 // The listing being written; emptied when its job is sent.
 static std::vector<std::uint8_t> listing;
@@ -34,12 +35,6 @@ constexpr std::int64_t JobTime_ms = 1000;
 constexpr std::int64_t EndGrace_ms = 100;
 
 void printer_put(std::uint8_t byte) { listing.push_back(byte); }
-
-static std::int64_t monotonic_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
-}
 
 // write_until's result when the deadline came first.
 constexpr int TimedOut = -1;

@@ -260,8 +260,8 @@ static int build_show_html(std::string& page, bool& stopped) {
     std::string escaped_title, description;
     append_html_escaped(escaped_title, title);
     append_html_escaped(description, first_text.empty() ? title : page_description(first_text));
-    const std::string values[TokenCount] = {show, escaped_title, escaped_title, description, texts,
-                                            connect_source()};
+    const std::string values[TokenCount] = {show,        escaped_title, escaped_title,
+                                            description, texts,         connect_source()};
     page = fill_tokens(page, values);
     return ExitNormal;
 }

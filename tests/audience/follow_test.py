@@ -3,7 +3,8 @@
 F7 and back), its page open in headless Chromium or Firefox ESR, their cells
 the show's after each move; a page that joins late is at the show's place
 at once, with no transition replayed; a page whose reader looks around
-stays where the reader is, and Follow takes it back to the show's place.
+stays where the reader is, and Follow takes it back to the show's place; a
+link to a document opens there, not following.
 Usage: follow_test.py KORVEX SAMPLES chromium|firefox"""
 import os
 import sys
@@ -88,6 +89,20 @@ class FollowingPage(unittest.TestCase):
         self.browser.run("document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', "
                          "{key: 'f', bubbles: true})); return 0;")
         wait_until_equal(self, self.browser, self.show, "the F key")
+
+
+    def test_a_link_to_a_document_opens_there_not_following(self):
+        self.browser.open(self.url + "#3")
+        deadline = time.monotonic() + 30
+        label = ""
+        while time.monotonic() < deadline and not label.startswith("3NIGHT"):
+            time.sleep(0.2)
+            label = self.browser.run("return document.getElementById('screen').getAttribute('aria-label');")
+        self.assertTrue(label.startswith("3NIGHT, document 3 of 3"), label)
+        self.assertFalse(self.browser.run(PAGE_SCREEN)["following"])
+        self.browser.run("document.getElementById('follow').click(); return 0;")
+        wait_until_equal(self, self.browser, self.show, "Follow from a link")
+        self.assertEqual(self.browser.run("return location.hash;"), "")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 and time): the page and the event stream, every other path and method
 refused, Last-Event-ID, a 1 MB request line, a request sent a byte a
 second, 10 000 connections opened and dropped, the show moving on through
-all of it; the stream's end with the show; the command line's refusals.
+all of it; 503 beyond 10 000 followers; the stream's end with the show; a
+save in a watched show; the command line's refusals.
 Usage: server_test.py KORVEX SAMPLES"""
 import http.client
 import json
@@ -206,6 +207,34 @@ class Ending(unittest.TestCase):
                 break
         else:
             self.fail("the server outlived the show")
+
+
+class StreamLimit(unittest.TestCase):
+    STREAMS = 10000
+
+    def test_followers_beyond_the_limit_are_answered_503(self):
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if hard < self.STREAMS + 500:
+            self.skipTest(f"the descriptor limit {hard} is below {self.STREAMS + 500}")
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+        show = Show(KORVEX, ["--serve=127.0.0.1:0", os.path.join(SAMPLES, "*")])
+        self.addCleanup(show.stop)
+        url = urllib.parse.urlparse(show.url())
+        address = self.address = (url.hostname, url.port)
+        streams = []
+        self.addCleanup(lambda: [stream.close() for stream in streams])
+        request = b"GET /events HTTP/1.1\r\nHost: x\r\n\r\n"
+        for n in range(self.STREAMS):
+            stream = socket.create_connection(address, timeout=30)
+            stream.sendall(request)
+            streams.append(stream)
+            if n % 500 == 499:  # each batch answered before the next
+                for answered in streams[-500:]:
+                    self.assertTrue(answered.recv(15).startswith(b"HTTP/1.1 200"))
+        status, _, _ = Server.request(self, "GET", "/events")
+        self.assertEqual(status, 503)
+        # The page is still served.
+        self.assertEqual(Server.request(self, "GET", "/")[0], 200)
 
 
 class Watching(unittest.TestCase):

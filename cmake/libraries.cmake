@@ -92,5 +92,6 @@ korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record file
 # core takes one of the two (PARTS): live, or live_none in the browser
 # player, which has no deck to convert and no files to watch.
 korvex_library(live NEEDS run convert FILES
-  src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp)
+  src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp
+  src/run/live/art_show.cpp src/run/live/art_loop.cpp)
 korvex_library(live_none FILES src/run/live/no_live.cpp)

@@ -550,4 +550,43 @@ TEST(GifExport, ShowLastsWhatItLastsOnTheScreen) {
     EXPECT_EQ(total_cs * 10, total_ms);
 }
 
+// --gif of a piece of art (--art) scrolls it from its first screen to its
+// last, a row every 110 ms, after its transition and before its hold, and
+// ends on the last screen with its row indicator.
+TEST(GifExport, APieceOfArtScrollsThrough) {
+    TempDir dir;
+    std::string bin;
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 80; ++column) {
+            bin += static_cast<char>('A' + row % 26);
+            bin += '\x1e';
+        }
+    const std::string in = dir.write("tall.bin", bin);
+    const std::string path = dir.path + "/art.gif";
+    const RunResult run =
+        run_program(KORVEX_PROGRAM, {"--gif=" + path, "--seed=11", "--hold=1", "--art", in});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    seed_random(11);
+    previous_effect = 0;
+    const int effect = choose_effect();
+    previous_effect = 0;
+    const int total_ms = Effects[effect].waits * Effects[effect].wait_ms + 35 * 110 + 1000;
+    const Gif gif = read_gif(path);
+    ASSERT_TRUE(gif.valid);
+    int total_cs = 0;
+    for (const int delay : delays(gif)) total_cs += delay;
+    EXPECT_EQ(total_cs * 10, total_ms);
+    // The last screen: rows 36 to 60, and the indicator at the bottom right.
+    Cells last{};
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 80; ++column)
+            set_cell(last, column + 1, row + 1, static_cast<std::uint8_t>('A' + (35 + row) % 26), 0x1E);
+    const std::string indicator = "-\xAFrow 36 of 60\xAE-";
+    for (std::size_t k = 0; k < indicator.size(); ++k)
+        set_cell(last, static_cast<int>(80 - indicator.size() + k + 1), 25,
+                 static_cast<std::uint8_t>(indicator[k]), 0x1F);
+    ASSERT_FALSE(gif.frames.empty());
+    EXPECT_EQ(gif.frames.back().canvas, picture_of(last, 1, 8));
+}
+
 }  // namespace

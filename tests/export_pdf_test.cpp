@@ -258,6 +258,28 @@ TEST(PdfExport, UnreadableDocumentEndsTheHandoutThere) {
     EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{"Document 1: A", "first"}));
 }
 
+// A piece of art (--art) whole, screen by screen over as many pages as it
+// needs, each headed with its rows, its SAUCE under the first.
+TEST(PdfExport, APieceOfArtWholeWithItsSauce) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    std::string body;
+    for (int row = 0; row < 60; ++row) body += "row " + std::to_string(row + 1) + "\r\n";
+    std::string sauce = "\x1aSAUCE00" + std::string("Sixty Rows") + std::string(25, ' ') + "An Artist" +
+                        std::string(11, ' ') + "A Group" + std::string(13, ' ') + "19960801";
+    for (int k = 0; k < 4; ++k) sauce += static_cast<char>(body.size() >> (8 * k) & 0xFF);
+    sauce += std::string("\x01\x01\x50", 3) + std::string(1 + 6 + 1 + 1 + 22, '\0');
+    dir.write("rows.ans", body + sauce);
+    const std::string pdf = dir.path + "/art.pdf";
+    const RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--art", dir.path + "/rows.ans"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(pdf_pages(pdf), 3);
+    EXPECT_EQ(pdf_lines(pdf), (std::vector<std::string>{
+                                  "Document 1: rows, rows 1-25", "Title: Sixty Rows", "Author: An Artist",
+                                  "Group: A Group", "Date: 1996-08-01", "Size: 80 x 60 cells",
+                                  "Document 2: rows, rows 26-50", "Document 3: rows, rows 51-60"}));
+}
+
 // With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
 // the same bytes whenever it is exported.
 TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {

@@ -210,6 +210,54 @@ TEST(PngExport, SampleShowEqualsAnsilove) {
     }
 }
 
+// --png of a piece of art (--art) is the whole piece, as tall and as wide as
+// ansilove draws it: a .BIN of 60 rows, 80 and 160 columns.
+TEST(PngExport, APieceOfArtWholeEqualsAnsilove) {
+    for (const int width : {80, 160}) {
+        SCOPED_TRACE(width);
+        TempDir dir;
+        std::string bin;
+        for (int n = 0; n < width * 60; ++n) {
+            bin += static_cast<char>(n * 7);
+            bin += static_cast<char>((n * 73 + n / 256 * 29) & 0x7F);  // no blink bit: one phase
+        }
+        // A BIN wider than 80 columns says so in its SAUCE record (its file type is half the width).
+        std::string sauce = "\x1aSAUCE00" + std::string(35 + 20 + 20, ' ') + "19960801";
+        for (int k = 0; k < 4; ++k) sauce += static_cast<char>(bin.size() >> (8 * k) & 0xFF);
+        sauce += static_cast<char>(5);
+        sauce += static_cast<char>(width / 2);
+        sauce += std::string(8 + 1 + 1 + 22, '\0');  // TInfo1-4, comments, flags, TInfoS
+        const std::string in = dir.write("tall.bin", bin + sauce);
+        const std::string out = dir.path + "/out";
+        const RunResult run = run_program(KORVEX_PROGRAM, {"--png=" + out, "--art", in});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const Image ours = load_png(out + "/01-tall.png");
+        const std::string theirs_path = dir.path + "/ansilove.png";
+        const std::string command = "ansilove -q -c " + std::to_string(width) + " -o '" + theirs_path +
+                                    "' '" + dir.write("cells.bin", bin) + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const Image theirs = load_png(theirs_path);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_EQ(ours->sx, width * 8);
+        ASSERT_EQ(ours->sy, 60 * 16);
+        ASSERT_EQ(theirs->sx, ours->sx);
+        ASSERT_EQ(theirs->sy, ours->sy);
+        int differing = 0;
+        for (int y = 0; y < ours->sy && differing == 0; ++y)
+            for (int x = 0; x < ours->sx && differing == 0; ++x) {
+                const int pixel = gdImageGetPixel(theirs.get(), x, y);
+                const Rgb& colour = VgaPalette[png_colour(ours.get(), x, y)];
+                if (gdImageRed(theirs.get(), pixel) != colour.red ||
+                    gdImageGreen(theirs.get(), pixel) != colour.green ||
+                    gdImageBlue(theirs.get(), pixel) != colour.blue) {
+                    ++differing;
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+                }
+            }
+    }
+}
+
 // Bit 7 in blink mode is the blink, drawn in its visible phase: the same
 // picture as the cell without it; with bright backgrounds it is a colour.
 TEST(Picture, BlinkBitIsVisiblePhaseOnlyInBlinkMode) {

@@ -185,6 +185,23 @@ TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
               (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
 }
 
+// --art with --watch and --png: each save of a piece writes its picture again.
+TEST(LiveExport, AWatchedPieceOfArtIsWrittenAgain) {
+    TempDir dir;
+    const std::string piece = dir.write("piece.ans", "\x1b[44mfirst\r\n");
+    const std::string pictures = dir.path + "/pictures";
+    const WatchedRun run({"--watch", "--png=" + pictures, "--art", piece}, dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    EXPECT_EQ(run.lines(1),
+              "korvex: wrote the pictures in " + pictures + "; watching the show's files (Ctrl-C ends)\n");
+    const std::string first = file_text(pictures + "/01-piece.png");
+    ASSERT_FALSE(first.empty());
+    save_by_rename(piece, "\x1b[42msecond, and taller\r\n\r\n\r\nthan it was\r\n");
+    EXPECT_EQ(after_first_line(run.lines(2)), "korvex: wrote the pictures in " + pictures + "\n");
+    EXPECT_NE(file_text(pictures + "/01-piece.png"), first);
+    EXPECT_EQ(run.interrupt(), 130);
+}
+
 // A save of an art file is followed whenever the deck came to name it: at
 // start-up, or in the save just before (a document added with new art).
 TEST(LiveExport, AWatchedDeckFollowsItsArtFromTheFirstSave) {

@@ -445,7 +445,10 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = UsageText;
     for (const OptionRow& row : KorvexOptions) {
         const std::string listed = (row.letter != 0 ? std::string("  -") + row.letter + ", --" : "      --") +
-                                   row.name + (row.value != nullptr ? "=" : " ");
+                                   row.name +
+                                   (row.value == nullptr ? " "
+                                    : row.value_optional ? "[="
+                                                         : "=");
         EXPECT_NE(help.find("\n" + listed), std::string::npos) << listed;
     }
     // Every line fits an 80-column terminal without wrapping.

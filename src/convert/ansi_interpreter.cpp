@@ -1,57 +1,48 @@
-// The ANSI.SYS interpreter for .ANS art: code page 437 bytes drawn at a
-// cursor, control bytes and escape sequences moving it and setting colours,
-// as DOS's ANSI.SYS does on a screen that grows downwards without scrolling.
-// Sequences that draw nothing (modes, music, other terminals' codes) are skipped.
-// UTF-8 art is read the same way, its characters drawn as code page 437 glyphs.
+// The ANSI interpreter for .ANS art: characters drawn at a cursor, control
+// bytes and escape sequences moving it and setting colours, on a screen that
+// grows downwards without scrolling. Two rules: DOS's ANSI.SYS (the cursor
+// wraps as soon as the last column is drawn, control bytes are glyphs) and a
+// terminal's (the cursor waits at the last column, control bytes draw
+// nothing, control strings and other escapes are skipped). Code page 437
+// art is read by the first, UTF-8 art by the second, unless asked. Colours
+// are ansi_graphics.cpp's.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "convert/ansi_state.hpp"
 #include "convert/convert.hpp"
 #include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
 
-// The longest escape sequence accepted, from ESC to its final byte.
-constexpr std::size_t SequenceLimit = 64;
+// The longest escape sequence accepted, from ESC to its final byte: a few
+// 24-bit colours with their marks fit.
+constexpr std::size_t SequenceLimit = 256;
 // How far ahead the end of an ANSI music string (0Eh) is looked for.
 constexpr std::size_t MusicLimit = 1024;
-constexpr int ParameterLimit = 16;
+constexpr int ParameterLimit = 32;
 constexpr int NumberLimit = 9999;
 
-// SGR colour number (red 1, green 2, blue 4) to attribute colour (blue 1,
-// green 2, red 4).
-constexpr std::uint8_t SgrToAttribute[8] = {
-    0,  // black
-    4,  // red
-    2,  // green
-    6,  // brown
-    1,  // blue
-    5,  // magenta
-    3,  // cyan
-    7,  // light grey
+// The control strings a terminal skips whole, Esc and the byte that opens
+// each; ANSI.SYS's reading skips only OSC (titles, hyperlinks), which no DOS
+// reader drew as text by design. Each ends at BEL or ST (Esc \); any other
+// Esc or an end-of-file byte ends it too, so a string left open swallows
+// no more than the text up to the next sequence.
+struct ControlStringKind {
+    char after_esc;
+    const char* name;
+    bool in_dos;  // skipped by ANSI.SYS's reading too
 };
-
-// The interpreter's state while it reads one picture.
-struct AnsiState {
-    int x = 0, y = 0;              // cursor, 0-based column and row
-    int saved_x = 0, saved_y = 0;  // ESC[s
-    std::uint8_t foreground = 7, background = 0;
-    bool bold = false, blink = false, reverse = false;
-    // ESC[2J blanks every row at once by starting a new clearing; a row is
-    // blanked in the clearing's attribute only when something is drawn on it
-    // or the picture is done, so clearing a tall picture again and again
-    // costs no more than what is drawn.
-    std::uint32_t clearing = 0;               // ESC[2J seen so far
-    std::uint8_t clearing_attribute = 0;      // the last ESC[2J's colours
-    std::vector<std::uint32_t> row_clearing;  // each row's clearing, as its cells stand
+constexpr ControlStringKind ControlStrings[] = {
+    {']', "OSC", true},   // operating system command: titles, hyperlinks, palette
+    {'P', "DCS", false},  // device control string: sixel, terminal queries
+    {'_', "APC", false},  // application program command: kitty's graphics
+    {'^', "PM", false},   // privacy message
+    {'X', "SOS", false},  // start of string
 };
-
-static std::uint8_t attribute_of(const AnsiState& s) {
-    const std::uint8_t fg = s.reverse ? s.background : s.foreground;
-    const std::uint8_t bg = s.reverse ? s.foreground : s.background;
-    return static_cast<std::uint8_t>(fg | (s.bold ? 0x08 : 0) | (bg << 4) | (s.blink ? 0x80 : 0));
-}
+constexpr std::uint8_t Bel = 0x07;
+constexpr std::uint8_t EndOfFile = 0x1A;
 
 // Makes rows up to and including `row` exist, as blanks in attribute 07h.
 static void grow_to(ArtPicture& p, AnsiState& s, int row) {
@@ -85,9 +76,15 @@ static void put_cell(ArtPicture& p, int x, int y, std::uint8_t character, std::u
     p.cells[at + 1] = attribute;
 }
 
-// Draws a cell at the cursor and moves it on, wrapping at the picture's width.
+// Draws a cell at the cursor and moves it on: ANSI.SYS wraps at once, a
+// terminal when the next character comes.
 static bool draw_cell(ArtPicture& p, AnsiState& s, std::uint8_t character, std::size_t at_byte,
                       Report& report) {
+    if (s.wrap_pending) {
+        s.wrap_pending = false;
+        s.x = 0;
+        ++s.y;
+    }
     if (s.y >= PictureRowLimit) {
         report.error = "the picture runs on past " + std::to_string(PictureRowLimit) + " rows at byte " +
                        std::to_string(at_byte);
@@ -96,7 +93,11 @@ static bool draw_cell(ArtPicture& p, AnsiState& s, std::uint8_t character, std::
     grow_to(p, s, s.y);
     bring_row_up_to_date(p, s, s.y);
     put_cell(p, s.x, s.y, character, attribute_of(s));
-    if (++s.x == p.width) {
+    if (s.x + 1 < p.width) {
+        ++s.x;
+    } else if (s.terminal) {
+        s.wrap_pending = true;
+    } else {
         s.x = 0;
         ++s.y;
     }
@@ -153,35 +154,46 @@ static void report_misses(const Utf8Misses& misses, Report& report) {
     if (!text.empty()) report.warnings.push_back("the art is UTF-8: " + text);
 }
 
-static void set_graphics(AnsiState& s, const int* numbers, int count) {
-    if (count == 0) count = 1;  // ESC[m is ESC[0m; numbers[0] is 0 then
-    for (int n = 0; n < count; ++n) {
-        const int v = numbers[n];
-        if (v == 0) {
-            s.foreground = 7;
-            s.background = 0;
-            s.bold = s.blink = s.reverse = false;
-        } else if (v == 1) {
-            s.bold = true;
-        } else if (v == 5) {
-            s.blink = true;
-        } else if (v == 7) {
-            s.reverse = true;
-        } else if (v >= 30 && v <= 37) {
-            s.foreground = SgrToAttribute[v - 30];
-        } else if (v >= 40 && v <= 47) {
-            s.background = SgrToAttribute[v - 40];
-        }
-        // Anything else (underline, concealed, other terminals' colours) draws nothing here.
+// The one warning that counts what the picture's escapes asked for beyond a
+// text-mode screen: colours approximated, control strings skipped.
+static void report_beyond(const AnsiState& s, Report& report) {
+    std::string text;
+    if (s.approximated > 0)
+        text = counted(s.approximated, "colour") + " beyond the VGA's 16 drawn as the nearest of them";
+    if (s.skipped_strings > 0) {
+        std::string kinds;
+        for (std::size_t k = 0; k < std::size(ControlStrings); ++k)
+            if (s.skipped_kinds & (1u << k))
+                kinds += std::string(kinds.empty() ? "" : ", ") + ControlStrings[k].name;
+        text += (text.empty() ? "" : "; ") + counted(s.skipped_strings, "control string") + " (" + kinds +
+                ") skipped";
     }
+    if (!text.empty())
+        report.warnings.push_back(
+            std::string(s.terminal ? "read as a terminal reads it" : "read as ANSI.SYS reads it") + ": " +
+            text);
 }
 
-// Carries out a complete sequence ESC [ parameters final.
-static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int* numbers, int count,
-                         std::uint8_t final_byte) {
+// Skips a control string whose introducer ends at `at`; gives where reading goes on.
+static std::size_t skip_control_string(std::span<const std::uint8_t> data, std::size_t at) {
+    while (at < data.size()) {
+        const std::uint8_t c = data[at];
+        if (c == Bel) return at + 1;
+        if (c == EndOfFile) return at;
+        if (c == 0x1B) return at + 1 < data.size() && data[at + 1] == '\\' ? at + 2 : at;
+        ++at;
+    }
+    return at;
+}
+
+// Carries out a complete sequence ESC [ parameters final; `numbers` are the
+// parameters without their sub-parameters.
+static void run_sequence(AnsiState& s, ArtPicture& p, const AnsiParameter* parameters, int parameter_count,
+                         const int* numbers, int count, std::uint8_t final_byte) {
     const int first = count > 0 ? numbers[0] : 0;
     const int steps = std::max(first, 1);
-    if (is_private) return;  // ESC[?7h and the like: modes of a terminal
+    // Every move ends a terminal's wait at the last column.
+    if (final_byte != 'm') s.wrap_pending = false;
     switch (final_byte) {
     case 'A':
         s.y = std::max(0, s.y - steps);
@@ -209,7 +221,7 @@ static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int
         s.y = s.saved_y;
         break;
     case 'm':
-        set_graphics(s, numbers, count);
+        set_graphics(s, parameters, parameter_count);
         break;
     case 'J':
         // Only ESC[2J: the whole screen blank in the current colours, cursor home.
@@ -230,34 +242,81 @@ static void run_sequence(AnsiState& s, ArtPicture& p, bool is_private, const int
         }
         break;
     default:
-        break;  // modes (h, l) and everything else draw nothing
+        if (!s.terminal) break;  // modes (h, l) and everything else draw nothing
+        // A terminal's moves by column and row number, and by line.
+        if (final_byte == 'G' || final_byte == '`') s.x = std::min(p.width - 1, steps - 1);
+        if (final_byte == 'd') s.y = std::min(PictureRowLimit, steps - 1);
+        if (final_byte == 'E') s.y = std::min(PictureRowLimit, s.y + steps);
+        if (final_byte == 'F') s.y = std::max(0, s.y - steps);
+        if (final_byte == 'E' || final_byte == 'F') s.x = 0;
+        break;
     }
 }
 
+AnsiRules rules_for(ArtEncoding encoding, AnsiRules rules) {
+    if (rules != AnsiRules::from_encoding) return rules;
+    return encoding == ArtEncoding::utf8 ? AnsiRules::terminal : AnsiRules::dos;
+}
+
 bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report,
-                    ArtEncoding encoding) {
+                    ArtEncoding encoding, AnsiRules rules, bool* bright_backgrounds) {
     picture = ArtPicture{};
     picture.width = width;
     AnsiState s;
+    s.terminal = rules_for(encoding, rules) == AnsiRules::terminal;
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     Utf8Misses misses;
     std::size_t i = 0;
     while (i < data.size()) {
         const std::uint8_t byte = data[i];
-        if (byte == 0x1A) break;  // the end of the picture; SAUCE may follow
+        if (byte == EndOfFile) break;  // the end of the picture; SAUCE may follow
         if (byte == 0x1B) {
-            if (i + 1 >= data.size() || data[i + 1] != '[') {
-                ++i;  // a lone ESC draws nothing
+            const std::uint8_t next = i + 1 < data.size() ? data[i + 1] : 0;
+            const ControlStringKind* string_kind = nullptr;
+            for (const ControlStringKind& kind : ControlStrings)
+                if (next != 0 && kind.after_esc == static_cast<char>(next) && (s.terminal || kind.in_dos))
+                    string_kind = &kind;
+            if (string_kind != nullptr) {
+                ++s.skipped_strings;
+                s.skipped_kinds |= 1u << (string_kind - ControlStrings);
+                i = skip_control_string(data, i + 2);
                 continue;
             }
-            // ESC [ parameters (digits, ';', a private mark) intermediates final.
+            if (next != '[') {
+                // ANSI.SYS drops a lone ESC. A terminal takes ESC, its
+                // intermediates (a character set's ESC ( B) and a final byte;
+                // of those only ESC 7 and ESC 8 (save, restore) move anything.
+                ++i;
+                if (!s.terminal) continue;
+                while (i < data.size() && data[i] >= 0x20 && data[i] <= 0x2F) ++i;
+                if (i < data.size() && data[i] >= 0x30 && data[i] <= 0x7E) {
+                    const bool plain = data[i - 1] == 0x1B;
+                    if (plain && data[i] == '7') {
+                        s.saved_x = s.x;
+                        s.saved_y = s.y;
+                    } else if (plain && data[i] == '8') {
+                        s.x = s.saved_x;
+                        s.y = s.saved_y;
+                        s.wrap_pending = false;
+                    }
+                    ++i;
+                }
+                continue;
+            }
+            // ESC [ parameters (digits, ';', ':', a private mark) intermediates final.
             const std::size_t start = i;
             std::size_t j = i + 2;
             bool is_private = false;
-            int numbers[ParameterLimit] = {};
+            AnsiParameter parameters[ParameterLimit] = {};
             int count = 0;
             bool in_number = false;
             bool broken = false;
+            bool next_is_sub = false;
+            // Starts the next parameter (an empty one is 0).
+            const auto begin_parameter = [&] {
+                if (count < ParameterLimit) parameters[count] = {0, next_is_sub};
+                ++count;
+            };
             while (j < data.size()) {
                 const std::uint8_t c = data[j];
                 if (j - start >= SequenceLimit) {
@@ -267,18 +326,17 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
                 }
                 if (c >= '0' && c <= '9') {
                     if (!in_number) {
-                        if (count < ParameterLimit) numbers[count] = 0;
-                        ++count;
+                        begin_parameter();
                         in_number = true;
                     }
-                    if (count <= ParameterLimit)
-                        numbers[count - 1] = std::min(NumberLimit, numbers[count - 1] * 10 + (c - '0'));
-                } else if (c == ';') {
-                    if (!in_number) {
-                        if (count < ParameterLimit) numbers[count] = 0;
-                        ++count;
+                    if (count <= ParameterLimit) {
+                        int& value = parameters[count - 1].value;
+                        value = std::min(NumberLimit, value * 10 + (c - '0'));
                     }
+                } else if (c == ';' || c == ':') {
+                    if (!in_number) begin_parameter();
                     in_number = false;
+                    next_is_sub = c == ':';
                 } else if (c >= 0x3C && c <= 0x3F) {
                     is_private = true;
                 } else if (c >= 0x20 && c <= 0x2F) {
@@ -297,12 +355,12 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
                 i = j;
                 continue;
             }
-            // A ";" at the end gives one more (empty, 0) parameter.
-            if (!in_number && j > i + 2 && data[j - 1] == ';' && count < ParameterLimit) numbers[count++] = 0;
+            // A ";" or ":" at the end gives one more (empty, 0) parameter.
+            if (!in_number && j > i + 2 && (data[j - 1] == ';' || data[j - 1] == ':')) begin_parameter();
             count = std::min(count, ParameterLimit);
             const std::uint8_t final_byte = data[j];
             i = j + 1;
-            if (final_byte == 'M' && count == 0 && !is_private) {
+            if (final_byte == 'M' && count == 0 && !is_private && !s.terminal) {
                 // ANSI music: ESC[M, the tune, 0Eh.
                 const std::size_t end = std::min(data.size(), i + MusicLimit);
                 for (std::size_t k = i; k < end && data[k] != 0x1B; ++k)
@@ -312,15 +370,22 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
                     }
                 continue;
             }
-            run_sequence(s, picture, is_private, numbers, count, final_byte);
+            if (is_private) continue;  // ESC[?7h and the like: modes of a terminal
+            int numbers[ParameterLimit] = {};
+            int number_count = 0;
+            for (int n = 0; n < count; ++n)
+                if (!parameters[n].sub) numbers[number_count++] = parameters[n].value;
+            run_sequence(s, picture, parameters, count, numbers, number_count, final_byte);
             continue;
         }
         ++i;
+        if (byte == '\r' || byte == '\n' || byte == '\t' || byte == '\b') s.wrap_pending = false;
         switch (byte) {
         case '\r':
             s.x = 0;
             continue;
         case '\n':
+            // A new line, as a terminal's line discipline makes of it (CR LF).
             s.x = 0;
             s.y = std::min(PictureRowLimit, s.y + 1);
             continue;
@@ -332,6 +397,15 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
             continue;
         default:
             break;
+        }
+        // A terminal draws nothing for the other control bytes (FF and VT are new lines there).
+        if (s.terminal && (byte < 0x20 || byte == 0x7F)) {
+            if (byte == 0x0B || byte == 0x0C) {
+                s.wrap_pending = false;
+                s.x = 0;
+                s.y = std::min(PictureRowLimit, s.y + 1);
+            }
+            continue;
         }
         const std::size_t at = i - 1;
         if (encoding != ArtEncoding::utf8 || byte < 0x80) {
@@ -347,5 +421,7 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
     }
     for (int y = 0; y < picture.rows; ++y) bring_row_up_to_date(picture, s, y);
     report_misses(misses, report);
+    report_beyond(s, report);
+    if (bright_backgrounds != nullptr) *bright_backgrounds = s.bright_background_drawn;
     return true;
 }

@@ -2,6 +2,7 @@
 // DOS art has them, or UTF-8, as today's editors and terminals save block
 // art. Bytes that are valid UTF-8 and hold at least one multi-byte
 // character are UTF-8, unless a SAUCE record names the font they are for.
+// And the names of the two rules ANSI art is read by.
 #include <cctype>
 
 #include "convert/convert.hpp"
@@ -43,3 +44,17 @@ bool parse_encoding(std::string_view text, ArtEncoding& encoding, std::string& e
 const char* encoding_name(ArtEncoding encoding) {
     return encoding == ArtEncoding::utf8 ? "UTF-8" : "code page 437";
 }
+
+bool parse_ansi_rules(std::string_view text, AnsiRules& rules, std::string& error) {
+    if (text == "dos") {
+        rules = AnsiRules::dos;
+    } else if (text == "terminal") {
+        rules = AnsiRules::terminal;
+    } else {
+        error = "the ANSI rules are dos or terminal, not \"" + std::string(text) + "\"";
+        return false;
+    }
+    return true;
+}
+
+const char* ansi_rules_name(AnsiRules rules) { return rules == AnsiRules::terminal ? "terminal" : "dos"; }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vga/vga_palette.hpp"
+
 // What a conversion step found: one error ends the conversion, warnings
 // do not. The error names the reason (and the byte offset where it helps);
 // the caller puts the file's name in front.
@@ -61,6 +63,12 @@ struct SauceRecord {
 // detect_art_encoding to tell (the other two force it).
 enum class ArtEncoding { detect, cp437, utf8 };
 
+// The rules ANSI art is read by: DOS's ANSI.SYS, or a terminal's (the cursor
+// waiting at the last column, bright and 256 colours, control strings
+// skipped); `from_encoding` takes a terminal's for UTF-8 art, ANSI.SYS's for
+// code page 437.
+enum class AnsiRules { from_encoding, dos, terminal };
+
 // What a reader learnt about an art file besides its cells.
 struct ArtInfo {
     SauceRecord sauce;
@@ -68,11 +76,13 @@ struct ArtInfo {
     std::string format;                         // "ANSI", "BIN", "XBin"
     ArtEncoding encoding = ArtEncoding::cp437;  // what the picture was read as (.BIN and XBin: 437)
     bool encoding_detected = false;             // told by its bytes, not asked for
+    AnsiRules rules = AnsiRules::dos;           // what ANSI art was read by
+    bool rules_given = false;                   // as --ansi asks, not from the encoding
 };
 
 // A file's kind by its extension. A .TXT is art read as ANSI when a screen
 // image is made of it, plain text when a text document is.
-enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, none };
+enum class FileKind { unknown, ansi, txt, markdown, bin, xbin, deb, det, pack, none };
 
 // sauce.cpp
 bool read_sauce(std::span<const std::uint8_t> file, SauceRecord& sauce, Report& report);
@@ -89,10 +99,24 @@ bool parse_encoding(std::string_view text, ArtEncoding& encoding, std::string& e
 const char* encoding_name(ArtEncoding encoding);
 
 // ansi_interpreter.cpp: in UTF-8 the characters are drawn as their code page
-// 437 glyphs (or the nearest, or '?', counted in one warning); escape
-// sequences and control bytes are the same in both.
+// 437 glyphs (or the nearest, or '?', counted in one warning); the rules
+// decide what escape sequences and control bytes do. bright_backgrounds, when
+// given, tells whether a cell was drawn with a bright background (100-107).
 bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report,
-                    ArtEncoding encoding = ArtEncoding::cp437);
+                    ArtEncoding encoding = ArtEncoding::cp437, AnsiRules rules = AnsiRules::from_encoding,
+                    bool* bright_backgrounds = nullptr);
+// The rules art in the encoding is read by when `rules` leaves it to the encoding.
+AnsiRules rules_for(ArtEncoding encoding, AnsiRules rules);
+// "dos", "terminal"; false, with the reason, for anything else.
+bool parse_ansi_rules(std::string_view text, AnsiRules& rules, std::string& error);
+const char* ansi_rules_name(AnsiRules rules);
+
+// nearest_vga_colour.cpp: the attribute colour (0-15) of the first `colours`
+// VGA colours nearest to a 24-bit colour (redmean-weighted RGB); xterm's 256-colour
+// table; an ANSI colour number (0-15, red 1, green 2, blue 4) as an attribute colour.
+int nearest_vga_colour(Rgb colour, int colours = 16);
+Rgb xterm_colour(int index);
+int ansi_attribute_colour(int index);
 
 // bin_reader.cpp
 bool read_bin(std::span<const std::uint8_t> data, int width, ArtPicture& picture, Report& report);
@@ -102,7 +126,8 @@ bool read_xbin(std::span<const std::uint8_t> data, ArtPicture& picture, bool& ic
 
 // read_art.cpp
 bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
-              Report& report, ArtEncoding encoding = ArtEncoding::detect);
+              Report& report, ArtEncoding encoding = ArtEncoding::detect,
+              AnsiRules rules = AnsiRules::from_encoding);
 
 // screen_cut.cpp: rows and columns 0-based. A picture cut in screens of 25
 // rows and 80 columns from a row and a column on: how many, in reading order.
@@ -147,6 +172,29 @@ int parse_position(std::string_view digits, int limit);
 // first_line: the number of the text's first line in the file it comes from.
 bool text_to_det(std::string_view utf8, const DetLayout& layout, std::string& det, Report& report,
                  std::size_t first_line = 1);
+
+// read_pack.cpp: a pack (.ZIP and the other formats libarchive reads) read
+// in memory, nothing of it written anywhere, so no member's name can reach
+// the disk. Its art members come in the order a show takes them:
+// FILE_ID.DIZ first, then by name. Limits against hostile packs: members,
+// each member unpacked (the art limit), the whole, and a member unpacking to
+// more than PackRatioLimit times what it takes in the pack.
+constexpr int PackMemberLimit = 10000;
+constexpr std::size_t PackTotalLimit = 256 * 1024 * 1024;
+constexpr int PackRatioLimit = 100;
+struct PackMember {
+    std::string name;  // as the pack names it
+    std::string bytes;
+};
+struct PackContents {
+    std::string format;                // libarchive's name for it ("ZIP 2.0 (deflation)")
+    std::vector<PackMember> art;       // FILE_ID.DIZ first, then by name
+    std::vector<std::string> skipped;  // the members that are not art, by name
+    std::vector<std::string> notices;  // members left out and why: encrypted, broken, too large
+};
+// False, with report.error, for a pack that cannot be read at all (or a file
+// named like a pack that is none).
+bool read_pack(std::span<const std::uint8_t> pack, PackContents& contents, Report& report);
 
 // file_kind.cpp
 FileKind kind_of(std::string_view path);

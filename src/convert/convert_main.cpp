@@ -29,6 +29,7 @@ struct Options {
     int column = 1;
     bool split = false;
     ArtEncoding encoding = ArtEncoding::detect;
+    AnsiRules rules = AnsiRules::from_encoding;
     bool info = false;
     bool replace = false;
     FileKind to = FileKind::none;  // what OUT "-" gets; none: from IN's kind
@@ -69,31 +70,56 @@ static bool read_input(const std::string& path, std::size_t limit, std::string& 
 }
 
 // Reads an art file and makes its picture; the errors name the file.
-static bool load_art(const std::string& path, FileKind kind, ArtEncoding encoding, ArtPicture& picture,
+static bool load_art(const std::string& path, FileKind kind, const Options& o, ArtPicture& picture,
                      ArtInfo& info) {
     std::string bytes;
     if (!read_input(path, ArtFileLimit, bytes)) return false;
     Report report;
-    const bool ok = read_art(as_bytes(bytes), kind, picture, info, report, encoding);
+    const bool ok = read_art(as_bytes(bytes), kind, picture, info, report, o.encoding, o.rules);
     print_warnings(path, report);
     if (!ok) fail(path, report.error);
     return ok;
 }
 
+// --info of a pack: its format, the art in the order a show takes it, the
+// members skipped, and why any were left out.
+static int show_pack_info(const std::string& path) {
+    std::string bytes;
+    if (!read_input(path, PackTotalLimit, bytes)) return ExitFailed;
+    PackContents contents;
+    Report report;
+    if (!read_pack(as_bytes(bytes), contents, report)) {
+        fail(path, report.error);
+        return ExitFailed;
+    }
+    std::printf("file:     %s\nformat:   pack (%s)\n", shown(path).c_str(), contents.format.c_str());
+    for (const PackMember& member : contents.art) std::printf("art:      %s\n", shown(member.name).c_str());
+    for (const std::string& name : contents.skipped)
+        std::printf("skipped:  %s (not art)\n", shown(name).c_str());
+    for (const std::string& notice : contents.notices) std::printf("notice:   %s\n", notice.c_str());
+    return ExitOk;
+}
+
 static int show_info(const Options& o, const std::string& path) {
+    if (kind_of(path) == FileKind::pack) return show_pack_info(path);
     const FileKind kind = art_kind(kind_of(path));
     if (kind != FileKind::ansi && kind != FileKind::bin && kind != FileKind::xbin) {
-        fail(path, "--info reads art files: .ANS .ASC .NFO .DIZ .TXT .BIN .XB");
+        fail(path, "--info reads art files (.ANS .ASC .NFO .DIZ .TXT .BIN .XB) and packs (.ZIP ...)");
         return ExitUsage;
     }
     ArtPicture picture;
     ArtInfo info;
-    if (!load_art(path, kind, o.encoding, picture, info)) return ExitFailed;
+    if (!load_art(path, kind, o, picture, info)) return ExitFailed;
     const SauceRecord& s = info.sauce;
     std::printf("file:     %s\nformat:   %s\n", shown(path).c_str(), info.format.c_str());
     if (info.format == "ANSI")
         std::printf("encoding: %s%s\n", encoding_name(info.encoding),
                     info.encoding_detected ? " (detected)" : " (as --encoding asks)");
+    if (info.format == "ANSI")
+        std::printf(
+            "reading:  %s%s\n",
+            info.rules == AnsiRules::terminal ? "as a terminal reads it" : "as DOS's ANSI.SYS reads it",
+            info.rules_given ? " (as --ansi asks)" : " (from the encoding)");
     std::printf("size:     %d x %d cells, %d screen%s\n", picture.width, picture.rows, screen_count(picture),
                 screen_count(picture) == 1 ? "" : "s");
     std::printf("colours:  %s\n", info.bright_backgrounds ? "bright backgrounds (iCE)" : "blinking");
@@ -144,7 +170,7 @@ static void note_wide(const std::string& path, const ArtPicture& picture, int co
 static int art_to_deb(const Options& o, const std::string& in, FileKind kind, const std::string& out) {
     ArtPicture picture;
     ArtInfo info;
-    if (!load_art(in, kind, o.encoding, picture, info)) return ExitFailed;
+    if (!load_art(in, kind, o, picture, info)) return ExitFailed;
     const std::string past = past_the_picture(picture, o.row, o.column, "--row=", "--col=");
     if (!past.empty()) {
         fail(in, past);
@@ -297,6 +323,9 @@ int convert_main(int argc, char** argv) {
             break;
         case EncodingOption:
             if (!parse_encoding(value, o.encoding, error)) return usage_error(error);
+            break;
+        case AnsiOption:
+            if (!parse_ansi_rules(value, o.rules, error)) return usage_error(error);
             break;
         case SplitOption:
             o.split = true;

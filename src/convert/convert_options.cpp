@@ -9,6 +9,7 @@ constexpr OptionRow ConvertOptions[ConvertOptionCount] = {
     {"col", 0, "the picture's first column shown, 1 or more", ColOption},
     {"split", 0, nullptr, SplitOption},
     {"encoding", 0, "cp437 or utf-8", EncodingOption},
+    {"ansi", 0, "dos or terminal", AnsiOption},
     {"window", 0, "ROWS,WIDTH,TOP,LEFT", WindowOption},
     {"attr", 0, "an attribute, decimal or 0xNN", AttrOption},
     {"bright", 0, nullptr, BrightOption},
@@ -41,6 +42,8 @@ const char ConvertUsage[] =
     "  --encoding=E      read ANSI art as cp437 or utf-8 (default: UTF-8 when its\n"
     "                    bytes are UTF-8 with characters beyond ASCII and SAUCE\n"
     "                    names no font)\n"
+    "  --ansi=RULES      read ANSI art by dos (ANSI.SYS) or terminal rules\n"
+    "                    (default: terminal for UTF-8 art, dos for code page 437)\n"
     "  --window=R,W,T,L  the text window: rows, width, top row, left column\n"
     "                    (default 15,60,5,11)\n"
     "  --attr=N          the text's attribute, decimal or 0xNN (default 0x1F)\n"
@@ -49,7 +52,7 @@ const char ConvertUsage[] =
     "  --to=KIND         what OUT - gets: deb, det, ans, bin or txt\n"
     "  --replace         remove the .DEB and .DET files in OUTDIR that the deck does\n"
     "                    not write\n"
-    "  --info            show what an art file holds\n"
+    "  --info            show what an art file or a pack (.ZIP ...) holds\n"
     "  -h, --help        show this text\n"
     "  -V, --version     show the version\n"
     "\n"

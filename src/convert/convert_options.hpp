@@ -13,6 +13,7 @@ enum ConvertOption {
     ColOption,
     SplitOption,
     EncodingOption,
+    AnsiOption,
     WindowOption,
     AttrOption,
     BrightOption,

@@ -19,6 +19,19 @@ constexpr KindByExtension KindsByExtension[] = {
     {"xb", FileKind::xbin},      // XBin
     {"deb", FileKind::deb},      // screen image
     {"det", FileKind::det},      // text document
+    // Packs, as art groups publish their pieces: the formats libarchive reads.
+    {"zip", FileKind::pack},
+    {"7z", FileKind::pack},
+    {"rar", FileKind::pack},
+    {"lzh", FileKind::pack},
+    {"lha", FileKind::pack},
+    {"arj", FileKind::pack},
+    {"cab", FileKind::pack},
+    {"tar", FileKind::pack},
+    {"tgz", FileKind::pack},
+    {"gz", FileKind::pack},   // .tar.gz
+    {"bz2", FileKind::pack},  // .tar.bz2
+    {"xz", FileKind::pack},   // .tar.xz
 };
 
 std::string extension_of(std::string_view path) {

@@ -4,7 +4,7 @@
 #include "convert/convert.hpp"
 
 bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& picture, ArtInfo& info,
-              Report& report, ArtEncoding encoding) {
+              Report& report, ArtEncoding encoding, AnsiRules rules) {
     info = ArtInfo{};
     if (file.empty()) {
         report.error = "the file is empty";
@@ -22,12 +22,17 @@ bool read_art(std::span<const std::uint8_t> file, FileKind kind, ArtPicture& pic
     info.bright_backgrounds = sauce_ice(info.sauce);
     bool ok = false;
     switch (kind) {
-    case FileKind::ansi:
+    case FileKind::ansi: {
         info.format = "ANSI";
         info.encoding_detected = encoding == ArtEncoding::detect;
         info.encoding = info.encoding_detected ? detect_art_encoding(content, info.sauce) : encoding;
-        ok = interpret_ansi(content, width, picture, report, info.encoding);
+        info.rules = rules_for(info.encoding, rules);
+        info.rules_given = rules != AnsiRules::from_encoding;
+        bool bright = false;
+        ok = interpret_ansi(content, width, picture, report, info.encoding, info.rules, &bright);
+        info.bright_backgrounds = info.bright_backgrounds || bright;
         break;
+    }
     case FileKind::bin:
         info.format = "BIN";
         ok = read_bin(content, width, picture, report);

@@ -25,6 +25,10 @@ bool build_glyph_atlas();
 
 // One screen as a PNG file (640x400, or 720x400 with font width 9), 16 colours.
 int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width);
+// A picture of any size (width x rows cells, row by row) as one PNG as tall
+// and wide as it is, each cell as the screen draws it; 0 or an errno value.
+int write_art_png(const std::string& path, const std::uint8_t* cells, int width, int rows, int blink_mode,
+                  int font_width);
 
 // An animated GIF being written. Frame k shows the screen as it stands at
 // 10*k ms; equal consecutive frames are one GIF frame with their delays added;

@@ -41,8 +41,11 @@ void begin_options(OptionPass& pass, const char* program, std::span<const Option
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const OptionRow& row = rows[i];
         const int val = row.letter != 0 ? row.letter : RowBase + static_cast<int>(i);
-        pass.long_options.push_back(
-            {row.name, row.value != nullptr ? required_argument : no_argument, nullptr, val});
+        pass.long_options.push_back({row.name,
+                                     row.value == nullptr ? no_argument
+                                     : row.value_optional ? optional_argument
+                                                          : required_argument,
+                                     nullptr, val});
         if (row.letter != 0) {
             pass.short_options += row.letter;
             if (row.value != nullptr) pass.short_options += ':';
@@ -125,7 +128,7 @@ int next_option(OptionPass& pass) {
     }
     const OptionRow& row = *row_of(pass, got == ':' ? optopt : got);
     const std::string name = long_form ? "--" + std::string(row.name) : "-" + std::string(1, row.letter);
-    if (got == ':' || (row.value != nullptr && optarg[0] == '\0'))
+    if (got == ':' || (row.value != nullptr && optarg != nullptr && optarg[0] == '\0'))
         return fail(pass, name + " needs " + row.value);
     pass.value = optarg;
     if (optarg == nullptr)

@@ -13,11 +13,12 @@
 // One option of a program's table. A new option is a row in its program's
 // table and a case in that program's switch over the ids.
 struct OptionRow {
-    const char* name;   // the long form, --NAME
-    char letter;        // the short form, -L; 0 for none
-    const char* value;  // what its value is, for the message when it is missing or empty
-                        // ("a file name"); nullptr for an option that takes none
-    int id;             // the program's own name for it, as its switch knows it
+    const char* name;             // the long form, --NAME
+    char letter;                  // the short form, -L; 0 for none
+    const char* value;            // what its value is, for the message when it is missing or empty
+                                  // ("a file name"); nullptr for an option that takes none
+    int id;                       // the program's own name for it, as its switch knows it
+    bool value_optional = false;  // the value only after "=" (--baud, --baud=2400); nullptr without
 };
 
 // What next_option gives besides the id of an option it read.

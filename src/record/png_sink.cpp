@@ -1,6 +1,6 @@
 // The PNG sink of --png=DIR: the screen as the viewer first waits for the
-// reader on the k-th document, as DIR/kk-NAME.png, NAME the screen image's
-// file name without its extension. DIR is made, parents too, if missing.
+// reader on the k-th document (a piece of art whole), as DIR/kk-NAME.png,
+// NAME the screen image's file name without its extension. DIR is made, parents too, if missing.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -57,8 +57,13 @@ static void png_reader_waits(const ScreenFrame& frame) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", png_export.pictures + 1);
     const std::string path = png_export.directory + "/" + number + document_name(recorded_document) + ".png";
-    if (const int error_number =
-            write_screen_png(path, frame.cells.data(), frame.blink_mode, host_options.font_width)) {
+    // A piece of art is drawn whole, as tall and as wide as it is.
+    const int error_number =
+        recorded_art.rows > 0
+            ? write_art_png(path, recorded_art.cells, recorded_art.width, recorded_art.rows, frame.blink_mode,
+                            host_options.font_width)
+            : write_screen_png(path, frame.cells.data(), frame.blink_mode, host_options.font_width);
+    if (error_number != 0) {
         fail(path, error_number);
         return;
     }

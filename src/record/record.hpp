@@ -27,6 +27,17 @@ void record_document(const char* screen_image_name, std::span<char* const> text_
 extern const char* recorded_document;
 extern std::span<char* const> recorded_text;
 
+// Tells the sinks the document is a piece of art of any size (--art): its
+// cells, row by row, character then attribute, valid while it is shown.
+// record_document forgets it; a --png picture is then the whole piece.
+struct RecordedArt {
+    const std::uint8_t* cells;
+    int width, rows;  // rows 0: the document is no piece of art
+};
+void record_art(const std::uint8_t* cells, int width, int rows);
+// Written by: record_art and record_document.
+extern RecordedArt recorded_art;
+
 // Finishes every recording (files completed and closed) at `end_ns`, the
 // instant the run ends on the frames' clock; a later frame starts afresh.
 // False when a recording could not be written.

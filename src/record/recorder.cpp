@@ -19,9 +19,16 @@ static Recorder recorder;
 const char* recorded_document = "";
 std::span<char* const> recorded_text;
 
+RecordedArt recorded_art;
+
 void record_document(const char* screen_image_name, std::span<char* const> text_entries) {
     recorded_document = screen_image_name;
     recorded_text = text_entries;
+    recorded_art = RecordedArt{nullptr, 0, 0};
+}
+
+void record_art(const std::uint8_t* cells, int width, int rows) {
+    recorded_art = RecordedArt{cells, width, rows};
 }
 
 void record_frame(const ScreenFrame& frame) {

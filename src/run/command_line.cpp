@@ -35,6 +35,8 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"hold", 0, "a number of seconds", HoldOption},
     {"font-width", 0, "8 or 9", FontWidthOption},
     {"paper", 0, "a4 or letter", PaperOption},
+    {"art", 0, nullptr, ArtOption},
+    {"baud", 0, "a number of bits a second, 300 to 115200", BaudOption, true},
     {"serve", 0, "[ADDRESS:]PORT", ServeOption},
     {"publish", 0, "a URL", PublishOption},
     {"stream", 0, "a URL", StreamOption},
@@ -49,6 +51,7 @@ static_assert([] {
 const char UsageText[] =
     "Usage: korvex [OPTION]... [PATTERN]...\n"
     "       korvex --deck=FILE [OPTION]...\n"
+    "       korvex --art [OPTION]... PATTERN...\n"
     "Show the documents whose screen images (.DEB) the patterns match, each\n"
     "with its text (.DET) in a window over it; a directory's name shows the\n"
     "screen images in it. Without a pattern, ask for one.\n"
@@ -56,6 +59,10 @@ const char UsageText[] =
     "  -h, --help          show this help and exit\n"
     "  -V, --version       show the version and exit\n"
     "      --deck=FILE     show a deck file as it is, converted in memory\n"
+    "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
+    "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
+    "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
@@ -89,6 +96,8 @@ const char UsageText[] =
     "Keys: PgDn PgUp Up Down Home End scroll, F9 auto-scroll, + - * its speed,\n"
     "Left Right Space the text colour, F10 blink or bright backgrounds,\n"
     "F1 help, F2 shell, F5 previous, F6 next, F7 blank, F8 print, Esc quit.\n"
+    "With --art: Down Up a row, PgDn PgUp a screen, Home End, Right Left the\n"
+    "columns of wide art, F9 auto-scroll, + - * its speed, F3 the SAUCE record.\n"
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
     "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
@@ -96,6 +105,7 @@ const char UsageText[] =
     "not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
+constexpr int DefaultBaud = 14400;  // --baud alone: a modem of the early 1990s
 
 static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
     return usage_error("korvex", problem, argument);
@@ -125,6 +135,12 @@ static int check_outputs(const CommandLine& line) {
     if (host_options.record_file != nullptr && std::strcmp(host_options.record_file, "-") == 0 &&
         isatty(STDOUT_FILENO))
         return korvex_usage_error(("cannot record to -: " + io_failure_text(IoStdoutTerminal)).c_str());
+    if (line.art && line.deck != nullptr)
+        return korvex_usage_error("--art shows art files: give it no --deck");
+    if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
+    if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
+    if (line.art && html_show.file != nullptr)
+        return korvex_usage_error("--html does not take --art: the page plays screen images");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
@@ -133,6 +149,8 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--watch needs a PATTERN or --deck");
     if (html_show.stream != nullptr && html_show.file == nullptr)
         return korvex_usage_error("--stream goes with --html");
+    if (line.audience && line.art)
+        return korvex_usage_error("--serve and --publish go with screen images or --deck, not --art");
     if (line.audience && (kind != ExportKind::none || html_show.file != nullptr))
         return korvex_usage_error("--serve and --publish go with a show on the terminal, not an export");
     // The audience's page is made from the command line's show: a pattern
@@ -177,6 +195,21 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case WatchOption:
             line.watch = true;
             break;
+        case ArtOption:
+            line.art = true;
+            break;
+        case BaudOption: {
+            if (value == nullptr) {
+                line.baud = DefaultBaud;
+                break;
+            }
+            char* end = nullptr;
+            const long baud = std::strtol(value, &end, 10);
+            if (*end != '\0' || baud < 300 || baud > 115200)
+                return korvex_usage_error("the baud rate must be a number from 300 to 115200:", written);
+            line.baud = static_cast<int>(baud);
+            break;
+        }
         case SeedOption: {
             char* end = nullptr;
             const unsigned long seed = std::strtoul(value, &end, 10);

@@ -24,6 +24,8 @@ enum KorvexOption {
     HoldOption,
     FontWidthOption,
     PaperOption,
+    ArtOption,
+    BaudOption,
     ServeOption,
     PublishOption,
     StreamOption,
@@ -42,6 +44,8 @@ struct CommandLine {
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
     bool hold_given, font_width_given, paper_given, title_given;
     const char* deck;  // --deck's file, or nullptr
+    bool art;          // --art: the patterns name art files and packs
+    int baud;          // --baud: the bits a second art arrives at; 0 for at once
     bool watch;
     bool audience;  // --serve or --publish: korvex-audience runs beside the show
     int pattern_count;

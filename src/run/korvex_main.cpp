@@ -79,7 +79,7 @@ int korvex_page(int argc, char** argv, const char* stream, std::string& page) {
     CommandLine line;
     if (const int code = read_command_line(argc, argv, line); code != 0) return code;
     if (line.help || line.version || !line.audience) return ExitNormal;
-    live_show = LiveShow{line.deck, false, false, line.patterns, line.pattern_count, 0};
+    live_show = LiveShow{line.deck, false, 0, false, false, line.patterns, line.pattern_count, 0};
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
@@ -103,7 +103,8 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitNormal;
     }
 
-    live_show = LiveShow{line.deck, line.watch, false, line.patterns, line.pattern_count, 0};
+    live_show =
+        LiveShow{line.deck, line.art, line.baud, line.watch, false, line.patterns, line.pattern_count, 0};
     const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
     // Watched from the start, so that a save during the first export is not missed.
     if (line.watch && !start_watching(!exporting)) return ExitUsage;
@@ -122,6 +123,11 @@ int korvex_main(int argc, char** argv, ShowStart start) {
     }
 
     set_up_console();
+    if (line.art) {
+        collect_art_at_start();
+        const int code = run_art_loop();
+        return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
+    }
     if (!collect_at_start(line, prompted ? typed_pattern : nullptr)) return ExitUsage;
     if (document_count == 0) return end_no_file();
     const int code = run_document_loop(start.first_document, start.follows_place);

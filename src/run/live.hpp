@@ -10,6 +10,8 @@
 
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
+    bool art;               // --art: the patterns name art files and packs
+    int baud;               // --baud: art drawn as it arrives at this many bits a second; 0: at once
     bool watch;             // --watch
     bool on_screen;         // watched while shown: saves are followed, unreadable documents kept
     const char** patterns;  // the command line's patterns, when there is no deck
@@ -48,6 +50,15 @@ enum class ShowChange {
 // After a save: the list of documents and the one shown read again, the
 // last good version kept, with a notice, for what cannot be read.
 ShowChange follow_show_change();
+
+// --art: the pieces every art file and pack the patterns match, read in
+// memory with korvex-convert's code (src/run/live/art_show.cpp); messages
+// (pieces that do not convert, pack members left out) on standard error.
+// The loop shows them one after another as the document loop shows
+// documents, each in the art viewer; gives its exit code (no piece: the
+// no-file ending).
+void collect_art_at_start();
+int run_art_loop();
 
 // What an export writes: the page (--html) or the show's own sinks.
 enum class LiveExport { page, show };

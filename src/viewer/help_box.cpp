@@ -4,76 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 
 #include "pc/console.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/show_place.hpp"
+#include "viewer/help_box_rows.hpp"
 #include "viewer/viewer.hpp"
 
+using namespace help_box_rows;
+
 namespace {
-
-// The box's colours, all on blue.
-constexpr std::uint8_t Frame = 0x13;  // cyan: the frame and the separators
-constexpr std::uint8_t Title = 0x1A;  // light green: the title
-constexpr std::uint8_t Grey = 0x17;   // light grey: "Press ANY KEY to go on"
-constexpr std::uint8_t Key = 0x1E;    // yellow: key names and the outer blank columns
-constexpr std::uint8_t Text = 0x1F;   // white: what the keys do
-constexpr std::uint8_t Lower = 0x19;  // light blue: the small box of the credits
-
-// A run of Cells: the text (code page 437), `times` over, in one attribute.
-struct Segment {
-    std::string_view text;
-    std::uint8_t attribute;
-    int times = 1;
-};
-
-struct BuiltRow {
-    std::array<std::uint8_t, HelpBoxColumns * 2> cells;
-    int count;  // Cells the segments gave; must be HelpBoxColumns
-};
-
-constexpr BuiltRow row(std::initializer_list<Segment> segments) {
-    BuiltRow built{};
-    built.count = 0;
-    for (const Segment& segment : segments) {
-        for (int time = 0; time < segment.times; ++time) {
-            for (char character : segment.text) {
-                // A row too long stops the build here, at compile time.
-                if (built.count == HelpBoxColumns) throw "help box row longer than 61 Cells";
-                built.cells[built.count * 2] = static_cast<std::uint8_t>(character);
-                built.cells[built.count * 2 + 1] = segment.attribute;
-                ++built.count;
-            }
-        }
-    }
-    return built;
-}
-
-// Rows 3 to 11: a key on each side of the middle separator, each with what
-// it does, the descriptions filled with blanks to 20 Cells.
-constexpr BuiltRow key_row(std::string_view left_key, std::string_view left_text, std::string_view right_key,
-                           std::string_view right_text, std::uint8_t column0 = Key) {
-    return row({
-        {" ", column0},
-        {"\xBA", Frame},  // ║
-        {left_key, Key},
-        {"-", Frame},
-        {" ", Key},
-        {left_text, Text},
-        {" ", Text, 20 - static_cast<int>(left_text.size())},
-        {"\xB3", Frame},  // │
-        {right_key, Key},
-        {"-", Frame},
-        {" ", Key},
-        {right_text, Text},
-        {" ", Text, 20 - static_cast<int>(right_text.size())},
-        {" ", Key},
-        {"\xBA", Frame},  // ║
-        {" ", Key},
-    });
-}
 
 constexpr BuiltRow HelpBoxRows[HelpBoxRowCount] = {
     // 0: ╔, 57 × ═, ╗
@@ -143,18 +83,9 @@ static_assert(std::all_of(std::begin(HelpBoxRows), std::end(HelpBoxRows),
                           [](const BuiltRow& built) { return built.count == HelpBoxColumns; }),
               "every help box row is 61 Cells");
 
-constexpr std::array<std::uint8_t, HelpBoxBytes> join_rows() {
-    std::array<std::uint8_t, HelpBoxBytes> box{};
-    for (int r = 0; r < HelpBoxRowCount; ++r) {
-        std::copy(HelpBoxRows[r].cells.begin(), HelpBoxRows[r].cells.end(),
-                  box.begin() + r * HelpBoxColumns * 2);
-    }
-    return box;
-}
-
 }  // namespace
 
-constexpr std::array<std::uint8_t, HelpBoxBytes> HelpBox = join_rows();
+constexpr std::array<std::uint8_t, HelpBoxBytes> HelpBox = join_rows(HelpBoxRows);
 
 // The box's top-left corner on the screen.
 constexpr int BoxLeft = 11;
@@ -170,11 +101,12 @@ static void shade(int column, int row) {
     VideoBuffer[(row - 1) * ScreenColumns * 2 + (column - 1) * 2 + 1] = ShadowAttribute;
 }
 
-void show_help_box() {
+void show_help_box() { show_box(HelpBox.data()); }
+
+void show_box(const std::uint8_t* box) {
     std::uint8_t save_area[SavedColumns * SavedRows * 2];
     save_region(BoxLeft, BoxTop, BoxLeft + SavedColumns - 1, BoxTop + SavedRows - 1, save_area);
-    restore_region(BoxLeft, BoxTop, BoxLeft + HelpBoxColumns - 1, BoxTop + HelpBoxRowCount - 1,
-                   HelpBox.data());
+    restore_region(BoxLeft, BoxTop, BoxLeft + HelpBoxColumns - 1, BoxTop + HelpBoxRowCount - 1, box);
 
     // The shadow is the box moved 2 columns right and 1 row down, less what
     // the box covers: the row below it, then the two columns to its right.

@@ -92,6 +92,8 @@ extern const std::array<std::uint8_t, HelpBoxBytes> HelpBox;
 extern const std::array<std::uint8_t, NoFunctionNoticeBytes> NoFunctionNotice;
 
 void show_help_box();
+// Any box of the help box's size laid as it is, with its shadow, until a key is pressed.
+void show_box(const std::uint8_t* box);
 void show_no_function_notice();
 void blank_screen();
 void print_text();

@@ -279,6 +279,7 @@ class CommandLine(unittest.TestCase):
                 (["--serve=0", "--png=out", pattern], "--serve and --publish go with a show"),
                 (["--publish=ftp://x/y", pattern], "--publish takes an http:// or https:// URL"),
                 (["--stream=http://x/events", pattern], "--stream goes with --html"),
+                (["--serve=0", "--art", pattern], "not --art"),
                 (["--html=x.html", "--stream=http://x/ev\"ents", pattern], "--stream takes an http"),
         ]:
             with self.subTest(arguments=arguments):

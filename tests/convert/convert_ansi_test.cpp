@@ -19,6 +19,7 @@ struct AnsiCase {
     std::string_view input;
     std::vector<ExpectedCell> cells;
     ArtEncoding encoding = ArtEncoding::cp437;
+    AnsiRules rules = AnsiRules::from_encoding;
 };
 
 const AnsiCase AnsiCases[] = {
@@ -142,6 +143,48 @@ const AnsiCase AnsiCases[] = {
      "\uFEFFe\u0301X\u2764\uFE0FZ",
      {{1, 1, 'e', 0x07}, {2, 1, 'X', 0x07}, {3, 1, 0x03, 0x07}, {4, 1, 'Z', 0x07}},
      ArtEncoding::utf8},
+    // Code page 437 art by ANSI.SYS's rules, but a 38 or 48 group taken whole
+    // (a background from the eight dark colours) and an OSC string skipped.
+    {"dos_colour_groups_taken_whole",
+     "\x1b[38;2;170;0;0;1mA\x1b[48;5;196mB\x1b[38:5:12mC\x1b[0;48;2;255;85;255;5mD",
+     {{1, 1, 'A', 0x0C}, {2, 1, 'B', 0x4C}, {3, 1, 'C', 0x49}, {4, 1, 'D', 0xD7}}},
+    {"dos_osc_skipped",
+     "A\x1b]0;title\x07"
+     "B\x1b]8;;x\x1b\\C",
+     {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}, {3, 1, 'C', 0x07}}},
+    {"dos_other_strings_are_text",
+     "A\x1b_x\x1b\\B",
+     {{1, 1, 'A', 0x07}, {2, 1, '_', 0x07}, {3, 1, 'x', 0x07}, {4, 1, '\\', 0x07}, {5, 1, 'B', 0x07}}},
+    {"dos_full_line_wraps_at_once",
+     std::string_view(
+         "01234567890123456789012345678901234567890123456789012345678901234567890123456789\r\nY"),
+     {{1, 2, ' ', 0x07}, {1, 3, 'Y', 0x07}}},
+    // The rules asked for, whatever the encoding.
+    {"terminal_rules_on_code_page_437",
+     std::string_view("\x1b[91m\xdb"
+                      "0123456789012345678901234567890123456789012345678901234567890123456789012345678\r\nY"),
+     {{1, 1, 0xDB, 0x0C}, {1, 2, 'Y', 0x0C}},
+     ArtEncoding::cp437,
+     AnsiRules::terminal},
+    {"dos_rules_on_utf8",
+     "\x1b[91m█\x01",
+     {{1, 1, 0xDB, 0x07}, {2, 1, 0x01, 0x07}},
+     ArtEncoding::utf8,
+     AnsiRules::dos},
+    // What libvterm, which the terminal comparison uses, does not read.
+    {"terminal_skips_apc_pm_sos",
+     "A\x1b_Ga=T;AAAA\x1b\\B\x1b^private\x1b\\C\x1bXstring\x07"
+     "D",
+     {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}, {3, 1, 'C', 0x07}, {4, 1, 'D', 0x07}},
+     ArtEncoding::utf8},
+    {"terminal_colon_form_with_colour_space",
+     "\x1b[38:2::10:20:200mA\x1b[48:2:0:170:0:0mB",
+     {{1, 1, 'A', 0x01}, {2, 1, 'B', 0x41}},
+     ArtEncoding::utf8},
+    {"string_left_open_ends_at_the_next_escape",
+     "A\x1b]0;no end B\x1b[31mC",
+     {{1, 1, 'A', 0x07}, {2, 1, 'C', 0x04}},
+     ArtEncoding::utf8},
     {"utf8_bytes_that_are_not_utf8",
      "A\xdb\xe2\x96"
      "B",
@@ -158,7 +201,7 @@ TEST_P(AnsiFixture, DrawsTheExpectedCells) {
     const AnsiCase& c = GetParam();
     ArtPicture picture;
     Report report;
-    ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report, c.encoding)) << report.error;
+    ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report, c.encoding, c.rules)) << report.error;
     ScreenCells screen;
     cut_screen(picture, 0, screen);
     for (const ExpectedCell& e : c.cells) {
@@ -199,6 +242,80 @@ TEST(AnsiInterpreter, CountsWhatUtf8HasNoGlyphForInOneWarning) {
             EXPECT_EQ(report.warnings[0], c.warning) << c.name;
         }
     }
+}
+
+TEST(AnsiInterpreter, CountsWhatAnEscapeAskedBeyondTheScreenInOneWarning) {
+    const struct {
+        const char* name;
+        std::string_view input;
+        AnsiRules rules;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"exact_colours", "\x1b[38;5;9;48;2;0;0;170;38;5;16mA", AnsiRules::terminal, ""},
+        {"terminal", "\x1b[38;5;196mA\x1b[38;2;170;0;0mB\x1b[48;2;1;2;3mC\x1b]0;t\x07\x1bPx\x1b\\",
+         AnsiRules::terminal,
+         "read as a terminal reads it: 2 colours beyond the VGA's 16 drawn as the nearest of them; "
+         "2 control strings (OSC, DCS) skipped"},
+        {"dos", "\x1b]8;;u\x07\x1b[48;5;9mA", AnsiRules::dos,
+         "read as ANSI.SYS reads it: 1 colour beyond the VGA's 16 drawn as the nearest of them; "
+         "1 control string (OSC) skipped"},
+    };
+    for (const auto& c : cases) {
+        ArtPicture picture;
+        Report report;
+        ASSERT_TRUE(interpret_ansi(bytes_of(c.input), 80, picture, report, ArtEncoding::utf8, c.rules))
+            << c.name;
+        if (std::string_view(c.warning).empty()) {
+            EXPECT_TRUE(report.warnings.empty()) << c.name << ": " << report.warnings.front();
+        } else {
+            ASSERT_EQ(report.warnings.size(), 1u) << c.name;
+            EXPECT_EQ(report.warnings[0], c.warning) << c.name;
+        }
+    }
+}
+
+// A bright background (100-107, or a 48 group) wants bright backgrounds, as iCE art does.
+TEST(AnsiInterpreter, TellsABrightBackgroundDrawn) {
+    const struct {
+        std::string_view input;
+        AnsiRules rules;
+        bool bright;
+    } cases[] = {
+        {"\x1b[104mA", AnsiRules::terminal, true},
+        {"\x1b[48;2;255;255;85m ", AnsiRules::terminal, true},
+        {"\x1b[104m\x1b[0mA", AnsiRules::terminal, false},
+        {"\x1b[5;44mA", AnsiRules::terminal, false},
+        {"\x1b[48;2;255;255;85mA", AnsiRules::dos, false},
+    };
+    for (const auto& c : cases) {
+        ArtPicture picture;
+        Report report;
+        bool bright = !c.bright;
+        ASSERT_TRUE(
+            interpret_ansi(bytes_of(c.input), 80, picture, report, ArtEncoding::utf8, c.rules, &bright));
+        EXPECT_EQ(bright, c.bright) << c.input;
+    }
+}
+
+// Nearest as the eye weighs it (redmean): the VGA colours themselves, colours near
+// one, a grey between two, and the eight dark colours alone; xterm's table.
+TEST(AnsiInterpreter, NearestVgaColour) {
+    const struct {
+        Rgb colour;
+        int colours;
+        int nearest;
+    } cases[] = {
+        {{0xAA, 0x55, 0x00}, 16, 6}, {{0x55, 0x55, 0x55}, 16, 8},  {{0xFF, 0xFF, 0xFF}, 16, 15},
+        {{0x10, 0x10, 0xB0}, 16, 1}, {{0xF0, 0xF0, 0x60}, 16, 14}, {{0x80, 0x80, 0x80}, 16, 7},
+        {{0xFF, 0x55, 0x55}, 8, 6},  {{0x55, 0xFF, 0x55}, 8, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nearest_vga_colour(c.colour, c.colours), c.nearest)
+            << int{c.colour.red} << "," << int{c.colour.green} << "," << int{c.colour.blue};
+    EXPECT_EQ(xterm_colour(16).red, 0);
+    EXPECT_EQ(xterm_colour(196).red, 0xFF);
+    EXPECT_EQ(xterm_colour(232).green, 8);
+    EXPECT_EQ(xterm_colour(255).blue, 238);
 }
 
 TEST(AnsiInterpreter, WrapsAtTheSauceWidth) {

@@ -75,11 +75,11 @@ TEST(Program, CommandLineForms) {
 }
 
 // The standard output of korvex-convert --info FILE, FILE written first.
-std::string info_of(const std::string& name, const std::string& bytes) {
+std::string info_of(const std::string& name, const std::string& bytes, const std::string& options = "") {
     const std::string d = scratch_directory();
     write_all(d + "/" + name, bytes);
-    const std::string command =
-        std::string(KORVEX_CONVERT) + " --info " + d + "/" + name + " >" + d + "/out 2>/dev/null";
+    const std::string command = std::string(KORVEX_CONVERT) + " " + options + " --info " + d + "/" + name +
+                                " >" + d + "/out 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << name;
     const std::string out = read_all(d + "/out");
     // The file: line names the scratch directory; the rest is the same each run.
@@ -110,6 +110,7 @@ TEST(Program, InfoShowsSauce) {
         {"own.ans", ansi,
          "format:   ANSI\n"
          "encoding: code page 437 (detected)\n"
+         "reading:  as DOS's ANSI.SYS reads it (from the encoding)\n"
          "size:     80 x 2 cells, 1 screen\n"
          "colours:  bright backgrounds (iCE)\n"
          "title:    Own Title\n"
@@ -130,12 +131,14 @@ TEST(Program, InfoShowsSauce) {
         {"plain.asc", "hello",
          "format:   ANSI\n"
          "encoding: code page 437 (detected)\n"
+         "reading:  as DOS's ANSI.SYS reads it (from the encoding)\n"
          "size:     80 x 1 cells, 1 screen\n"
          "colours:  blinking\n"
          "SAUCE:    none\n"},
         {"blocks.ans", "\x1b[31m██▓▒░\r\n",
          "format:   ANSI\n"
          "encoding: UTF-8 (detected)\n"
+         "reading:  as a terminal reads it (from the encoding)\n"
          "size:     80 x 1 cells, 1 screen\n"
          "colours:  blinking\n"
          "SAUCE:    none\n"},
@@ -181,6 +184,41 @@ TEST(Program, ReadsUtf8ArtAsItsGlyphs) {
             EXPECT_NE(run.error.find(c.warning), std::string::npos) << run.error;
         }
     }
+}
+
+// --ansi chooses the rules whatever the encoding, --info says which were used,
+// and what was skipped or approximated is one warning.
+TEST(Program, ReadsAnsiByTheRulesAsked) {
+    const std::string d = scratch_directory();
+    // A full line, then CR LF: a terminal's cursor waits at the last column.
+    write_all(d + "/full.ans", "\x1b]0;title\x07\x1b[38;5;202m" + std::string(80, '\xdb') + "\r\nY");
+    const struct {
+        const char* options;
+        int y_row;  // 1-based
+        const char* reading;
+    } cases[] = {
+        {"", 3, "reading:  as DOS's ANSI.SYS reads it (from the encoding)"},
+        {"--ansi=terminal", 2, "reading:  as a terminal reads it (as --ansi asks)"},
+        {"--ansi=dos", 3, "reading:  as DOS's ANSI.SYS reads it (as --ansi asks)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_convert(std::string(c.options) + " " + d + "/full.ans " + d + "/OUT.DEB");
+        ASSERT_EQ(run.exit_code, 0) << c.options << ": " << run.error;
+        EXPECT_NE(
+            run.error.find("1 colour beyond the VGA's 16 drawn as the nearest of them; 1 control string "
+                           "(OSC) skipped"),
+            std::string::npos)
+            << run.error;
+        const std::string deb = read_all(d + "/OUT.DEB");
+        EXPECT_EQ(deb[7 + (c.y_row - 1) * 160], 'Y') << c.options;
+        EXPECT_EQ(deb[8], '\x0c') << c.options;  // 202 (ff5f00) drawn as light red
+        const std::string info = info_of("full.ans", read_all(d + "/full.ans"), c.options);
+        EXPECT_NE(info.find(c.reading), std::string::npos) << info;
+    }
+    const ProgramRun bad = run_convert("--ansi=vt100 " + d + "/full.ans " + d + "/OUT.DEB");
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.error.find("the ANSI rules are dos or terminal, not \"vt100\""), std::string::npos)
+        << bad.error;
 }
 
 // Wide art from a column on, and --split cutting it row band by row band, each left to right.

@@ -95,6 +95,11 @@ cases=(
     'pdf-fifo|-|80x25|deck; mkfifo out.pdf; (cat out.pdf >got &)|-|--pdf=out.pdf D/*|none|0|check:[ -p out.pdf ] && eventually "head -c 5 got | grep -q %PDF-"'
     'pdf-dash-terminal|-|80x25|deck|-|--pdf=- D/*|none|2|err:cannot write -: standard output is a terminal'
     'pdf-dash-redirected|-|80x25|deck|-|--pdf=- D/* >got|none|0|check:head -c 5 got | grep -q %PDF- && [ ! -s err ]'
+    # --art: a hostile pack (a member climbing out, one a thousand times dense), a file
+    # named like a pack that is none, nothing that matches.
+    'art-pack-hostile|-|80x25|python3 -c "import zipfile; z = zipfile.ZipFile(\"P.zip\", \"w\", zipfile.ZIP_DEFLATED); z.writestr(\"../x.ans\", \"HOSTILE IMAGE\"); z.writestr(\"bomb.ans\", b\" \" * 2097152); z.writestr(\"a.ans\", \"A\"); z.close()"|-|--art P.zip|esc|1|check:[ ! -e ../x.ans ] && [ ! -e x.ans ] && grep -qF "P.zip: bomb.ans: unpacks to more than 100 times its packed size: skipped" err'
+    'art-fake-pack|-|80x25|printf "not a pack" >F.zip; printf "\033[44mHOSTILE IMAGE" >A.ans|-|--art F.zip A.ans|esc|1|err:F.zip: not a pack that can be read: Unrecognized archive format'
+    'art-no-match|-|80x25|:|-|--art nothing.ans|none|4|screen:Error: No file(s) found'
     'convert-dash-terminal|-|80x25|printf "\033[44mArt" >art.ans|-|korvex-convert art.ans -|none|1|err:standard output is a terminal'
     'gif-link-written-through|-|80x25|deck; mkdir real; echo old >real/show.gif; ln -s real/show.gif link.gif|-|--gif=link.gif D/*|none|0|check:[ -L link.gif ] && head -c 6 real/show.gif | grep -q GIF89a && [ "$(ls -A real)" = show.gif ]'
     'gif-link-to-terminal|-|80x25|deck; ln -s /dev/stdout out.gif|-|--gif=out.gif D/*|none|2|check:[ -L out.gif ] && grep -qF "cannot write out.gif: it is a terminal" err'

@@ -30,6 +30,8 @@ done
 show=$work/show
 mkdir -p "$show/Older"
 touch "$show/SLIDE1.DEB" "$show/slide2.deb" "$show/Intro.Deb" "$show/SLIDE1.DET" "$show/slides.txt"
+# Art beside them: a piece, a pack, a file that is neither.
+touch "$show/Piece.ANS" "$show/pack.zip" "$show/player.exe"
 
 # complete_line BREAKS LINE: the candidates Tab gives at the end of LINE,
 # sorted, on one line. BREAKS: "default", or "no-equals" for a shell whose
@@ -69,6 +71,11 @@ cases=(
     "default|$korvex $show/INTRO|$show/Intro $show/Intro.Deb"
     "default|$korvex $show/o|$show/Older"
     "default|$korvex --seed=3 -- $show/slide1|$show/SLIDE1 $show/SLIDE1.DEB"
+    # With --art: art files, packs and directories.
+    "default|$korvex --ar|--art"
+    "default|$korvex --ba|--baud"
+    "default|$korvex --art $show/p|$show/Piece.ANS $show/pack.zip"
+    "default|$korvex --art $show/O|$show/Older"
     # A value as the next word: the option's values, files, directories.
     "default|$korvex --colors |16 256 auto truecolor"
     "default|$korvex -s 3 --font-width 9|9"
@@ -84,6 +91,7 @@ cases=(
     "no-equals|$convert --encoding=u|--encoding=utf-8"
     "default|$convert --encoding c|cp437"
     "default|$convert --to=d|deb det"
+    "default|$convert --ansi=|dos terminal"
     "default|$convert $show/slides.t|$show/slides.txt"
 )
 for entry in "${cases[@]}"; do

@@ -31,6 +31,10 @@ static int export_again(LiveExport what) {
     previous_effect = 0;
     seed_random(live_show.seed);
     current_document = 0;
+    if (live_show.art) {
+        collect_art_at_start();
+        return run_art_loop();
+    }
     if (!collect_show(failure)) {
         std::fprintf(stderr, "korvex: %s; nothing written\n", failure.c_str());
         return ExitUsage;

@@ -5,6 +5,7 @@
 
 #include "host/exit_codes.hpp"
 #include "run/live.hpp"
+#include "run/run.hpp"
 
 LiveShow live_show;
 
@@ -23,5 +24,9 @@ bool start_watching(bool) {
 void show_unreadable_document() {}
 
 ShowChange follow_show_change() { return ShowChange::same_document; }
+
+void collect_art_at_start() { std::fputs("korvex: art is shown by the program, not in a browser\n", stderr); }
+
+int run_art_loop() { return end_no_file(); }
 
 int keep_export_current(LiveExport, int first_code) { return first_code; }

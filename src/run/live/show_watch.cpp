@@ -1,6 +1,7 @@
 // Which files the show is made of, told to the host's watch: the deck and
 // every art file it has named, or for each pattern the screen images it
-// matches and their texts (and those in the directory a pattern names).
+// matches and their texts (and those in the directory a pattern names), or
+// with --art the art files and packs each pattern matches.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,26 @@ static void watch_pattern(const char* pattern) {
     watch_files(directory, (std::string(name) + ".DET").c_str());
 }
 
+// The art files and packs an --art pattern matches, in its directory.
+static void watch_art_pattern(const char* pattern) {
+    char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
+    if (is_directory(pattern)) {
+        char in_directory[PathLimit];
+        directory_pattern(pattern, in_directory);
+        split_path(in_directory, drive, directory, name, extension);
+        watch_files(directory, "*.*");
+        return;
+    }
+    split_path(pattern, drive, directory, name, extension);
+    watch_files(directory, (std::string(name) + (extension[0] != '\0' ? extension : ".*")).c_str());
+}
+
 void watch_show_files() {
     watch_forget();
+    if (live_show.art) {
+        for (int k = 0; k < live_show.pattern_count; ++k) watch_art_pattern(live_show.patterns[k]);
+        return;
+    }
     if (live_show.deck != nullptr) {
         watch_file(live_show.deck);
         for (const std::string& file : live_state.deck_files) watch_file(file.c_str());

@@ -5,6 +5,7 @@
 // the document at once; the event of a place; the audience's settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ TEST(FollowPlace, ThePageShowsTheShowsScreenAtEveryPlace) {
     }
     EXPECT_TRUE(show[4].place.blank_screen);
     EXPECT_TRUE(show[7].place.help_box);
+}
+
+// With the show's seed, a page that follows from the start draws the
+// show's effects: the same waits, move for move, after the first document
+// (which the page shows at once).
+TEST(FollowPlace, APageWithTheShowsSeedDrawsItsEffects) {
+    const auto waits = [] {
+        std::vector<std::uint16_t> lengths;
+        for (const ScriptedWait& wait : script.waits)
+            if (wait.at_ns >= 5'000'000'000) lengths.push_back(wait.milliseconds);
+        return lengths;
+    };
+    const std::vector<Settled> show = run_show({F6Key, F6Key, F5Key, F7Key, F7Key, F6Key});
+    const std::vector<std::uint16_t> show_waits = waits();
+    run_page(show);
+    EXPECT_EQ(waits(), show_waits);
 }
 
 TEST(FollowPlace, APageThatJoinsLateShowsTheDocumentAtOnce) {

@@ -21,7 +21,6 @@ struct Publisher {
     std::condition_variable changed;
     std::string waiting;  // the newest place not yet posted, or empty
     bool stopping;
-    std::string failure;  // the first post that failed, for the last line
 };
 static Publisher publisher;
 
@@ -55,9 +54,9 @@ static void post_places() {
         const std::string data = std::move(publisher.waiting);
         publisher.waiting.clear();
         held.unlock();
-        const std::string failure = post(curl, data);
+        // A post that fails is not tried again: the next place replaces it.
+        (void)post(curl, data);
         held.lock();
-        if (!failure.empty() && publisher.failure.empty()) publisher.failure = failure;
     }
     held.unlock();
     curl_slist_free_all(headers);
@@ -67,6 +66,20 @@ static void post_places() {
 bool start_publisher(const char* url, std::string& failure) {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         failure = "cannot start libcurl";
+        return false;
+    }
+    // The server is there before the show starts (any answer will do: nchan
+    // answers a GET of its publisher location with the channel's state).
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, PostTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignore_answer);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CURLcode reached = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (reached != CURLE_OK) {
+        failure = std::string("cannot reach ") + url + ": " + curl_easy_strerror(reached);
         return false;
     }
     publisher.url = url;
@@ -90,9 +103,4 @@ void stop_publisher() {
     }
     publisher.changed.notify_one();
     publisher.thread.join();
-}
-
-std::string publish_failure() {
-    const std::lock_guard<std::mutex> held(publisher.lock);
-    return publisher.failure;
 }

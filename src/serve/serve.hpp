@@ -48,5 +48,3 @@ bool start_publisher(const char* url, std::string& failure);
 void publish_place(const std::string& data);
 // Posts what is left, for at most a few seconds, and stops.
 void stop_publisher();
-// The first failure to post, for the last line, or empty.
-std::string publish_failure();

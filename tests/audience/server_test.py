@@ -288,6 +288,14 @@ class CommandLine(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertEqual(result.stderr.count("\n"), 2, result.stderr)  # the line and the --help hint
 
+    def test_a_pub_sub_server_not_there_is_told_before_the_show(self):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]  # closed again: nothing listens there
+        result = self.run_korvex(f"--publish=http://127.0.0.1:{port}/publish", os.path.join(SAMPLES, "*"))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"korvex: --publish: cannot reach http://127.0.0.1:{port}/publish", result.stderr)
+
     def test_a_port_in_use_is_told_before_the_show(self):
         with socket.socket() as taken:
             taken.bind(("127.0.0.1", 0))

@@ -13,7 +13,7 @@
 # the floors' order (a folder's parts that programs take apart beside it).
 korvex_floor(vga dos settings io)  # the chart, UTF-8 and the colours; the DOS rules; the settings; the file utilities
 korvex_floor(pc host)              # the emulated PC and its device seam; the host seam and its hosts
-korvex_floor(vt export convert audience serve)  # frames as terminal bytes; frames as pictures; korvex-convert's conversions; the show's place sent to its audience's helper; the helper's server and publisher
+korvex_floor(vt export convert share audience serve)  # frames as terminal bytes; frames as pictures; korvex-convert's conversions; a show others join; the show's place sent to its audience's helper; the helper's server and publisher
 korvex_floor(record)               # the recorder and the sinks, on vt/ and export/
 korvex_floor(devices)              # the devices, which hand their frames to the recorder
 korvex_floor(files)                # the two document files
@@ -40,10 +40,14 @@ korvex_library(host_posix NEEDS host host_posix_files FILES
   src/host/posix/child_process.cpp src/host/posix/reader_view.cpp src/host/posix/file_watch.cpp)
 korvex_library(host_browser FOLDERS src/host/browser NEEDS host host_posix_files vga)
 
+# A show others join: its socket, its messages, a follower's side, on the
+# emulated PC's records (korvex's terminal device and sink, and the tests).
+korvex_library(share FOLDERS src/share NEEDS pc)
+
 # The terminal's output (src/vt/) and the terminal device's other parts, for
 # the terminal device and the asciicast writer, each testable without a terminal.
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
-korvex_library(terminal_parts NEEDS pc vga io vt FILES
+korvex_library(terminal_parts NEEDS pc vga io vt share FILES
   src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
   src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
 # The show's place sent to korvex-audience, for the terminal device.
@@ -61,20 +65,20 @@ korvex_library(serve FOLDERS src/serve NEEDS settings)
 korvex_library(convert FOLDERS src/convert NEEDS vga host io)
 
 # The recorder, on the floor above them.
-korvex_library(record FILES src/record/recorder.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
+korvex_library(record FILES src/record/recorder.cpp src/record/document_name.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
 
 # The sink tables: one in each program on the core (SINKS).
 korvex_library(asciicast NEEDS vt settings FILES
   src/record/asciicast.cpp src/record/asciicast_frames.cpp)
-korvex_library(sinks_asciicast NEEDS asciicast host settings io FILES
-  src/record/program_sinks.cpp src/record/asciicast_sink.cpp)  # korvex's: --record
+korvex_library(sinks_asciicast NEEDS asciicast host settings io share FILES
+  src/record/program_sinks.cpp src/record/asciicast_sink.cpp src/record/share_sink.cpp)  # korvex's: --record, --share
 korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io FILES
   src/record/export_sinks.cpp src/record/png_sink.cpp src/record/gif_sink.cpp src/record/cast_sink.cpp
-  src/record/pdf_sink.cpp src/record/export_failure.cpp src/record/document_name.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
+  src/record/pdf_sink.cpp src/record/export_failure.cpp)  # korvex-export's: --png, --gif, --cast, --pdf
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts audience FILES
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts share audience FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
 korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
@@ -95,3 +99,10 @@ korvex_library(live NEEDS run convert FILES
   src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp
   src/run/live/art_show.cpp src/run/live/art_loop.cpp)
 korvex_library(live_none FILES src/run/live/no_live.cpp)
+
+# Giving a talk, which run control calls: the show shared for a presenter and
+# mirrors, and those two followers (korvex and the tests); talk_none in
+# korvex-export and the browser player, which share nothing.
+korvex_library(talk NEEDS run share FILES
+  src/run/talk/share_show.cpp src/run/talk/follow_show.cpp src/run/talk/presenter_screen.cpp)
+korvex_library(talk_none FILES src/run/talk/no_talk.cpp)

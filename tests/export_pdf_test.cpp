@@ -280,6 +280,46 @@ TEST(PdfExport, APieceOfArtWholeWithItsSauce) {
                                   "Document 2: rows, rows 26-50", "Document 3: rows, rows 51-60"}));
 }
 
+// --notes makes the speaker's handout: each document's notes (NAME.DEN,
+// found in any case) after its text; without --notes, and in every other
+// export, the notes are nowhere. A deck's notes come the same way.
+TEST(PdfExport, NotesOnlyInTheSpeakersHandout) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    write_document(dir, "A", "shown text\r\n");
+    dir.write("a.den", "Tell the zebracorn tale\r\nof the \xE2\x80\x9Cshow\xE2\x80\x9D \xFF\n");
+    write_document(dir, "B", "second\r\n");
+    const std::string pdf = dir.path + "/notes.pdf";
+    RunResult run = run_program(Korvex, {"--pdf=" + pdf, "--notes", dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"shown text", "Notes:", "Tell the zebracorn tale",
+                                        "of the “show” \uFFFD", "second"}));
+    run = run_program(Korvex, {"--pdf=" + pdf, dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)), (std::vector<std::string>{"shown text", "second"}));
+    // The other exports: the page and the cast hold the texts, never the notes.
+    for (const std::string& option :
+         {"--html=" + dir.path + "/show.html", "--cast=" + dir.path + "/show.cast"}) {
+        run = run_program(Korvex, {option, dir.path + "/*"});
+        // A build without emscripten has no player for the page to hold.
+        if (run.err.find("the browser player") != std::string::npos) continue;
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string written = file_text(option.substr(option.find('=') + 1));
+        EXPECT_EQ(written.find("zebracorn"), std::string::npos) << option;
+    }
+    EXPECT_EQ(run_program(Korvex, {"--notes", "--png=" + dir.path + "/p", dir.path + "/*"}).exit_code,
+              ExitUsage);
+
+    // A deck: its notes in memory, in the handout the same way.
+    dir.write("art.ans", "\x1b[44m\x1b[2JArt");
+    dir.write("deck.txt", "=== art.ans\nDeck text\n--- notes\nDeck notes\n");
+    run = run_program(Korvex, {"--pdf=" + pdf, "--notes", "--deck=" + dir.path + "/deck.txt"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(without_headers(pdf_lines(pdf)),
+              (std::vector<std::string>{"Deck text", "Notes:", "Deck notes"}));
+}
+
 // With SOURCE_DATE_EPOCH the handout is dated then, and the same show gives
 // the same bytes whenever it is exported.
 TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
@@ -293,6 +333,38 @@ TEST(PdfExport, SourceDateEpochGivesTheSameBytes) {
     ASSERT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(pdf_info(dir.path + "/1.pdf", "CreationDate"), "1970-01-02T00:00:00Z");
     EXPECT_TRUE(file_text(dir.path + "/1.pdf") == file_text(dir.path + "/2.pdf"));
+}
+
+// SOURCE_DATE_EPOCH that is not a plain decimal number of seconds is a
+// usage error naming it, before anything is written: a handout dated now
+// would break the promise of the same bytes.
+TEST(PdfExport, MalformedSourceDateEpochIsAUsageError) {
+    const char* const malformed[] = {
+        "yesterday", "-1", "+5", "12 ", " 12", "1e9", "0x10", "12.5", "99999999999999999999", "253402300800"};
+    TempDir dir;
+    for (const char* value : malformed) {
+        SCOPED_TRACE(value);
+        const std::string pdf = dir.path + "/show.pdf";
+        setenv("SOURCE_DATE_EPOCH", value, 1);
+        const RunResult run = run_program(Korvex, {"--pdf=" + pdf, SampleDir + "/*"});
+        unsetenv("SOURCE_DATE_EPOCH");
+        EXPECT_EQ(run.exit_code, ExitUsage);
+        EXPECT_NE(run.err.find("korvex: SOURCE_DATE_EPOCH must be a whole number of seconds"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(std::string("'") + value + "'"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    // The largest date a four-digit year holds is taken; an empty value is unset.
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    setenv("SOURCE_DATE_EPOCH", "253402300799", 1);
+    const RunResult last = run_program(Korvex, {"--pdf=" + dir.path + "/last.pdf", SampleDir + "/*"});
+    setenv("SOURCE_DATE_EPOCH", "", 1);
+    const RunResult empty = run_program(Korvex, {"--pdf=" + dir.path + "/now.pdf", SampleDir + "/*"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(last.exit_code, 0) << last.err;
+    ASSERT_EQ(empty.exit_code, 0) << empty.err;
+    EXPECT_EQ(pdf_info(dir.path + "/last.pdf", "CreationDate"), "9999-12-31T23:59:59Z");
 }
 
 // Without a font that has the glyphs the handout is not written: a message

@@ -113,6 +113,7 @@ TEST(FileWatch, ABurstSettlesAfterItsLastEvent) {
 }
 
 TEST(FileWatch, NothingWatchedNothingToPoll) {
+    watch_stop();  // a watched run before it in this process may have left its watch
     EXPECT_EQ(watch_fd(), -1);
     EXPECT_EQ(watch_settled_ns(), NoChange);
     Watching watching;

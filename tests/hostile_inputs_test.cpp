@@ -17,7 +17,8 @@
 
 namespace {
 
-enum class Outcome { shown, ended_with_diagnostic, no_file };
+// shown_cut: shown, the text cut at the line table's size, which one line says at the end.
+enum class Outcome { shown, shown_cut, ended_with_diagnostic, no_file };
 
 const ScreenImage Picture = make_image([](int n) {
     return std::pair<std::uint8_t, std::uint8_t>(static_cast<std::uint8_t>('A' + n % 26), 0x17);
@@ -36,6 +37,12 @@ void expect_outcome(const TempDir& dir, Outcome outcome) {
     case Outcome::shown:
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.err, "");
+        break;
+    case Outcome::shown_cut:
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_NE(result.err.find(" lines and a text shows at most 4000: the last "), std::string::npos)
+            << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         break;
     case Outcome::ended_with_diagnostic:
         EXPECT_EQ(result.exit_code, 0);
@@ -159,9 +166,9 @@ TEST(HostileInputs, TextDocumentsOfEveryShape) {
              for (int i = 0; i < 2'000'000; ++i) t += "line\n";
              return t;
          },
-         Outcome::shown},
+         Outcome::shown_cut},
         {"no line feed at all", [] { return "5,40,3,10,31,0,0" + std::string(3'000'000, 'x'); },
-         Outcome::shown},
+         Outcome::shown_cut},
         {"binary garbage after the header",
          [] {
              std::string t = "5,40,3,10,31,0,0\n";

@@ -118,16 +118,21 @@ TEST(LiveExport, TheDeckTakesARecording) {
 
 // korvex with these arguments in its own process, standard error into a
 // file, until it is sent a signal.
+// A wrapper is a command that runs the program after it (unshare ...).
 struct WatchedRun {
-    WatchedRun(const std::vector<std::string>& arguments, const std::string& err_file) : err(err_file) {
+    WatchedRun(const std::vector<std::string>& arguments, const std::string& err_file,
+               const std::vector<std::string>& wrapper = {})
+        : err(err_file) {
         pid = fork();
         if (pid != 0) return;
         std::freopen(err.c_str(), "w", stderr);
         std::freopen("/dev/null", "r", stdin);
-        std::vector<char*> argv = {const_cast<char*>(Korvex.c_str())};
+        std::vector<char*> argv;
+        for (const std::string& word : wrapper) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(const_cast<char*>(Korvex.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(Korvex.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     // Standard error once it holds `lines` lines (waiting a minute at most, on a busy machine).
@@ -264,5 +269,134 @@ TEST(LiveExport, AWatchedExportStopsAtAnUnreadableDocumentUntilItIsSaved) {
     std::filesystem::copy_file(samples + "2PALETTE.DET", show + "/2PALETTE.DET");
     EXPECT_NE(run.lines(3).find("korvex: wrote the pictures in " + pictures + "\n"), std::string::npos);
     EXPECT_EQ(names_in(pictures), (std::vector<std::string>{"01-1TITLE.png", "02-2PALETTE.png"}));
+    EXPECT_EQ(run.interrupt(), 130);
+}
+
+namespace {
+
+// Art whose SAUCE record claims more bytes than stand before it: a warning
+// each time it is converted.
+std::string art_with_lying_sauce(const std::string& picture) {
+    std::string record(128, '\0');
+    record.replace(0, 7, "SAUCE00");
+    record[90] = '\x88';  // 5000 bytes, little-endian
+    record[91] = '\x13';
+    record[94] = 1;  // character art, ANSI
+    record[95] = 1;
+    record[96] = 80;
+    return picture + "\x1a" + record;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A watched export tells a warning once for each version of its file: a
+// save of the deck's text does not repeat the art's warning, a save of the
+// art that still gives it says it again.
+TEST(LiveExport, AWarningAboutAnUnchangedFileIsGivenOnce) {
+    DeckCopy copy;
+    const std::string art = copy.dir.path + "/art/title.ans";
+    save_by_rename(art, art_with_lying_sauce("\x1b[44mfirst"));
+    const std::string warning =
+        "korvex: " + art + ": warning: the SAUCE record says the picture is 5000 bytes";
+    const std::string pictures = copy.dir.path + "/pictures";
+    const WatchedRun run({"--watch", "--png=" + pictures, "--deck=" + copy.deck}, copy.dir.path + "/err");
+    ASSERT_GT(run.pid, 0);
+    EXPECT_EQ(count_of(run.lines(2), warning), 1u);
+    save_by_rename(copy.deck, file_text(copy.deck) + "more text\n");
+    std::string err = run.lines(3);
+    EXPECT_EQ(count_of(err, "korvex: wrote the pictures"), 2u) << err;
+    EXPECT_EQ(count_of(err, warning), 1u) << err;
+    save_by_rename(art, art_with_lying_sauce("\x1b[41mchanged, and longer"));
+    err = run.lines(5);
+    EXPECT_EQ(count_of(err, warning), 2u) << err;
+    EXPECT_EQ(count_of(err, "korvex: wrote the pictures"), 3u) << err;
+    EXPECT_EQ(run.interrupt(), 130);
+}
+
+namespace {
+
+// The program run with the user's limit of inotify watches set to `limit`,
+// in a user namespace of its own (unshare); empty when the system does not
+// allow one.
+std::vector<std::string> with_watch_limit(int limit) {
+    if (std::system("unshare -U -r sh -c 'echo 1 >/proc/sys/user/max_inotify_watches' 2>/dev/null") != 0)
+        return {};
+    return {"unshare",
+            "-U",
+            "-r",
+            "sh",
+            "-c",
+            "echo " + std::to_string(limit) + " >/proc/sys/user/max_inotify_watches && exec \"$0\" \"$@\""};
+}
+constexpr char NoUnshare[] = "unshare -U -r cannot set a watch limit here (no user namespaces)";
+
+}  // namespace
+
+// A watched run whose files the system will not watch (the user's limit of
+// inotify watches reached) ends before the show with a message and exit
+// code 2, writing nothing, instead of running without following any save.
+TEST(LiveExport, AWatchTheSystemRefusesEndsTheRunBeforeTheShow) {
+    if (with_watch_limit(0).empty()) GTEST_SKIP() << NoUnshare;
+    DeckCopy copy;
+    const std::string pictures = copy.dir.path + "/pictures";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string folder;  // the first folder watched
+    } cases[] = {
+        {"a deck on the screen", {"--watch", "--deck=" + copy.deck}, copy.dir.path + "/"},
+        {"a pattern on the screen", {"--watch", copy.dir.path + "/show/*"}, copy.dir.path + "/show/"},
+        {"a watched export", {"--watch", "--png=" + pictures, "--deck=" + copy.deck}, copy.dir.path + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"60"};
+        for (const std::string& word : with_watch_limit(0)) arguments.push_back(word);
+        arguments.push_back(Korvex);
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const RunResult run = run_program("timeout", arguments);
+        EXPECT_EQ(run.exit_code, 2) << run.err;
+        EXPECT_NE(run.err.find("korvex: cannot watch " + c.folder +
+                               " for saves: the limit of inotify watches is reached (the user's "
+                               "fs.inotify.max_user_watches)\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(pictures));
+    }
+}
+
+// A directory the show comes to need later that cannot be watched is said
+// once, and the export goes on being written for the files it does watch.
+TEST(LiveExport, AWatchRefusedLaterIsSaid) {
+    const std::vector<std::string> wrapper = with_watch_limit(2);  // the deck's folder and art/
+    if (wrapper.empty()) GTEST_SKIP() << NoUnshare;
+    DeckCopy copy;
+    std::filesystem::create_directories(copy.dir.path + "/extra");
+    save_by_rename(copy.dir.path + "/extra/added.ans", "\x1b[44madded");
+    const std::string pictures = copy.dir.path + "/pictures";
+    const WatchedRun run({"--watch", "--png=" + pictures, "--deck=" + copy.deck}, copy.dir.path + "/err",
+                         wrapper);
+    ASSERT_GT(run.pid, 0);
+    EXPECT_NE(run.lines(1).find("korvex: wrote the pictures in " + pictures + "; watching"),
+              std::string::npos)
+        << run.lines(1);
+    save_by_rename(copy.deck, file_text(copy.deck) + "=== extra/added.ans\nadded\n");
+    const std::string err = run.lines(3);
+    EXPECT_NE(err.find("korvex: cannot watch " + copy.dir.path +
+                       "/extra/ for saves: the limit of inotify watches is reached (the user's "
+                       "fs.inotify.max_user_watches); saves there are not followed\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("korvex: wrote the pictures in " + pictures + "\n"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/04-04ADDED.png"));
+    // Said once: the next save says only what was written.
+    save_by_rename(copy.deck, file_text(copy.deck) + "more\n");
+    EXPECT_EQ(count_of(run.lines(4), "cannot watch"), 1u) << run.lines(4);
     EXPECT_EQ(run.interrupt(), 130);
 }

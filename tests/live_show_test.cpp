@@ -405,3 +405,65 @@ TEST(LiveDeck, SavesOfTheDeckAndItsArtAreShown) {
     EXPECT_EQ(script_row_text(script.frames.back(), 6).substr(9, 6), std::string(6, ' '));
     EXPECT_EQ(shown_row(25), std::string(80, 'z'));
 }
+
+// A screen image that stops reading in a watched pattern (replaced by a
+// link in a loop, made a link to nothing... as an editor's save under way
+// may leave it) stays in its place with its notice, and is shown again
+// there once it reads: the reader is not moved on to the next document.
+TEST(LiveShow, ADocumentThatStopsReadingStaysInItsPlace) {
+    TempDir dir;
+    write_document(dir, "A", 'A');
+    write_document(dir, "B", 'B');
+    script_reset();
+    AfterSave broken, mended;
+    script_save(
+        broken,
+        [&] {
+            std::remove((dir.path + "/A.DEB").c_str());
+            ASSERT_EQ(symlink("A.DEB", (dir.path + "/A.DEB").c_str()), 0);
+        },
+        AfterTransitionMs);
+    script_save(
+        mended,
+        [&] {
+            std::remove((dir.path + "/A.DEB").c_str());
+            save_by_rename(dir, "A.DEB", letter_picture('Z'));
+        },
+        AfterTransitionMs + 1000);
+    script_key(EscKey, AfterTransitionMs + 2000);
+    const RunResult result = run_korvex({"--seed=1", "--watch", dir.path + "/*"});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    ASSERT_GT(script.frames.size(), mended.frames);
+    const ScreenFrame& kept = script.frames[broken.frames];
+    EXPECT_EQ(picture_letter(kept), 'A');
+    const std::string notice = script_row_text(kept, 25);
+    EXPECT_NE(notice.find("A.DEB: Too many levels of symbolic links"), std::string::npos) << notice;
+    EXPECT_EQ(picture_letter(script.frames[mended.frames]), 'Z');
+    EXPECT_EQ(window_top(script.frames[mended.frames]), "A line 00");
+    EXPECT_EQ(documents_shown().find('B'), std::string::npos) << documents_shown();
+}
+
+// The notice fits the row: a name too long for it gives up its beginning,
+// the reason stays whole.
+TEST(LiveShow, ALongNameInTheNoticeIsShortenedNotItsReason) {
+    TempDir dir;
+    const std::string folder = "a-folder-with-a-long-name/and-another-one-below-it/and-a-third";
+    std::filesystem::create_directories(dir.path + "/" + folder);
+    write_document(dir, folder + "/A", 'A');
+    script_reset();
+    AfterSave bad;
+    script_save(
+        bad,
+        [&] {
+            dir.write(folder + "/A.new", "x\r\n");
+            std::filesystem::rename(dir.path + "/" + folder + "/A.new", dir.path + "/" + folder + "/A.DET");
+        },
+        AfterTransitionMs);
+    script_key(EscKey, AfterTransitionMs + 1000);
+    const RunResult result = run_korvex({"--seed=1", "--watch", dir.path + "/" + folder + "/*"});
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string notice = script_row_text(script.frames[bad.frames], 25);
+    const std::string reason = "/and-a-third/A.DET: the header line needs seven numbers";
+    EXPECT_EQ(notice.substr(0, 4), " ...") << notice;
+    EXPECT_EQ(notice.substr(80 - reason.size()), reason) << notice;
+}

@@ -3,6 +3,7 @@
 // three endings with their messages, banners and exit codes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -176,9 +177,69 @@ TEST(Collecting, SixtyOneMatchesGiveSixtyDocuments) {
     for (int i = 0; i < 20; ++i) write_document(dir, "E" + std::to_string(100 + i), 'E');
     script_reset();
     script_key(Esc);
-    run_korvex({dir.path + "/D*", dir.path + "/E*", dir.path + "/D100"});
+    const RunResult result = run_korvex({dir.path + "/D*", dir.path + "/E*", dir.path + "/D100"});
     EXPECT_EQ(document_count, 60);
     EXPECT_STREQ(DocumentList[59], (dir.path + "/E118.DEB").c_str());
+    // Said once, at the end, over all the patterns.
+    EXPECT_EQ(result.err, "korvex: 62 screen images match and a show holds at most 60: 2 left out\n");
+}
+
+// A text longer than the line table is cut there, said once at the end
+// however often it is shown; one that fills the table exactly is whole.
+TEST(Collecting, ATextCutAtTheLineTableIsSaidOnce) {
+    const struct {
+        int lines;
+        const char* err;
+    } cases[] = {
+        {3999, ""},
+        {4000, ""},
+        {4001, "A.DET: 4001 lines and a text shows at most 4000: the last 1 left out\n"},
+        {32000, "A.DET: 32000 lines and a text shows at most 4000: the last 28000 left out\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        TempDir dir;
+        write_document(dir, "A", 'A');
+        write_document(dir, "B", 'B');
+        std::string text = "3,20,5,10,31,0,0\r\n";
+        for (int line = 0; line < c.lines; ++line) text += "line " + std::to_string(line) + "\r\n";
+        dir.write("A.DET", text);
+        script_reset();
+        for (KeyCode key : {F6, F5, F6, F5}) script_key(key, 20'000);
+        script_key(Esc, 20'000);
+        const RunResult result = run_korvex({dir.path + "/*"});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, std::string(c.err).empty() ? "" : "korvex: " + dir.path + "/" + c.err);
+    }
+}
+
+// A directory that cannot be read gives the show's own message and exit
+// code, and the reason on a line of its own.
+TEST(Collecting, ADirectoryThatCannotBeReadSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    std::vector<Case> cases = {{"a link in a loop", "Too many levels of symbolic links"}};
+    if (geteuid() != 0) cases.push_back({"no permission", "Permission denied"});  // root reads all
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string show = dir.path + "/show";
+        if (std::string(c.reason) == "Permission denied") {
+            ASSERT_EQ(mkdir(show.c_str(), 0700), 0);
+            write_document(dir, "show/A", 'A');
+            ASSERT_EQ(chmod(show.c_str(), 0), 0);
+        } else {
+            ASSERT_EQ(symlink("show", show.c_str()), 0);
+        }
+        script_reset();
+        const RunResult result = run_korvex({show + "/*"});
+        chmod(show.c_str(), 0700);
+        EXPECT_EQ(result.exit_code, 4);
+        EXPECT_EQ(result.out, "\n\n\r\aError: No file(s) found\n");
+        EXPECT_EQ(result.err, "korvex: " + show + ": " + c.reason + "\n");
+    }
 }
 
 TEST(Collecting, TheTextDocumentOfAScreenImage) {
@@ -430,6 +491,16 @@ TEST(CommandLine, OptionsAndUsageErrors) {
 
 // Options stand anywhere among the patterns whatever the environment says:
 // POSIXLY_CORRECT must not turn a later option into a pattern.
+// Past the pattern table's size the message says how many came and how many are taken.
+TEST(CommandLine, TooManyPatternsNamesTheLimit) {
+    std::vector<std::string> arguments(4097, "x");
+    script_reset();
+    const RunResult result = run_korvex(arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err.rfind("korvex: too many patterns: 4097 given, at most 4096 are taken\n", 0), 0u)
+        << result.err;
+}
+
 TEST(CommandLine, OptionsAfterPatternsWhateverPosixlyCorrectSays) {
     setenv("POSIXLY_CORRECT", "1", 1);
     script_reset();

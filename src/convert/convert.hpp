@@ -213,6 +213,7 @@ struct DeckDocument {
     int column = 1;                              // the picture's first column on the screen
     ArtEncoding encoding = ArtEncoding::detect;  // as the deck line gives it
     std::string text;                            // its text, UTF-8 lines
+    std::string notes;                           // the speaker's notes after "--- notes", UTF-8 lines
 };
 constexpr int DeckDocumentLimit = 60;  // korvex shows at most 60 documents
 // defaults: the layout of a document whose === line does not give one.
@@ -246,6 +247,7 @@ struct DeckShowDocument {
     std::string art;   // the art file as the deck names it
     std::string deb;   // the screen image's bytes
     std::string det;   // the text document's bytes
+    std::string den;   // the speaker's notes (NAME.DEN), UTF-8; empty when it has none
 };
 struct DeckSettings {
     DetLayout layout;                            // for a document whose === line gives none

@@ -145,6 +145,21 @@ static std::string numbered(const std::string& path, int number) {
     return path.substr(0, at) + digits + path.substr(at);
 }
 
+// Whether an output spares the inputs it is made from: OUT that is one of
+// them (the same file by any name: a link, a hard link, - sent into it) is
+// refused before anything is written, naming both.
+static bool spares_inputs(const std::string& out, const std::vector<std::string>& inputs) {
+    FileIdentity written;
+    if (!path_identity(out, written)) return true;  // a new file
+    for (const std::string& input : inputs) {
+        FileIdentity read;
+        if (!path_identity(input, read) || !same_file(written, read)) continue;
+        fail(out, "would write over " + shown(input) + ", which it is made from; nothing written");
+        return false;
+    }
+    return true;
+}
+
 static bool write_or_fail(const std::string& path, std::string_view bytes) {
     const int failure = write_output_file(path, bytes.data(), bytes.size());
     if (failure == 0) return true;
@@ -181,6 +196,7 @@ static int art_to_deb(const Options& o, const std::string& in, FileKind kind, co
     if (!o.split) {
         note_wide(in, picture, o.column, "--col shows others, --split all of them");
         cut_screen(picture, o.row - 1, screen, o.column - 1);
+        if (!spares_inputs(out, {in})) return ExitUsage;
         return write_or_fail(out, deb_bytes(screen)) ? ExitOk : ExitFailed;
     }
     if (out == "-") {
@@ -200,6 +216,8 @@ static int art_to_deb(const Options& o, const std::string& in, FileKind kind, co
             cut_screen(picture, first_row, screen, first_column);
             images.push_back(deb_bytes(screen));
         }
+    for (std::size_t n = 0; n < images.size(); ++n)
+        if (!spares_inputs(numbered(out, static_cast<int>(n + 1)), {in})) return ExitUsage;
     for (std::size_t n = 0; n < images.size(); ++n)
         if (!write_or_fail(numbered(out, static_cast<int>(n + 1)), images[n])) return ExitFailed;
     return ExitOk;
@@ -222,6 +240,7 @@ static int deb_to_art(const Options& o, const std::string& in, const std::string
     else
         art = ans_bytes(screen, o.layout.bright, report);
     print_warnings(in, report);
+    if (!spares_inputs(out, {in})) return ExitUsage;
     return write_or_fail(out, art) ? ExitOk : ExitFailed;
 }
 
@@ -236,6 +255,7 @@ static int text_to_document(const Options& o, const std::string& in, const std::
         fail(in, report.error);
         return ExitFailed;
     }
+    if (!spares_inputs(out, {in})) return ExitUsage;
     return write_or_fail(out, det) ? ExitOk : ExitFailed;
 }
 
@@ -256,7 +276,12 @@ static int deck_to_directory(const Options& o, const std::string& deck_path, con
     for (const DeckShowDocument& document : documents) {
         files.push_back({document.name + ".DEB", document.deb});
         files.push_back({document.name + ".DET", document.det});
+        if (!document.den.empty()) files.push_back({document.name + ".DEN", document.den});
     }
+    std::vector<std::string> inputs = {deck_path};
+    inputs.insert(inputs.end(), report.art_paths.begin(), report.art_paths.end());
+    for (const DeckFile& file : files)
+        if (!spares_inputs(out_dir + "/" + file.name, inputs)) return ExitUsage;
     std::string path;
     Report written;
     const bool ok = write_deck(out_dir, files, o.replace, path, written);

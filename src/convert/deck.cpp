@@ -2,8 +2,9 @@
 //   === ART [window=R,W,T,L] [attr=N] [bright] [row=N] [col=N] [encoding=E]
 // starts a document, its art file named relative to the deck (in double
 // quotes when it holds blanks: === "my art.ans", \" and \\ inside standing
-// for " and \); the lines up to the next === line are its text. The
-// documents' file names follow here.
+// for " and \); the lines up to the next === line are its text, except
+// that a line "--- notes" ends the text and the lines after it, up to the
+// next === line, are the speaker's notes. The documents' file names follow here.
 #include <cctype>
 
 #include "convert/convert.hpp"
@@ -55,6 +56,12 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
                                 std::string& error) {
     std::vector<std::string> words;
     const std::string where = "line " + std::to_string(line_number) + ": ";
+    // The name would be opened cut at the NUL and its format chosen from
+    // what follows it: such a line names no file.
+    if (line.find('\0') != std::string_view::npos) {
+        error = where + "the document line holds a NUL byte, which no file name can";
+        return false;
+    }
     if (!words_of(line.substr(3), words)) {
         error = where + "the quoted art file name has no closing \"";
         return false;
@@ -118,15 +125,29 @@ static bool parse_document_line(std::string_view line, int line_number, DeckDocu
     return true;
 }
 
+// The line that ends a document's text and starts its notes: "--- notes",
+// blanks (and the carriage return of a CRLF deck) after it allowed.
+static bool is_notes_line(std::string_view line) {
+    constexpr std::string_view NotesLine = "--- notes";
+    if (!starts_with(line, NotesLine)) return false;
+    return is_blank(line.substr(NotesLine.size()));
+}
+
 bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<DeckDocument>& documents,
                 Report& report) {
     documents.clear();
     std::size_t start = starts_with(deck, "\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark
     int line_number = 0;
     std::size_t text_start = 0;
+    std::size_t notes_start = std::string_view::npos;  // after the document's "--- notes" line
     const auto close_text = [&](std::size_t end) {
-        if (!documents.empty())
+        if (documents.empty()) return;
+        if (notes_start == std::string_view::npos) {
             documents.back().text = std::string(deck.substr(text_start, end - text_start));
+            return;
+        }
+        documents.back().notes = std::string(deck.substr(notes_start, end - notes_start));
+        notes_start = std::string_view::npos;
     };
     while (start < deck.size()) {
         std::size_t end = deck.find('\n', start);
@@ -145,6 +166,9 @@ bool parse_deck(std::string_view deck, const DetLayout& defaults, std::vector<De
             if (!parse_document_line(line, line_number, document, report.error)) return false;
             documents.push_back(document);
             text_start = std::min(deck.size(), end + 1);
+        } else if (!documents.empty() && notes_start == std::string_view::npos && is_notes_line(line)) {
+            documents.back().text = std::string(deck.substr(text_start, start - text_start));
+            notes_start = std::min(deck.size(), end + 1);
         } else if (documents.empty() && !is_blank(line)) {
             report.error = "line " + std::to_string(line_number) +
                            ": text before the first document; a document starts with a line \"=== ART\"";

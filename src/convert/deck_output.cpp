@@ -18,10 +18,10 @@
 #include "host/host.hpp"
 #include "io/io.hpp"
 
-// korvex shows every .DEB and reads every .DET, in any case.
+// korvex shows every .DEB and reads every .DET and .DEN (the notes), in any case.
 static bool is_document_name(const std::string& name) {
     const std::string extension = extension_of(name);
-    return extension == "deb" || extension == "det";
+    return extension == "deb" || extension == "det" || extension == "den";
 }
 
 static bool written_by_deck(const std::vector<DeckFile>& files, const std::string& name) {
@@ -146,7 +146,7 @@ bool write_deck(const std::string& out_dir, const std::vector<DeckFile>& files, 
                 (stale.size() > 1 ? " and " + std::to_string(stale.size() - 1) + " more" : "") +
                 " that this deck does not write, which korvex would show with it; remove " +
                 (stale.size() > 1 ? "them" : "it") +
-                ", or give --replace to have the .DEB and .DET files the deck does not write removed";
+                ", or give --replace to have the .DEB, .DET and .DEN files the deck does not write removed";
             return false;
         }
     } else if (errno != ENOENT || mkdir(out_dir.c_str(), 0777) != 0) {

@@ -125,7 +125,8 @@ bool convert_deck(const std::string& deck_path, const DeckSettings& settings,
             report.error = {deck_path, text_report.error};
             return false;
         }
-        documents.push_back({deck_name(static_cast<int>(n + 1), d.art), d.art, deb_bytes(screen), det});
+        documents.push_back(
+            {deck_name(static_cast<int>(n + 1), d.art), d.art, deb_bytes(screen), det, d.notes});
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+
 #include "pc/screen.hpp"
 
 // 2000 Cells, 80 columns by 25 rows, row-major: the layout of the screen.
@@ -37,3 +39,12 @@ extern std::int16_t line_count;
 // 1 when the header was read and the table filled, else 0.
 int load_text_document(const char* name);
 void release_line_table();
+
+// The speaker's notes of the current document: the file NAME.DEN beside
+// the screen image, UTF-8 lines (carriage returns dropped), at most
+// SpeakerNotesLimit bytes (whole lines); empty when there is none. Only the
+// speaker sees them: the presenter's screen and the handout of --pdf --notes.
+constexpr std::size_t SpeakerNotesLimit = 32 * 1024;
+// Written by: load_speaker_notes.
+extern std::string speaker_notes;
+void load_speaker_notes(const char* name);

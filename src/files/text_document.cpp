@@ -77,6 +77,17 @@ static void pad_entry(char* entry, std::size_t pad_to) {
     entry[length] = '\0';
 }
 
+// The table is full: the lines left (read as the table's are) are counted,
+// and a text cut is said at the end of the run.
+static void note_cut_text(DosTextFile& text, const char* name) {
+    char line[LineReadLimit + 1];
+    long left = 0;
+    while (dos_text_read_line(text, line, LineReadLimit) > 0 && !text.failed) ++left;
+    if (left == 0) return;
+    note_limit(name, "%s: %ld lines and a text shows at most %d: the last %ld left out",
+               quoted_name(name).c_str(), LineTableSlots + left, LineTableSlots, left);
+}
+
 // Reads the text into the table from entry 0 on; the reading stops after
 // the read that meets the end of the file, after a failed read, when memory
 // runs out or when the table is full.
@@ -97,7 +108,11 @@ static void read_text(DosTextFile& text, const char* name, std::size_t pad_to) {
                             std::strerror(text.error), line_count);
             return;
         }
-        if (delivered == 0 || line_count == LineTableSlots) return;
+        if (delivered == 0) return;
+        if (line_count == LineTableSlots) {
+            note_cut_text(text, name);
+            return;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/dos.hpp"
+#include "io/io.hpp"
 
 // --- Documents found and opened --------------------------------------------
 
@@ -31,6 +32,10 @@ bool is_directory(const char* path);
 // nullptr, with a diagnostic noted, when it cannot be.
 std::FILE* open_document_file(const char* name);
 
+// The file a document's name opens, found as open_document_file finds it
+// (io.hpp's path_identity); false when there is none, or when it is held in memory.
+bool document_file_identity(const char* name, FileIdentity& identity);
+
 // A document's file held in memory under a name of its own (a deck that
 // korvex converts itself), which open_document_file opens as it opens files.
 struct MemoryDocument {
@@ -51,7 +56,10 @@ const std::string* memory_document(const char* name);
 bool watch_start(bool hold_signals);
 // Watches the files of a directory whose names match a DOS pattern: a file
 // written, renamed in or out, made, removed or touched there is a change.
-void watch_files(const char* directory, const char* name_pattern);
+// 0, or the errno value when the system will not watch the directory (or
+// the one above it that exists): ENOSPC when the user's limit of watches
+// is reached.
+int watch_files(const char* directory, const char* name_pattern);
 // Forgets which names matter, before they are all given again.
 void watch_forget();
 void watch_stop();
@@ -120,6 +128,11 @@ void note_print_failure(const char* format, ...) __attribute__((format(printf, 1
 // Why the recording could not be made, or stopped, kept for one line of its
 // own at the end of the run (the first failure: the recording stops there).
 void note_record_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A limit the run reached (screen images left out of the list, a text cut
+// at the line table's size): one line said on standard error by
+// report_diagnostic, once in the run however often it is met. A note under
+// a key not said yet replaces the earlier one (a count that grew).
+void note_limit(const char* key, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A file name as every diagnostic shows it: as it is when it is printable
 // UTF-8 text, else in the shell's $'...' form with its control bytes and
 // stray bytes escaped ($'a\033]0;x\a\377'). errno is kept.

@@ -128,7 +128,7 @@ int next_option(OptionPass& pass) {
     }
     const OptionRow& row = *row_of(pass, got == ':' ? optopt : got);
     const std::string name = long_form ? "--" + std::string(row.name) : "-" + std::string(1, row.letter);
-    if (got == ':' || (row.value != nullptr && optarg != nullptr && optarg[0] == '\0'))
+    if (got == ':' || (row.value != nullptr && (optarg == nullptr ? !row.value_optional : optarg[0] == '\0')))
         return fail(pass, name + " needs " + row.value);
     pass.value = optarg;
     if (optarg == nullptr)

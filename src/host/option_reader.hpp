@@ -18,7 +18,7 @@ struct OptionRow {
     const char* value;            // what its value is, for the message when it is missing or empty
                                   // ("a file name"); nullptr for an option that takes none
     int id;                       // the program's own name for it, as its switch knows it
-    bool value_optional = false;  // the value only after "=" (--baud, --baud=2400); nullptr without
+    bool value_optional = false;  // the value only after "=" (--baud or --baud=2400), never the next word
 };
 
 // What next_option gives besides the id of an option it read.

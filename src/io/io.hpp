@@ -45,6 +45,19 @@ int read_whole_fd(int fd, std::size_t limit, std::string& bytes);
 // it is opened without blocking, so a FIFO with no writer cannot hang.
 int read_whole_file(const std::string& path, std::size_t limit, std::string& bytes);
 
+// --- Which file ------------------------------------------------------------------
+
+// A file as the system knows it (its device and inode), whatever name it is
+// reached by: a link, a hard link, another spelling of the path.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t inode;
+};
+// The file a path names, a symbolic link followed ("-": standard output);
+// false when there is none.
+bool path_identity(const std::string& path, FileIdentity& identity);
+bool same_file(const FileIdentity& a, const FileIdentity& b);
+
 // --- Outputs -------------------------------------------------------------------
 
 // An output being written. Where the target is a character device, a FIFO or

@@ -16,7 +16,12 @@ struct ShowPlace {
     bool blank_screen = false;  // F7's blank screen is up
     bool help_box = false;      // F1's help box is up
     bool auto_scroll = false;
-    int scroll_interval = 0;   // auto-scroll's ticks a line
+    int scroll_interval = 0;  // auto-scroll's ticks a line
+    // The page indicator's numbers and the text window's rectangle (1-based
+    // screen row and column of its first cell), for a presenter's screen.
+    int page = 1;
+    int page_count = 1;
+    int window_top = 1, window_left = 1, window_rows = 0, window_width = 0;
     std::uint32_t serial = 0;  // rises by one with every change
 };
 

@@ -17,7 +17,3 @@ extern const FrameSink PdfSink;
 // system's text for the errno value, or a text of the export's own.
 void note_export_failure(const std::string& path, int error_number);
 void note_export_failure(const std::string& path, const char* reason);
-
-// A screen image's name as the document list holds it, without directory or
-// extension: what a --png picture and a --pdf page are named after.
-std::string document_name(const char* path);

@@ -39,7 +39,8 @@ static bool pdf_start(std::int64_t) {
     PaperPoints page = PaperSizes[0];
     for (const PaperPoints& size : PaperSizes)
         if (size.paper == host_options.paper) page = size;
-    check(handout_open(handout, host_options.export_path, page.width, page.height, host_options.font_width));
+    check(handout_open(handout, host_options.export_path, page.width, page.height, host_options.font_width,
+                       host_options.creation_seconds));
     return true;
 }
 
@@ -83,7 +84,9 @@ static void pdf_reader_waits(const ScreenFrame& frame) {
         add_art_piece(frame, name);
         return;
     }
-    check(handout_add(handout, frame.cells.data(), frame.blink_mode, name, recorded_text));
+    // The speaker's notes only in the speaker's handout (--notes).
+    check(handout_add(handout, frame.cells.data(), frame.blink_mode, name, recorded_text,
+                      host_options.pdf_notes ? recorded_notes : std::string_view{}));
 }
 
 static bool pdf_finish(std::int64_t) {

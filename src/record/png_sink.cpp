@@ -54,9 +54,8 @@ static void png_frame(const ScreenFrame&) {}
 
 static void png_reader_waits(const ScreenFrame& frame) {
     if (png_export.error_number != 0) return;
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d-", png_export.pictures + 1);
-    const std::string path = png_export.directory + "/" + number + document_name(recorded_document) + ".png";
+    const std::string path =
+        png_picture_path(png_export.directory, png_export.pictures + 1, recorded_document);
     // A piece of art is drawn whole, as tall and as wide as it is.
     const int error_number =
         recorded_art.rows > 0

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "pc/frame.hpp"
 
@@ -22,10 +24,13 @@ void record_reader_wait(const ScreenFrame& frame);
 // as the document list holds it (a --png picture is named after it), and its
 // text's entries as loaded (--pdf's handout prints them), which stay valid
 // until the document is released.
-void record_document(const char* screen_image_name, std::span<char* const> text_entries);
+// Its speaker's notes (UTF-8) go only to the handout of --pdf --notes.
+void record_document(const char* screen_image_name, std::span<char* const> text_entries,
+                     std::string_view notes = {});
 // Written by: record_document; read by the sinks. Empty before the first.
 extern const char* recorded_document;
 extern std::span<char* const> recorded_text;
+extern std::string_view recorded_notes;
 
 // Tells the sinks the document is a piece of art of any size (--art): its
 // cells, row by row, character then attribute, valid while it is shown.
@@ -42,3 +47,9 @@ extern RecordedArt recorded_art;
 // instant the run ends on the frames' clock; a later frame starts afresh.
 // False when a recording could not be written.
 bool record_finish(std::int64_t end_ns);
+
+// A screen image's name as the document list holds it, without directory or
+// extension: what a --png picture and a --pdf page are named after.
+std::string document_name(const char* path);
+// --png's picture of the number-th document shown: DIRECTORY/01-NAME.png.
+std::string png_picture_path(const std::string& directory, int number, const char* screen_image_name);

@@ -18,12 +18,15 @@ static Recorder recorder;
 
 const char* recorded_document = "";
 std::span<char* const> recorded_text;
+std::string_view recorded_notes;
 
 RecordedArt recorded_art;
 
-void record_document(const char* screen_image_name, std::span<char* const> text_entries) {
+void record_document(const char* screen_image_name, std::span<char* const> text_entries,
+                     std::string_view notes) {
     recorded_document = screen_image_name;
     recorded_text = text_entries;
+    recorded_notes = notes;
     recorded_art = RecordedArt{nullptr, 0, 0};
 }
 
@@ -59,5 +62,6 @@ bool record_finish(std::int64_t end_ns) {
     }
     recorder = Recorder{};
     recorded_text = {};  // the entries are the loader's, not to be read after the run
+    recorded_notes = {};
     return written;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "host/exit_codes.hpp"
 #include "io/io.hpp"
@@ -37,6 +38,11 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"paper", 0, "a4 or letter", PaperOption},
     {"art", 0, nullptr, ArtOption},
     {"baud", 0, "a number of bits a second, 300 to 115200", BaudOption, true},
+    {"notes", 0, nullptr, NotesOption},
+    {"share", 0, "a name", ShareOption, true},
+    {"follow", 0, "a name", FollowOption, true},
+    {"presenter", 0, "a name", PresenterOption, true},
+    {"time", 0, "a number of minutes", TimeOption},
     {"serve", 0, "[ADDRESS:]PORT", ServeOption},
     {"publish", 0, "a URL", PublishOption},
     {"stream", 0, "a URL", StreamOption},
@@ -66,6 +72,12 @@ const char UsageText[] =
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
+    "      --share[=NAME]  let a presenter and mirrors of yours join the show\n"
+    "                      (NAME: the show folder's or the deck's name)\n"
+    "      --presenter[=NAME]  the speaker's screen of a shared show: notes, the\n"
+    "                      next document, the clock; its keys drive the show\n"
+    "      --follow[=NAME] a mirror of a shared show; Esc leaves it\n"
+    "      --time=MINUTES  with --presenter: the talk's length, for the time left\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
     "      --serve=[ADDRESS:]PORT  serve the show's page to an audience, each\n"
@@ -85,6 +97,8 @@ const char UsageText[] =
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
+    "      --notes         with --pdf: the speaker's handout, each document's notes\n"
+    "                      after its text\n"
     "  A FILE of - is standard output (not a terminal); a device or FIFO is written\n"
     "  into.\n"
     "  e.g. korvex --png=out 'samples/*'  korvex --gif show.gif --hold 2 'samples/*'\n"
@@ -100,16 +114,43 @@ const char UsageText[] =
     "columns of wide art, F9 auto-scroll, + - * its speed, F3 the SAUCE record.\n"
     "Alt-1 ... Alt-0 are F1 ... F10 too, for terminals that take F1 or F10.\n"
     "\n"
-    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal or an export\n"
-    "that could not be written, 3 an export that stopped at a document it could\n"
-    "not read, 4 no matching file.\n";
+    "Exit status: 0 normal end, 1 Esc, 2 usage error, no terminal, an export\n"
+    "that could not be written or would write over one of the show's own files,\n"
+    "or files that cannot be watched, 3 an export that stopped at a document it\n"
+    "could not read, 4 no matching file.\n";
 
 constexpr double MaxHoldSeconds = 3600;
 constexpr int DefaultBaud = 14400;  // --baud alone: a modem of the early 1990s
 
-static int korvex_usage_error(const char* problem, const char* argument = nullptr) {
+static int korvex_usage_error(const std::string& problem, const char* argument = nullptr) {
     return usage_error("korvex", problem, argument);
 }
+
+// The last second a four-digit year holds, 9999-12-31T23:59:59Z.
+constexpr std::int64_t LastDateSeconds = 253'402'300'799;
+
+// SOURCE_DATE_EPOCH: a plain decimal number of seconds since 1970 becomes
+// the handout's date; unset or empty, it is dated now. Anything else (a
+// sign, blanks, an exponent, a date too large) is an error, not now.
+static int read_source_date() {
+    host_options.creation_seconds = -1;
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') return 0;
+    std::int64_t seconds = 0;
+    for (const char* digit = epoch; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || seconds > LastDateSeconds / 10) {
+            seconds = LastDateSeconds + 1;
+            break;
+        }
+        seconds = seconds * 10 + (*digit - '0');
+    }
+    if (seconds > LastDateSeconds)
+        return korvex_usage_error(
+            "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, from 0 to 253402300799:", epoch);
+    host_options.creation_seconds = seconds;
+    return 0;
+}
+static int check_talk(const CommandLine& line);
 
 // The outputs and the options that go with them, once the line is read.
 static int check_outputs(const CommandLine& line) {
@@ -124,6 +165,9 @@ static int check_outputs(const CommandLine& line) {
         kind != ExportKind::pdf && html_show.file == nullptr)
         return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
+    if (kind == ExportKind::pdf)
+        if (const int code = read_source_date()) return code;
+    if (line.notes_given && kind != ExportKind::pdf) return korvex_usage_error("--notes goes with --pdf");
     // Every other output takes - for standard output; a folder of pictures cannot go there.
     if (kind == ExportKind::png && std::strcmp(host_options.export_path, "-") == 0)
         return korvex_usage_error(
@@ -145,7 +189,7 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
         return korvex_usage_error("an export needs at least one PATTERN or --deck");
-    if (line.watch && line.pattern_count == 0 && line.deck == nullptr)
+    if (line.watch && line.pattern_count == 0 && line.deck == nullptr && !line.follow && !line.presenter)
         return korvex_usage_error("--watch needs a PATTERN or --deck");
     if (html_show.stream != nullptr && html_show.file == nullptr)
         return korvex_usage_error("--stream goes with --html");
@@ -157,6 +201,40 @@ static int check_outputs(const CommandLine& line) {
     // typed at the prompt is not there.
     if (line.audience && line.pattern_count == 0 && line.deck == nullptr)
         return korvex_usage_error("--serve and --publish need a PATTERN or --deck");
+    return check_talk(line);
+}
+
+// A shared show's name: 1-64 letters, digits, '.', '_' and '-', not starting
+// with '.' or '-' (it becomes part of the socket's file name).
+static bool valid_show_name(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > 64 || name[0] == '.' || name[0] == '-') return false;
+    for (std::size_t k = 0; k < length; ++k) {
+        const char c = name[k];
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit && c != '.' && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+// --share, --follow, --presenter and --time, once the line is read.
+static int check_talk(const CommandLine& line) {
+    const bool exporting = host_options.export_kind != ExportKind::none || html_show.file != nullptr;
+    if (line.follow && line.presenter)
+        return korvex_usage_error("--follow and --presenter cannot be given together");
+    const bool following = line.follow || line.presenter;
+    const char* role = line.follow ? "--follow" : "--presenter";
+    if (following && line.share)
+        return korvex_usage_error(std::string(role) + " follows a show: give it no --share");
+    if (following && (exporting || host_options.record_file != nullptr || line.watch))
+        return korvex_usage_error(std::string(role) +
+                                  " shows another show: give it no export, --record or --watch");
+    if (line.share && exporting) return korvex_usage_error("--share goes with a show, not an export");
+    if ((line.share || following) && line.art)
+        return korvex_usage_error(std::string(line.share ? "--share" : role) +
+                                  " goes with a show, not --art");
+    if (line.minutes != 0 && !line.presenter) return korvex_usage_error("--time goes with --presenter");
     return 0;
 }
 
@@ -179,9 +257,10 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
         case OptionError:
             return ExitUsage;
         case OptionArgument:
-            if (line.pattern_count == static_cast<int>(std::size(patterns)))
-                return korvex_usage_error("too many patterns", value);
-            patterns[line.pattern_count++] = value;
+            // Counted on past the limit, so that the message says how many came.
+            if (line.pattern_count < static_cast<int>(std::size(patterns)))
+                patterns[line.pattern_count] = value;
+            ++line.pattern_count;
             break;
         case HelpOption:
             line.help = true;
@@ -293,7 +372,32 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             host_options.paper = value[0] == 'a' ? PaperSize::a4 : PaperSize::letter;
             line.paper_given = true;
             break;
+        case NotesOption:
+            host_options.pdf_notes = true;
+            line.notes_given = true;
+            break;
+        case ShareOption:
+        case FollowOption:
+        case PresenterOption:
+            if (value != nullptr && !valid_show_name(value))
+                return korvex_usage_error("a show's name is 1-64 letters, digits, '.', '_' or '-':", written);
+            if (value != nullptr) line.share_name = value;
+            line.share = line.share || got == ShareOption;
+            line.follow = line.follow || got == FollowOption;
+            line.presenter = line.presenter || got == PresenterOption;
+            break;
+        case TimeOption: {
+            char* end = nullptr;
+            const long minutes = std::strtol(value, &end, 10);
+            if (*end != '\0' || minutes < 1 || minutes > 1440)
+                return korvex_usage_error("the time must be a number of minutes from 1 to 1440:", written);
+            line.minutes = static_cast<int>(minutes);
+            break;
+        }
         }
     }
+    if (line.pattern_count > static_cast<int>(std::size(patterns)))
+        return korvex_usage_error("too many patterns: " + std::to_string(line.pattern_count) +
+                                  " given, at most " + std::to_string(std::size(patterns)) + " are taken");
     return check_outputs(line);
 }

@@ -1,6 +1,7 @@
 // The DocumentList: the screen image files that the patterns match, in the
-// order the directory search gives them, at most 60 over the whole run; a
-// pattern that is a directory's name and matches nothing stands for DIR/*.
+// order the directory search gives them, at most 60 over the whole run (the
+// matches left out counted, for one line at the end); a pattern that is a
+// directory's name and matches nothing stands for DIR/*.
 #include <cstring>
 
 #include "host/host.hpp"
@@ -9,6 +10,9 @@
 char DocumentList[DocumentSlots][PathLimit];
 std::int16_t document_count;
 std::int16_t current_document;
+
+// The matches that found the list full, since it was last begun empty.
+static long matches_left_out;
 
 // Appends text to the PathLimit buffer destination, cutting what has no room.
 static void append(char* destination, const char* text) {
@@ -38,15 +42,22 @@ static bool collect_matches(const char* pattern) {
     SearchRecord record;
     int found = find_first(search_path, &record, SearchMask);
     const bool matched = found == 0;
-    while (found == 0 && document_count < DocumentSlots) {
+    if (document_count == 0) matches_left_out = 0;
+    for (; found == 0; found = find_next(&record)) {
+        if (document_count == DocumentSlots) {
+            ++matches_left_out;
+            continue;
+        }
         char* slot = DocumentList[document_count];
         slot[0] = '\0';
         append(slot, drive);
         append(slot, directory);
         append(slot, record.name);
         ++document_count;
-        found = find_next(&record);
     }
+    if (matches_left_out > 0)
+        note_limit("documents", "%ld screen images match and a show holds at most %d: %ld left out",
+                   DocumentSlots + matches_left_out, DocumentSlots, matches_left_out);
     return matched;
 }
 

@@ -15,6 +15,7 @@
 #include "record/record.hpp"
 #include "run/live.hpp"
 #include "run/run.hpp"
+#include "run/talk.hpp"
 #include "transitions/transitions.hpp"
 #include "viewer/viewer.hpp"
 
@@ -32,6 +33,12 @@ static void place_document() {
         .help_box = false,
         .auto_scroll = false,
         .scroll_interval = scroll_interval,
+        .page = 1,
+        .page_count = 1,  // the viewer counts them on its first pass
+        .window_top = window_layout.window_top,
+        .window_left = window_layout.window_left,
+        .window_rows = window_layout.window_rows,
+        .window_width = window_layout.window_width,
         .serial = 0,
     });
 }
@@ -52,18 +59,25 @@ int run_document_loop(int first_document, bool follows_place) {
          ++current_document) {
         char image_name[PathLimit];
         char text_name[PathLimit];
+        char notes_name[PathLimit];
         std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
+        build_path(notes_name, image_name, ".DEN");
         if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {
             // A show watched on the screen does not end for a file that cannot be
             // read: it may be a save under way. An export stops there.
             if (!live_show.on_screen) return end_at_unreadable_document();
             show_unreadable_document();
+            speaker_notes.clear();
+        } else {
+            load_speaker_notes(notes_name);
         }
         set_blink_mode(window_layout.bright_background != 0 ? 0 : 1);
         record_document(DocumentList[current_document],
-                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)));
+                        std::span<char* const>(LineTable, static_cast<std::size_t>(line_count)),
+                        speaker_notes);
         host_document_shown(current_document + 1);
+        keep_speaker_papers();
         place_document();
         const bool pictures_at_once = transitions_at_once;
         transitions_at_once = pictures_at_once || at_once;
@@ -80,6 +94,7 @@ int run_document_loop(int first_document, bool follows_place) {
                     ended_by = F6Key;
                     break;
                 }
+                keep_speaker_papers();
                 ended_by = resume_viewer(current_document > 0);
             } else if (ended_by == PlaceChangedKey) {
                 // The followed show moved: within this document, or to another.

@@ -18,6 +18,7 @@
 #include "run/live.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
+#include "run/talk.hpp"
 #include "settings/host_options.hpp"
 #include "transitions/transitions.hpp"
 
@@ -57,6 +58,15 @@ static bool collect_at_start(const CommandLine& line, const char* typed_pattern)
     return true;
 }
 
+// The outputs checked against the show's files once they are collected,
+// before anything is written; false, with the message, when one is among them.
+static bool outputs_spare_inputs_at_start() {
+    std::string failure;
+    if (outputs_spare_inputs(failure)) return true;
+    std::fprintf(stderr, "korvex: %s\n", failure.c_str());
+    return false;
+}
+
 // --html: the documents collected as the show would collect them, written
 // into one page; nothing is shown here.
 static int write_page(const CommandLine& line) {
@@ -65,12 +75,15 @@ static int write_page(const CommandLine& line) {
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
-    if (!collect_at_start(line, nullptr)) return ExitUsage;
+    if (!collect_at_start(line, nullptr) || !outputs_spare_inputs_at_start()) return ExitUsage;
     if (document_count == 0) {
         std::fputs("korvex: no file matches the patterns\n", stderr);
+        report_diagnostic();  // why a directory gave nothing
         return ExitNoFile;
     }
-    return write_show_html();
+    const int code = write_show_html();
+    report_diagnostic();  // the limits reached
+    return code;
 }
 
 int korvex_page(int argc, char** argv, const char* stream, std::string& page) {
@@ -103,6 +116,9 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         return ExitNormal;
     }
 
+    // A follower shows another show: the patterns or the deck only name it.
+    if (line.follow || line.presenter) return run_follower(line);
+
     live_show =
         LiveShow{line.deck, line.art, line.baud, line.watch, false, line.patterns, line.pattern_count, 0};
     const bool exporting = html_show.file != nullptr || host_options.export_kind != ExportKind::none;
@@ -122,14 +138,20 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         typed_pattern[0] = '\0';
     }
 
-    set_up_console();
+    // Collected before the console is set up: a recording opens with its first frame.
     if (line.art) {
         collect_art_at_start();
+        if (!outputs_spare_inputs_at_start()) return ExitUsage;
+        set_up_console();
         const int code = run_art_loop();
         return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
     }
-    if (!collect_at_start(line, prompted ? typed_pattern : nullptr)) return ExitUsage;
+    if (!collect_at_start(line, prompted ? typed_pattern : nullptr) || !outputs_spare_inputs_at_start())
+        return ExitUsage;
+    set_up_console();
     if (document_count == 0) return end_no_file();
+    if (line.share && !start_sharing(line)) return ExitUsage;
     const int code = run_document_loop(start.first_document, start.follows_place);
+    stop_sharing();
     return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
@@ -33,6 +34,10 @@ bool collect_show(std::string& failure);
 // korvex-convert's message (the file, the line, the reason) on standard
 // error; its warnings go there too. No match is not a failure here.
 bool collect_show_at_start();
+
+// The files besides the documents' own that the show is read from: the
+// deck and the art it names (as last converted); none for patterns.
+std::vector<std::string> show_source_files();
 
 // Watches the files the show is made of (the deck and its art, or the
 // names the patterns match), for a show on the screen or for an export

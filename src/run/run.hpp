@@ -50,6 +50,11 @@ void collect_documents(const char* pattern);
 // The pattern of every file in a directory: DIR/* (PathLimit bytes).
 void directory_pattern(const char* directory, char* pattern);
 
+// Whether every output the command line asks for (--html, --record, an
+// export, each of --png's pictures) spares the files the show is read
+// from; false, with the message naming both, when one is among them.
+bool outputs_spare_inputs(std::string& failure);
+
 // The three endings; each gives the exit code. A document that cannot be
 // loaded ends the run normally, an export's with ExitExportStopped.
 int end_no_file();

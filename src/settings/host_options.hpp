@@ -22,10 +22,13 @@ struct HostOptions {
     std::int64_t hold_ms;     // how long each document's screen stands in a GIF or cast
     int font_width;           // 8 or 9 pixels a character column
     PaperSize paper;          // --pdf's pages
+    // --pdf's creation date in seconds since 1970 (SOURCE_DATE_EPOCH); -1: now.
+    std::int64_t creation_seconds;
+    bool pdf_notes;  // --notes: the speaker's notes in --pdf's handout
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
-constexpr HostOptions DefaultHostOptions = {ColourMode::automatic, nullptr, ExportKind::none, nullptr,
-                                            DefaultHoldMs,         8,       PaperSize::a4};
+constexpr HostOptions DefaultHostOptions = {
+    ColourMode::automatic, nullptr, ExportKind::none, nullptr, DefaultHoldMs, 8, PaperSize::a4, -1, false};

@@ -1,8 +1,11 @@
 // The notice on the bottom row that says why a save could not be read (the
-// file and the reason) while the document stays as it was last read: white
-// on red across the row, over the picture, until the next good save or any
-// key, the row then put back from the picture.
+// file and the reason, the file's name shortened from its start so that the
+// reason fits) while the document stays as it was last read: white on red
+// across the row, over the picture, until the next good save or any key,
+// the row then put back from the picture.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "files/files.hpp"
@@ -23,12 +26,31 @@ static char glyph_byte(long code_point) {
     return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
-void set_file_notice(const char* text) {
-    // The text is UTF-8 (a file name as diagnostics show it); the screen shows code page 437.
-    const std::string_view utf8 = text;
-    std::size_t length = 0, at = 0;
-    while (at < utf8.size() && length < sizeof file_notice - 1)
-        file_notice[length++] = glyph_byte(next_code_point(utf8, at));
+// UTF-8 text (a file name as diagnostics show it) as code page 437, one byte a character.
+static std::string glyph_bytes(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t at = 0; at < utf8.size();) bytes += glyph_byte(next_code_point(utf8, at));
+    return bytes;
+}
+
+void set_file_notice(const std::string& file, const std::string& reason) {
+    constexpr std::size_t room = sizeof file_notice - 1;
+    const std::string why = glyph_bytes(reason);
+    const std::string name = glyph_bytes(file);
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+    // A long name gives up its beginning so that the reason stays whole
+    // ("...show/A.DET: reason"); only a reason that leaves no room even for
+    // the file's own name is cut at its end instead.
+    std::string text = name + ": " + why;
+    if (name.empty())
+        text = why;
+    else if (text.size() > room && 3 + base + 2 + why.size() <= room)
+        text = "..." + name.substr(name.size() - (room - 2 - why.size() - 3)) + ": " + why;
+    else if (text.size() > room)
+        text = name.substr(name.size() - base) + ": " + why;
+    const std::size_t length = std::min(text.size(), room);
+    std::memcpy(file_notice, text.data(), length);
     file_notice[length] = '\0';
 }
 

@@ -191,6 +191,14 @@ static void keep_show_place() {
     place.help_box = false;
     place.auto_scroll = viewer_state.auto_scroll == 1;
     place.scroll_interval = scroll_interval;
+    // A document that could not be read (a watched show's) has no window.
+    const bool has_window = window_layout.window_rows > 0;
+    place.page = has_window ? window_page_number(viewer_state.top_line) : 1;
+    place.page_count = has_window ? window_page_number(viewer_state.last_start_line) : 1;
+    place.window_top = window_layout.window_top;
+    place.window_left = window_layout.window_left;
+    place.window_rows = window_layout.window_rows;
+    place.window_width = window_layout.window_width;
     set_show_place(place);
 }
 

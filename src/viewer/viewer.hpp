@@ -54,9 +54,11 @@ KeyCode resume_viewer(bool has_previous_document);
 KeyCode follow_viewer(bool has_previous_document, bool arrived);
 
 // The one-line notice on the bottom row naming a file that could not be
-// read again and why (UTF-8, shown as far as it fits), drawn with the
-// window; clear_file_notice puts the row back from the picture.
-void set_file_notice(const char* text);
+// read again and why (UTF-8: "FILE: reason"), drawn with the window: a
+// name too long for the row loses its beginning, the reason is kept whole
+// (an empty file name: the reason alone, as far as it fits);
+// clear_file_notice puts the row back from the picture.
+void set_file_notice(const std::string& file, const std::string& reason);
 bool file_notice_shown();
 void draw_file_notice();
 void clear_file_notice();

@@ -298,6 +298,31 @@ TEST(Program, BuildsADeck) {
     EXPECT_NE(run.error.find("line 4, column 8: U+2192"), std::string::npos) << run.error;
 }
 
+// A document's notes go into NAME.DEN beside its screen image, never into
+// its text; a document without notes gets no .DEN; a notes file the deck no
+// longer writes is refused as a stale document is, and --replace removes it.
+TEST(Program, DeckNotesGoBesideTheShow) {
+    const std::string d = scratch_directory();
+    write_all(d + "/title.ans", "\x1b[44m\x1b[2JTitle");
+    write_all(d + "/deck.txt",
+              "=== title.ans\nFirst words.\n--- notes\nSay hello to the room.\n=== title.ans\nSecond\n");
+    ProgramRun run = run_convert(d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DET").find("Say hello"), std::string::npos);
+    EXPECT_NE(read_all(d + "/show/01TITLE.DET").find("First words."), std::string::npos);
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/02TITLE.DEN"));
+
+    write_all(d + "/deck.txt", "=== title.ans\nFirst words.\n=== title.ans\nSecond\n");
+    run = run_convert(d + "/deck.txt " + d + "/show");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.error.find("01TITLE.DEN"), std::string::npos) << run.error;
+    EXPECT_EQ(read_all(d + "/show/01TITLE.DEN"), "Say hello to the room.\n");
+    run = run_convert("--replace " + d + "/deck.txt " + d + "/show");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_FALSE(std::filesystem::exists(d + "/show/01TITLE.DEN"));
+}
+
 TEST(Program, BadInputGivesOneMessageAndNoOutput) {
     const std::string d = scratch_directory();
     write_all(d + "/empty.ans", "");
@@ -534,3 +559,53 @@ TEST(Program, DashWritesToStandardOutput) {
 }
 
 }  // namespace
+
+// An OUT that is the very file it is made from, by any name (a link written
+// through, a hard link, standard output sent into it), and a deck whose
+// OUTDIR document is one of its art files: refused before anything is
+// written, naming both, exit code 2, every file as it was.
+TEST(Program, AnOutputThatIsItsOwnInputIsRefused) {
+    const struct {
+        const char* name;
+        const char* prepare;    // shell commands in the scratch directory D first
+        const char* arguments;  // D for the directory
+        const char* said;
+    } cases[] = {
+        {"art through a link", "ln -s pic.ans D/pic.deb", "D/pic.ans D/pic.deb",
+         "korvex-convert: D/pic.deb: would write over D/pic.ans, which it is made from; nothing written\n"},
+        {"a screen image through a link", "ln -s shown.deb D/back.ans", "D/shown.deb D/back.ans",
+         "korvex-convert: D/back.ans: would write over D/shown.deb, which it is made from"},
+        {"a text through a hard link", "ln D/words.md D/words.det", "D/words.md D/words.det",
+         "korvex-convert: D/words.det: would write over D/words.md, which it is made from"},
+        {"a split part through a link", "ln -s ../pic.ans D/parts/P01.deb", "--split D/pic.ans D/parts/P.deb",
+         "korvex-convert: D/parts/P01.deb: would write over D/pic.ans, which it is made from"},
+        {"standard output into the input", "", "D/pic.ans - >>D/pic.ans",
+         "korvex-convert: -: would write over D/pic.ans, which it is made from"},
+        {"a deck's document its art", "ln D/pic.ans D/show/01PIC.DEB", "D/deck.txt D/show",
+         "korvex-convert: D/show/01PIC.DEB: would write over D/pic.ans, which it is made from"},
+    };
+    const auto with_d = [](std::string text, const std::string& d) {
+        for (std::size_t at = 0; (at = text.find("D/", at)) != std::string::npos; at += d.size())
+            text.replace(at, 1, d);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string d = scratch_directory();
+        std::filesystem::create_directories(d + "/parts");
+        std::filesystem::create_directories(d + "/show");
+        write_all(d + "/pic.ans", "\x1b[1;31mPicture\r\n");
+        write_all(d + "/shown.deb", std::string(7, '\0') + std::string(4000, 'A'));
+        write_all(d + "/words.md", "Some words.\n");
+        write_all(d + "/deck.txt", "=== pic.ans\nIts text\n");
+        ASSERT_EQ(std::system(with_d(c.prepare, d).c_str()), 0);
+        const std::map<std::string, std::string> before = contents_of(d), parts = contents_of(d + "/parts"),
+                                                 show = contents_of(d + "/show");
+        const ProgramRun run = run_convert(with_d(c.arguments, d));
+        EXPECT_EQ(run.exit_code, 2) << run.error;
+        EXPECT_NE(run.error.find(with_d(c.said, d)), std::string::npos) << run.error;
+        EXPECT_TRUE(contents_of(d) == before);
+        EXPECT_TRUE(contents_of(d + "/parts") == parts);
+        EXPECT_TRUE(contents_of(d + "/show") == show);
+    }
+}

@@ -159,6 +159,43 @@ TEST(Deck, ParsesDocumentsAndTheirOptions) {
     EXPECT_EQ(documents[0].art, "a.ans");
 }
 
+// A line "--- notes" ends a document's text: what follows, up to the next
+// === line, is its notes; anything else that looks like it stays text.
+TEST(Deck, NotesAfterTheirLineUpToTheNextDocument) {
+    struct NotesCase {
+        const char* what;
+        const char* deck;
+        const char* text;   // of the first document
+        const char* notes;  // of the first document
+        const char* second_notes;
+    };
+    const NotesCase cases[] = {
+        {"notes up to the next document", "=== a.ans\nShown\n--- notes\nSay hello\n=== b.ans\nB\n", "Shown\n",
+         "Say hello\n", ""},
+        {"notes at the deck's end", "=== a.ans\nShown\n--- notes\nLast\nwords", "Shown\n", "Last\nwords", ""},
+        {"a CRLF deck and blanks after the line", "=== a.ans\r\nShown\r\n--- notes  \r\nSay\r\n", "Shown\r\n",
+         "Say\r\n", ""},
+        {"no text, notes only", "=== a.ans\n--- notes\nOnly notes\n", "", "Only notes\n", ""},
+        {"a second notes line is part of the notes", "=== a.ans\n--- notes\none\n--- notes\ntwo\n", "",
+         "one\n--- notes\ntwo\n", ""},
+        {"other dashes are text", "=== a.ans\n--- note\n ---  notes\n----\n", "--- note\n ---  notes\n----\n",
+         "", ""},
+        {"each document its own", "=== a.ans\n--- notes\nA\n=== b.ans\nB\n--- notes\nfor B\n", "", "A\n",
+         "for B\n"},
+    };
+    for (const NotesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DeckDocument> documents;
+        Report report;
+        ASSERT_TRUE(parse_deck(c.deck, DetLayout{}, documents, report)) << report.error;
+        EXPECT_EQ(documents[0].text, c.text);
+        EXPECT_EQ(documents[0].notes, c.notes);
+        if (documents.size() > 1) {
+            EXPECT_EQ(documents[1].notes, c.second_notes);
+        }
+    }
+}
+
 TEST(Deck, BadLinesNameTheirLine) {
     const struct {
         std::string deck;
@@ -177,6 +214,12 @@ TEST(Deck, BadLinesNameTheirLine) {
          "=== \"my art.ans\""},
         {"=== \"my art.ans window=5,40,3,5\n", "line 1: the quoted art file name has no closing \""},
         {"", "no document"},
+        // A NUL would cut the name the file is opened by, while the rest
+        // after it chose the format (art/plain.ans<NUL>.bin read as .BIN).
+        {std::string("=== a.ans\nHi\n=== art/plain.ans\0.bin\n", 36),
+         "line 3: the document line holds a NUL byte, which no file name can"},
+        {std::string("=== \"my\0art.ans\"\n", 17), "line 1: the document line holds a NUL byte"},
+        {std::string("=== a.ans attr=\0\n", 17), "line 1: the document line holds a NUL byte"},
     };
     for (const auto& c : cases) {
         std::vector<DeckDocument> documents;

@@ -2,7 +2,8 @@
 // (alternate screen, raw modes, centred, blinking in software), keys and
 // answers read through the one input decoder, ticks from the time of day;
 // each frame shown is handed to the recorder. Its waits also watch the
-// show's files.
+// show's files and the share's sockets (keys from a presenter, news of the
+// show for a follower).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -35,8 +36,10 @@
 #include "pc/pc_clock.hpp"
 #include "pc/pc_keyboard.hpp"
 #include "pc/screen.hpp"
+#include "pc/screen_aside.hpp"
 #include "record/record.hpp"
 #include "settings/host_options.hpp"
+#include "share/share.hpp"
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
 #include "vt/narrow_glyphs.hpp"
@@ -45,7 +48,8 @@
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
 
-constexpr int EscapeWaitMs = 50;  // how long a lone Esc waits for the rest of a sequence
+constexpr int EscapeWaitMs = 50;   // how long a lone Esc waits for the rest of a sequence
+constexpr int SharePollRoom = 20;  // the share's descriptors a wait watches: the socket and its followers
 
 enum class ScreenState { closed, full_screen, handed_over, left };
 
@@ -62,6 +66,8 @@ struct TerminalDevice {
     int columns, rows;          // the terminal's size
     bool has_last;              // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
+    bool has_last_aside;  // `last_aside` is what the terminal shows of the second screen
+    ScreenFrame last_aside;
     bool frame_dropped;  // a frame was not rendered: the terminal had not taken the one before
     TerminalPen pen;
     bool notice_shown;  // the terminal shows the notice asking for a larger size
@@ -85,6 +91,8 @@ static TerminalDevice terminal = {
     .rows = 25,
     .has_last = false,
     .last = {},
+    .has_last_aside = false,
+    .last_aside = {},
     .frame_dropped = false,
     .pen = UnknownPen,
     .notice_shown = false,
@@ -305,24 +313,55 @@ void device_show() {
         return;
     }
     terminal.frame_dropped = false;
-    if (last_frame_is_current(frame)) return;
     if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
-        show_size_notice();
+        if (!last_frame_is_current(frame)) show_size_notice();
+        return;
+    }
+    // The second screen, below the first, where the terminal has room for both.
+    const bool aside = screen_aside.shown && terminal.rows >= 2 * ScreenRows;
+    ScreenFrame aside_frame = frame;
+    if (aside) {
+        aside_frame.cells = screen_aside.cells;
+        aside_frame.cursor_visible = false;
+        if (last_frame_is_current(frame) && terminal.has_last_aside &&
+            same_frame(terminal.last_aside, aside_frame))
+            return;
+    } else if (last_frame_is_current(frame)) {
         return;
     }
     const RenderTarget target = {terminal.colours,
                                  (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - ScreenRows) / 2,
+                                 (terminal.rows - (aside ? 2 * ScreenRows : ScreenRows)) / 2,
                                  terminal.columns,
                                  terminal.rows,
                                  terminal.repeat,
                                  narrow_glyphs()};
     // Nothing is left of the frame before: its buffer takes this one.
     frame_output.bytes.clear();
+    const bool repainted = !terminal.has_last;
     render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
                  frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
+    if (aside) {
+        // After a repaint the terminal is cleared: every cell of the second
+        // screen is written, against a screen no cell of it can equal.
+        static const ScreenFrame unknown = [] {
+            ScreenFrame cleared{};
+            for (std::size_t k = 0; k < cleared.cells.size(); k += 2) {
+                cleared.cells[k] = 0xDB;
+                cleared.cells[k + 1] = 0xFF;
+            }
+            cleared.cursor_column = cleared.cursor_row = 1;
+            return cleared;
+        }();
+        RenderTarget below = target;
+        below.origin_row += ScreenRows;
+        render_frame(terminal.has_last_aside && !repainted ? &terminal.last_aside : &unknown, aside_frame,
+                     below, terminal.pen, frame_output.bytes);
+        terminal.last_aside = aside_frame;
+    }
+    terminal.has_last_aside = aside;
     start_frame_output(tty_guard.tty);
 }
 
@@ -407,6 +446,8 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             *key = static_cast<KeyCode>(code);
             return true;
         }
+        // A presenter's key, or news of the show a follower follows.
+        if (share_take_key(key)) return true;
         if (!partial)
             partial_since_ns = -1;
         else if (partial_since_ns < 0)
@@ -431,15 +472,19 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
         // A place the audience's socket could not take yet: sent once it can.
-        pollfd input[3] = {{tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-                           {watch_fd(), POLLIN, 0},
-                           {audience_fd_waiting(), POLLOUT, 0}};
+        pollfd input[3 + SharePollRoom] = {
+            {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
+            {watch_fd(), POLLIN, 0},
+            {audience_fd_waiting(), POLLOUT, 0}};
+        const int share_count = share_poll_fds(input + 3, SharePollRoom);
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
-        const int ready = ppoll(
-            input, 3, wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
+        // A descriptor of -1 (no watch, no place waiting) is passed over by ppoll.
+        const int ready =
+            ppoll(input, static_cast<nfds_t>(3 + share_count),
+                  wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
             if (tty_guard.resize_pending || tty_guard.take_back_pending) device_show();
@@ -458,6 +503,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             if (input[0].revents & POLLIN) read_terminal_input();
             if (input[1].revents & POLLIN) watch_read(device_now_ns());
             if (input[2].revents & POLLOUT) send_show_place();
+            share_poll_done(input + 3, share_count);
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

@@ -6,6 +6,7 @@
 
 #include "devices/terminal/palette_mode.hpp"
 #include "host/exit_codes.hpp"
+#include "share/share.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -75,8 +76,14 @@ static void give_terminal_back() {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// A shared show's socket goes with the show (its followers see the end).
+static void remove_share_socket() {
+    if (share_socket_file[0] != '\0') unlink(share_socket_file);
+}
+
 static void end_on_signal(int signal_number) {
     give_terminal_back();
+    remove_share_socket();
     _exit(ExitOnSignal + signal_number);
 }
 
@@ -124,6 +131,7 @@ static void note_resize(int) { tty_guard.resize_pending = 1; }
 
 static void die_on_signal(int signal_number) {
     give_terminal_back();
+    remove_share_socket();
     // The handler is reset: raised again, the signal does what it would have.
     raise(signal_number);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/picture.hpp"
@@ -46,13 +47,15 @@ struct Handout {
 };
 
 // Finds the font and starts the PDF at `path` (its directory must exist):
-// 0, a failure of the file utilities, or HandoutNoFont.
+// 0, a failure of the file utilities, or HandoutNoFont. The PDF is dated
+// creation_seconds after 1970 (UTC), or now when it is negative.
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
-                 int font_width);
+                 int font_width, std::int64_t creation_seconds = -1);
 // Adds one document: its picture (cells as shown, in the blink mode), its
-// name for the header, its text's entries as the loader holds them.
+// name for the header, its text's entries as the loader holds them, then
+// the speaker's notes (UTF-8 lines) under a heading when there are any.
 int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, const std::string& name,
-                std::span<char* const> entries);
+                std::span<char* const> entries, std::string_view notes = {});
 // Completes the PDF and commits the output (a file renamed into place).
 int handout_finish(Handout& handout);
 // Drops a handout being written (after a failure): nothing is left behind.
@@ -67,6 +70,9 @@ constexpr std::size_t HandoutColumns = 80;
 // left out; a line longer than HandoutColumns wrapped at its last blank
 // within them, or at HandoutColumns where there is none.
 std::vector<std::string> handout_text_lines(std::span<char* const> entries);
+// The notes as the lines after the text: a blank line, "Notes:", then each
+// line of the notes cut into pieces of at most 80 characters.
+void append_handout_notes(std::vector<std::string>& lines, std::string_view notes);
 
 // "Why" for a failure code of the routines above.
 std::string handout_failure_reason(int error_number);

@@ -65,16 +65,11 @@ static void release_drawing(Handout& handout) {
     handout.picture.reset();
 }
 
-// The creation date that SOURCE_DATE_EPOCH asks for, as cairo takes it
-// (ISO 8601, UTC), so that a show gives the same bytes whenever it is
-// exported; "" when it is unset or not a number of seconds (cairo then
-// dates the file now).
-static std::string fixed_creation_date() {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch == nullptr || *epoch == '\0') return "";
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*end != '\0' || seconds < 0) return "";
+// The fixed creation date as cairo takes it (ISO 8601, UTC), so that a
+// show gives the same bytes whenever it is exported; "" for none (cairo
+// then dates the file now).
+static std::string fixed_creation_date(std::int64_t seconds) {
+    if (seconds < 0) return "";
     const auto time = static_cast<std::time_t>(seconds);
     std::tm utc{};
     char date[32];
@@ -84,7 +79,7 @@ static std::string fixed_creation_date() {
 }
 
 int handout_open(Handout& handout, const std::string& path, double page_width, double page_height,
-                 int font_width) {
+                 int font_width, std::int64_t creation_seconds) {
     handout_abandon(handout);
     handout.page_width = page_width;
     handout.page_height = page_height;
@@ -107,7 +102,7 @@ int handout_open(Handout& handout, const std::string& path, double page_width, d
     cairo_set_font_face(handout.cr, handout.font);  // every text of the handout
     const std::string creator = std::string("korvex ") + KorvexVersion;
     cairo_pdf_surface_set_metadata(handout.surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-    if (const std::string date = fixed_creation_date(); !date.empty())
+    if (const std::string date = fixed_creation_date(creation_seconds); !date.empty())
         cairo_pdf_surface_set_metadata(handout.surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
     if (const int error_number = surface_failure(handout)) {
         handout_abandon(handout);
@@ -126,9 +121,9 @@ static std::string handout_title(const std::vector<std::string>& lines, const st
 }
 
 int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, const std::string& name,
-                std::span<char* const> entries) {
+                std::span<char* const> entries, std::string_view notes) {
     if (handout.error_number != 0) return handout.error_number;
-    const std::vector<std::string> lines = handout_text_lines(entries);
+    std::vector<std::string> lines = handout_text_lines(entries);
     const int number = ++handout.documents;
     if (number == 1) {
         const std::string title = handout_title(lines, name);
@@ -139,6 +134,7 @@ int handout_add(Handout& handout, const std::uint8_t* cells, int blink_mode, con
     const std::string link = "page=" + std::to_string(handout.pages + 1);
     cairo_pdf_surface_add_outline(handout.surface, CAIRO_PDF_OUTLINE_ROOT, bookmark.c_str(), link.c_str(),
                                   static_cast<cairo_pdf_outline_flags_t>(0));
+    append_handout_notes(lines, notes);
     draw_handout_document(handout, number, cells, blink_mode, name, lines);
     return handout.error_number = surface_failure(handout);
 }

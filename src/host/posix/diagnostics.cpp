@@ -1,12 +1,15 @@
 // Host diagnostics: the line that says why a show ended early, the one
-// that says a listing could not be printed and the one that says the
-// recording failed, kept until the terminal is restored and then written
-// to standard error.
+// that says a listing could not be printed, the one that says the
+// recording failed and the limits reached, kept until the terminal is
+// restored and then written to standard error.
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
 #include "host/host.hpp"
 #include "host/posix/posix_host.hpp"
 
@@ -32,6 +35,29 @@ void note_print_failure(const char* format, ...) {
     va_end(arguments);
 }
 
+struct LimitLine {
+    std::string key;
+    std::string text;
+    bool said;
+};
+static std::vector<LimitLine> limit_lines;  // every limit met in the run, in the order met
+
+void note_limit(const char* key, const char* format, ...) {
+    char text[4 * PathLimit + 256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    for (LimitLine& line : limit_lines) {
+        if (line.key != key) continue;
+        if (!line.said) line.text = text;
+        return;
+    }
+    limit_lines.push_back({key, text, false});
+}
+
+void limit_reset() { limit_lines.clear(); }
+
 void note_diagnostic(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
@@ -46,6 +72,10 @@ std::string take_diagnostic() {
 }
 
 void report_diagnostic() {
+    for (LimitLine& line : limit_lines) {
+        if (!line.said) std::fprintf(stderr, "korvex: %s\n", line.text.c_str());
+        line.said = true;
+    }
     if (print_failure[0] != '\0')
         std::fprintf(stderr, "korvex: the listing could not be printed: %s\n", print_failure);
     if (record_failure[0] != '\0') std::fprintf(stderr, "korvex: %s\n", record_failure);

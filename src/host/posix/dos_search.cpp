@@ -1,12 +1,13 @@
 // The DOS directory search on the host: names matched as DOS matches
 // them (dos/dos_name_matches.cpp), in name order. The mask takes regular files, dot
 // files counting as hidden ones; directories, devices and pipes are never
-// found.
+// found. A directory that cannot be read is noted as a diagnostic.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,10 +57,18 @@ int find_first(const char* pattern, SearchRecord* record, int attribute_mask) {
             if (std::strlen(entry->d_name) >= sizeof record->name) continue;
             struct stat status;
             const std::string path = directory + entry->d_name;
-            if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+            // A name there that cannot be looked into (a link in a loop, a
+            // directory on the way without search rights) is found, so that
+            // opening it says why; a link to nothing is not.
+            if (stat(path.c_str(), &status) != 0 ? errno == ENOENT : !S_ISREG(status.st_mode)) continue;
             matches.emplace_back(entry->d_name);
         }
         closedir(dir);
+    } else {
+        // "No file(s) found" stays the show's own message; the reason is noted beside it.
+        std::string shown = directory;
+        if (shown.size() > 1) shown.pop_back();
+        note_diagnostic("%s: %s", quoted_name(shown.c_str()).c_str(), std::strerror(errno));
     }
     std::sort(matches.begin(), matches.end(), name_order);
     const int id = search_count++;

@@ -60,8 +60,8 @@ bool watch_start(bool hold_signals) {
     return true;
 }
 
-void watch_files(const char* directory, const char* name_pattern) {
-    if (file_watch.fd < 0) return;
+int watch_files(const char* directory, const char* name_pattern) {
+    if (file_watch.fd < 0) return EBADF;
     char host[PathLimit];
     host_path(directory[0] == '\0' ? "." : directory, host);
     std::string path = host;
@@ -74,13 +74,13 @@ void watch_files(const char* directory, const char* name_pattern) {
         const int wd = inotify_add_watch(file_watch.fd, path.c_str(), ChangeEvents | IN_ONLYDIR);
         if (wd >= 0) {
             file_watch.watched.push_back({wd, names});
-            return;
+            return 0;
         }
-        if (errno != ENOENT) return;
+        if (errno != ENOENT) return errno;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         const std::size_t slash = path.find_last_of('/');
         names = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (names.empty() || names == "." || names == "..") return;
+        if (names.empty() || names == "." || names == "..") return ENOENT;
         path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     }
 }

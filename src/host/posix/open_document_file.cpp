@@ -74,3 +74,11 @@ std::FILE* open_document_file(const char* name) {
     }
     return file;
 }
+
+bool document_file_identity(const char* name, FileIdentity& identity) {
+    if (memory_document(name) != nullptr) return false;
+    char host[PathLimit];
+    host_path(name, host);
+    if (path_identity(host, identity)) return true;
+    return errno == ENOENT && find_name_in_any_case(host) && path_identity(host, identity);
+}

@@ -4,3 +4,4 @@
 
 void find_reset();
 void diagnostic_reset();
+void limit_reset();  // every limit forgotten, said or not

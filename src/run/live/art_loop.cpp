@@ -51,7 +51,7 @@ static int follow_art_change(int shown) {
     if (failure.empty())
         clear_file_notice();
     else
-        set_file_notice(failure.c_str());
+        set_file_notice(quoted_name(old.name.c_str()), failure.substr(prefix.size()));
     live_state.art_pieces = std::move(pieces);
     live_state.art_sources = std::move(sources);
     return found;
@@ -112,7 +112,7 @@ int run_art_loop() {
         static std::vector<char*> sauce_lines;
         sauce_lines.clear();
         for (const std::string& line : piece->sauce) sauce_lines.push_back(const_cast<char*>(line.c_str()));
-        record_document(piece->name.c_str(), sauce_lines);
+        record_document(piece->name.c_str(), sauce_lines, {});
         record_art(piece->cells.data(), piece->width, piece->rows);
         host_document_shown(current + 1);
         int first_row = 0;

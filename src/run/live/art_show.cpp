@@ -153,11 +153,13 @@ static void read_pattern(const char* pattern, Pieces& into) {
         const std::string path = std::string(drive) + directory + record.name;
         const FileKind kind = kind_of(path);
         if (kind == FileKind::pack) {
+            live_state.art_files.push_back(path);
             read_pack_pieces(path, into);
             continue;
         }
         const FileKind art = art_kind(kind);
         if (art != FileKind::ansi && art != FileKind::bin && art != FileKind::xbin) continue;
+        live_state.art_files.push_back(path);
         std::string bytes, reason;
         if (!read_input_file(path, ArtFileLimit, bytes, reason)) {
             messages.push_back(quoted_name(path.c_str()) + ": " + reason);
@@ -174,6 +176,7 @@ void read_art_pieces(std::vector<ArtPiece>& pieces, std::vector<ArtSource>& sour
                      std::vector<std::string>& messages) {
     pieces.clear();
     sources.clear();
+    live_state.art_files.clear();
     Pieces into{pieces, sources, messages};
     for (int k = 0; k < live_show.pattern_count; ++k) read_pattern(live_show.patterns[k], into);
 }

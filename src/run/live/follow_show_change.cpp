@@ -75,7 +75,45 @@ static bool read_shown_document_again(std::string& failure) {
     for (int k = 0; k < kept_count; ++k) std::free(kept_lines[k]);
     screen_image = image;
     take_diagnostic();  // what the load noted on the way is not the run's to report
+    char notes_name[PathLimit];
+    build_path(notes_name, DocumentList[current_document], ".DEN");
+    load_speaker_notes(notes_name);
     return true;
+}
+
+// The names a failure may begin with, as diagnostics show them: the
+// document on the screen's two files, the deck and its art.
+static std::vector<std::string> names_failures_begin_with() {
+    std::vector<std::string> names;
+    if (current_document >= 0 && current_document < document_count) {
+        char text_name[PathLimit];
+        build_path(text_name, DocumentList[current_document], ".DET");
+        names.push_back(quoted_name(DocumentList[current_document]));
+        names.push_back(quoted_name(text_name));
+    }
+    if (live_show.deck != nullptr) names.push_back(quoted_name(live_show.deck));
+    for (const std::string& file : live_state.deck_files) names.push_back(quoted_name(file.c_str()));
+    return names;
+}
+
+// The notice for a failure worded "FILE: reason": the file apart, so that
+// the notice can shorten its name and keep the reason whole.
+static void notice_failure(const std::string& failure) {
+    std::string file;
+    for (const std::string& name : names_failures_begin_with())
+        if (name.size() > file.size() && failure.size() > name.size() + 2 &&
+            failure.compare(0, name.size() + 2, name + ": ") == 0)
+            file = name;
+    set_file_notice(file, file.empty() ? failure : failure.substr(file.size() + 2));
+}
+
+// After a good read: the notice of a directory that cannot be watched, else none.
+static void notice_watch_or_clear() {
+    if (!live_state.watch_failure.empty())
+        set_file_notice(live_state.watch_failure_directory,
+                        "not followed: " + live_state.watch_failure_reason);
+    else
+        clear_file_notice();
 }
 
 ShowChange follow_show_change() {
@@ -90,15 +128,15 @@ ShowChange follow_show_change() {
     std::string failure;
     if (!collect_show(failure)) {
         put_back(old);
-        set_file_notice(failure.c_str());
+        notice_failure(failure);
         return ShowChange::same_document;
     }
     if (const int slot = new_slot_of(old, shown); slot >= 0) {
         current_document = static_cast<std::int16_t>(slot);
         if (read_shown_document_again(failure))
-            clear_file_notice();
+            notice_watch_or_clear();
         else
-            set_file_notice(failure.c_str());
+            notice_failure(failure);
         return ShowChange::same_document;
     }
     // Gone: the next document still in the show, else the one before it.
@@ -108,7 +146,7 @@ ShowChange follow_show_change() {
     for (std::size_t slot = shown; slot-- > 0 && next < 0;) next = new_slot_of(old, slot);
     if (next < 0) next = std::min<int>(current_document, document_count - 1);
     current_document = static_cast<std::int16_t>(next - 1);
-    clear_file_notice();
+    notice_watch_or_clear();
     return ShowChange::other_document;
 }
 
@@ -121,5 +159,5 @@ void show_unreadable_document() {
     release_line_table();
     window_layout = WindowLayout{};
     scroll_interval = 0;
-    set_file_notice(reason.c_str());
+    notice_failure(reason);
 }

@@ -8,6 +8,7 @@
 #include "host/host.hpp"
 #include "pc/console.hpp"
 #include "run/live.hpp"
+#include "run/live/live_state.hpp"
 #include "run/run.hpp"
 #include "run/show_html.hpp"
 #include "settings/host_options.hpp"
@@ -33,10 +34,25 @@ static int export_again(LiveExport what) {
     current_document = 0;
     if (live_show.art) {
         collect_art_at_start();
+        std::string art_failure;
+        if (!outputs_spare_inputs(art_failure)) {
+            std::fprintf(stderr, "korvex: %s\n", art_failure.c_str());
+            return ExitUsage;
+        }
         return run_art_loop();
     }
-    if (!collect_show(failure)) {
+    const bool collected = collect_show(failure);
+    // A directory the show has come to need that cannot be watched: said once.
+    if (live_state.watch_failure != live_state.watch_failure_told && !live_state.watch_failure.empty())
+        std::fprintf(stderr, "korvex: %s; saves there are not followed\n", live_state.watch_failure.c_str());
+    live_state.watch_failure_told = live_state.watch_failure;
+    if (!collected) {
         std::fprintf(stderr, "korvex: %s; nothing written\n", failure.c_str());
+        return ExitUsage;
+    }
+    // A save may have made an output one of the show's own files (the deck naming it as art).
+    if (!outputs_spare_inputs(failure)) {
+        std::fprintf(stderr, "korvex: %s\n", failure.c_str());
         return ExitUsage;
     }
     return what == LiveExport::page ? write_show_html() : run_document_loop(1);

@@ -21,6 +21,8 @@ bool start_watching(bool) {
     return false;
 }
 
+std::vector<std::string> show_source_files() { return {}; }
+
 void show_unreadable_document() {}
 
 ShowChange follow_show_change() { return ShowChange::same_document; }

@@ -138,9 +138,13 @@ TEST(StartUpQuestion, TheVersionAnswerDecidesRepAfterMultiByteGlyphs) {
         (void)!write(master, "\x1b", 1);
         int status = 0;
         pid_t ended = 0;
-        for (int wait = 0; wait < 200 && ended == 0; ++wait) {
+        // Once the program has closed the terminal a read fails at once, so
+        // the wait is on the clock, not a count of reads.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ended == 0 && std::chrono::steady_clock::now() < give_up) {
             pump(master, 0.05, c.version, sent, &asked_version);
             ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) poll(nullptr, 0, 10);
         }
         if (ended == 0) {
             kill(child, SIGKILL);

@@ -13,6 +13,7 @@
 #include "host/exit_codes.hpp"
 #include "io/io.hpp"
 #include "run/show_html.hpp"
+#include "settings/audience_options.hpp"
 #include "settings/host_options.hpp"
 
 // The long name, the short letter, what the value is (nullptr: none), in
@@ -42,6 +43,9 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"follow", 0, "a name", FollowOption, true},
     {"presenter", 0, "a name", PresenterOption, true},
     {"time", 0, "a number of minutes", TimeOption},
+    {"serve", 0, "[ADDRESS:]PORT", ServeOption},
+    {"publish", 0, "a URL", PublishOption},
+    {"stream", 0, "a URL", StreamOption},
     {"pixels", 0, "auto, kitty, sixel or off", PixelsOption},
 };
 // A row left out or out of place would read as another option.
@@ -77,6 +81,9 @@ const char UsageText[] =
     "      --time=MINUTES  with --presenter: the talk's length, for the time left\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
+    "      --serve=[ADDRESS:]PORT  serve the show's page to an audience, each\n"
+    "                      browser following the show (127.0.0.1 unless given)\n"
+    "      --publish=URL   post each move to a pub/sub server's channel (nchan)\n"
     "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (auto)\n"
     "\n"
     "Export, with no terminal and no waiting (one of these, not with --record):\n"
@@ -85,6 +92,8 @@ const char UsageText[] =
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --pdf=FILE      a handout: each document's picture and whole text\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --stream=URL    the page for --html follows the show at this event\n"
+    "                      stream (a channel that --publish posts to)\n"
     "      --title=TEXT    the page's title for --html (default: the first\n"
     "                      document's first line)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
@@ -187,6 +196,16 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("an export needs at least one PATTERN or --deck");
     if (line.watch && line.pattern_count == 0 && line.deck == nullptr && !line.follow && !line.presenter)
         return korvex_usage_error("--watch needs a PATTERN or --deck");
+    if (html_show.stream != nullptr && html_show.file == nullptr)
+        return korvex_usage_error("--stream goes with --html");
+    if (line.audience && line.art)
+        return korvex_usage_error("--serve and --publish go with screen images or --deck, not --art");
+    if (line.audience && (kind != ExportKind::none || html_show.file != nullptr))
+        return korvex_usage_error("--serve and --publish go with a show on the terminal, not an export");
+    // The audience's page is made from the command line's show: a pattern
+    // typed at the prompt is not there.
+    if (line.audience && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("--serve and --publish need a PATTERN or --deck");
     return check_talk(line);
 }
 
@@ -334,6 +353,23 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
                 return korvex_usage_error("the font width must be 8 or 9:", written);
             host_options.font_width = value[0] - '0';
             line.font_width_given = true;
+            break;
+        case ServeOption:
+            if (!read_serve_address(value, audience_options))
+                return korvex_usage_error(
+                    "--serve takes [ADDRESS:]PORT, a numeric address and a port from 0 to 65535:", written);
+            line.audience = true;
+            break;
+        case PublishOption:
+            if (!is_http_url(value))
+                return korvex_usage_error("--publish takes an http:// or https:// URL:", written);
+            audience_options.publish_url = value;
+            line.audience = true;
+            break;
+        case StreamOption:
+            if (!is_http_url(value))
+                return korvex_usage_error("--stream takes an http:// or https:// URL:", written);
+            html_show.stream = value;
             break;
         case PaperOption:
             if (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)

@@ -31,6 +31,9 @@ enum KorvexOption {
     FollowOption,
     PresenterOption,
     TimeOption,
+    ServeOption,
+    PublishOption,
+    StreamOption,
     PixelsOption,
     KorvexOptionCount
 };
@@ -50,6 +53,7 @@ struct CommandLine {
     bool art;          // --art: the patterns name art files and packs
     int baud;          // --baud: the bits a second art arrives at; 0 for at once
     bool watch;
+    bool audience;  // --serve or --publish: korvex-audience runs beside the show
     int pattern_count;
     const char** patterns;   // in the order given
     bool share;              // --share: others of the same user may join the show

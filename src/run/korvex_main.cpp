@@ -86,6 +86,22 @@ static int write_page(const CommandLine& line) {
     return code;
 }
 
+int korvex_page(int argc, char** argv, const char* stream, std::string& page) {
+    reset_run();
+    page.clear();
+    CommandLine line;
+    if (const int code = read_command_line(argc, argv, line); code != 0) return code;
+    if (line.help || line.version || !line.audience) return ExitNormal;
+    live_show = LiveShow{line.deck, false, 0, false, false, line.patterns, line.pattern_count, 0};
+    html_show.font_width = host_options.font_width;
+    html_show.seed_given = line.seed_given;
+    html_show.seed = line.seed;
+    html_show.stream = stream;
+    if (!collect_at_start(line, nullptr)) return ExitUsage;
+    if (document_count == 0) return ExitNoFile;
+    return make_show_html(page);
+}
+
 int korvex_main(int argc, char** argv, ShowStart start) {
     reset_run();
     transitions_at_once = start.pictures_at_once;
@@ -135,7 +151,7 @@ int korvex_main(int argc, char** argv, ShowStart start) {
     set_up_console();
     if (document_count == 0) return end_no_file();
     if (line.share && !start_sharing(line)) return ExitUsage;
-    const int code = run_document_loop(start.first_document);
+    const int code = run_document_loop(start.first_document, start.follows_place);
     stop_sharing();
     return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

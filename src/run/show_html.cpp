@@ -33,6 +33,7 @@ constexpr const char* Tokens[] = {
     "__KORVEX_HEADING__",      // the title again, as the page's one heading
     "__KORVEX_DESCRIPTION__",  // the description, escaped
     "__KORVEX_TEXTS__",        // a section for each document's text
+    "__KORVEX_CONNECT__",      // where the page may connect: the event stream it follows, or nowhere
 };
 constexpr int TokenCount = static_cast<int>(std::size(Tokens));
 constexpr std::size_t DocumentBytesLimit = 64u << 20;  // a page larger than this would not load well
@@ -157,8 +158,20 @@ static int fail(const char* what, const char* path, const std::string& reason) {
     return ExitUsage;
 }
 
-int write_show_html() {
-    std::string page, tried;
+// Where the page may connect, for its security policy: the origin of the
+// stream it follows (its own for the served page), else nowhere.
+static std::string connect_source() {
+    if (html_show.stream == nullptr) return "'none'";
+    const std::string url = html_show.stream;
+    if (url[0] == '/') return "'self'";
+    const std::size_t host = url.find("://") + 3;
+    return url.substr(0, url.find('/', host));
+}
+
+// The page filled in; `stopped` when a document that cannot be loaded ends
+// the show before the last.
+static int build_show_html(std::string& page, bool& stopped) {
+    std::string tried;
     if (!find_player(page, tried)) {
         std::fprintf(
             stderr,
@@ -175,8 +188,8 @@ int write_show_html() {
     std::string files = "[";
     std::string texts, first_text, first_name;
     std::size_t total = 0;
-    int documents = 0;     // put in the page
-    bool stopped = false;  // at a document that cannot be loaded
+    int documents = 0;  // put in the page
+    stopped = false;
     for (int k = 0; k < document_count; ++k) {
         char drive[PathLimit], directory[PathLimit], name[PathLimit], extension[PathLimit];
         split_path(DocumentList[k], drive, directory, name, extension);
@@ -232,8 +245,10 @@ int write_show_html() {
     }
     args += "]";
     files += "]";
-    const std::string show = "{\"fontWidth\":" + std::to_string(html_show.font_width) + ",\"args\":" + args +
-                             ",\"files\":" + files + "}";
+    std::string show = "{\"fontWidth\":" + std::to_string(html_show.font_width) + ",\"args\":" + args;
+    // The stream's URL has no quote, backslash or '<' (is_http_url).
+    if (html_show.stream != nullptr) show += ",\"follow\":\"" + std::string(html_show.stream) + "\"";
+    show += ",\"files\":" + files + "}";
     std::string title;
     if (html_show.title != nullptr) {
         // The command line's text, each control character a blank.
@@ -245,9 +260,23 @@ int write_show_html() {
     std::string escaped_title, description;
     append_html_escaped(escaped_title, title);
     append_html_escaped(description, first_text.empty() ? title : page_description(first_text));
-    const std::string values[TokenCount] = {show, escaped_title, escaped_title, description, texts};
+    const std::string values[TokenCount] = {show,        escaped_title, escaped_title,
+                                            description, texts,         connect_source()};
     page = fill_tokens(page, values);
+    return ExitNormal;
+}
 
+int make_show_html(std::string& page) {
+    bool stopped = false;
+    if (const int code = build_show_html(page, stopped); code != ExitNormal) return code;
+    if (stopped) report_diagnostic();
+    return stopped ? ExitExportStopped : ExitNormal;
+}
+
+int write_show_html() {
+    std::string page;
+    bool stopped = false;
+    if (const int code = build_show_html(page, stopped); code != ExitNormal) return code;
     remove_temp_files_on_signals();
     const int failure = write_output_file(html_show.file, page.data(), page.size());
     if (stopped) report_diagnostic();

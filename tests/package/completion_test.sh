@@ -51,7 +51,10 @@ complete_line() {
 
 # breaks | line | expected candidates
 cases=(
-    "default|$korvex --se|--seed="
+    "default|$korvex --see|--seed="
+    "default|$korvex --se|--seed= --serve="
+    "default|$korvex --pub|--publish="
+    "default|$korvex --str|--stream="
     "default|$korvex --ver|--version"
     "default|$korvex --colors=|16 256 auto truecolor"
     "default|$korvex --colors=t|truecolor"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "audience/audience.hpp"
 #include "devices/terminal/painter.hpp"
 #include "devices/terminal/palette_mode.hpp"
 #include "devices/terminal/terminal_input.hpp"
@@ -348,6 +349,8 @@ void device_show() {
         enter_full_screen();
     }
     follow_signals();
+    // Whoever follows the show gets its place as the frame comes.
+    send_show_place();
     if (tty_guard.take_back_pending) return;  // not ours until `fg`
     const std::int64_t now_ns = device_now_ns();
     const ScreenFrame frame = capture_frame(now_ns, blink_hidden_at(now_ns - terminal.blink_epoch_ns));
@@ -509,6 +512,7 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             partial_since_ns = now_ns;
         // The show's files changed and settled: given in place of a key.
         if (watch_take_change(now_ns)) {
+            tell_audience_files_changed();
             *key = FilesChangedKey;
             return true;
         }
@@ -525,17 +529,19 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
         if (watch_settled_ns() < wake_ns) wake_ns = watch_settled_ns();
         // While a frame is on its way, the terminal taking more also wakes the wait.
         const bool writing = !frame_output.bytes.empty();
-        pollfd input[2 + SharePollRoom] = {
+        // A place the audience's socket could not take yet: sent once it can.
+        pollfd input[3 + SharePollRoom] = {
             {tty_guard.tty, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-            {watch_fd(), POLLIN, 0}};
-        const int share_count = share_poll_fds(input + 2, SharePollRoom);
+            {watch_fd(), POLLIN, 0},
+            {audience_fd_waiting(), POLLOUT, 0}};
+        const int share_count = share_poll_fds(input + 3, SharePollRoom);
         timespec timeout{};
         const std::int64_t wait_ns = wake_ns > now_ns ? wake_ns - now_ns : 0;
         timeout.tv_sec = static_cast<time_t>(wait_ns / NanosecondsPerSecond);
         timeout.tv_nsec = static_cast<long>(wait_ns % NanosecondsPerSecond);
-        // A descriptor of -1 (no watch) is passed over by ppoll.
+        // A descriptor of -1 (no watch, no place waiting) is passed over by ppoll.
         const int ready =
-            ppoll(input, static_cast<nfds_t>(2 + share_count),
+            ppoll(input, static_cast<nfds_t>(3 + share_count),
                   wake_ns == std::numeric_limits<std::int64_t>::max() ? nullptr : &timeout, waiting);
         if (ready < 0) {
             if (errno != EINTR) return false;
@@ -554,7 +560,8 @@ static bool wait_key_signals_held(std::int64_t deadline_ns, KeyCode* key, const 
             }
             if (input[0].revents & POLLIN) read_terminal_input();
             if (input[1].revents & POLLIN) watch_read(device_now_ns());
-            share_poll_done(input + 2, share_count);
+            if (input[2].revents & POLLOUT) send_show_place();
+            share_poll_done(input + 3, share_count);
             continue;
         }
         if (device_now_ns() >= blink_ns) device_show();

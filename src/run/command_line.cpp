@@ -174,8 +174,8 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--art shows art files: give it no --deck");
     if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
     if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
-    if (line.art && html_show.file != nullptr)
-        return korvex_usage_error("--html does not take --art: the page plays screen images");
+    if (line.baud > 0 && html_show.file != nullptr)
+        return korvex_usage_error("--html does not take --baud: the page shows each piece whole");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)

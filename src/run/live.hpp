@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/art_piece.hpp"
+
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
     bool art;               // --art: the patterns name art files and packs
@@ -64,6 +66,9 @@ ShowChange follow_show_change();
 // no-file ending).
 void collect_art_at_start();
 int run_art_loop();
+// The pieces collect_art_at_start read, in the show's order (the page
+// writes them in).
+const std::vector<ArtPiece>& collected_art();
 
 // What an export writes: the page (--html) or the show's own sinks.
 enum class LiveExport { page, show };

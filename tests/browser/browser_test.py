@@ -284,6 +284,7 @@ class PlayerPage:
                     (8500, "F1"), (9000, "space"), (9500, "End"), (10000, "F6"), (16000, "F5"), (22000, "Escape")]
             self.open_manual(page)
             played = self.browser.run(PLAY, keys, 30000, ["Down", "F3"])
+            bar = self.browser.run("return [...document.querySelectorAll('#keys button')].map(b => b.textContent);")
             expected, exit_code = scripted_frames(keys, patterns=["--art", "*.ans"], cwd=folder)
         self.assertGreater(len(expected), 20)
         for index, (got, want) in enumerate(zip(played["frames"], expected)):
@@ -296,6 +297,7 @@ class PlayerPage:
         sauce_box = "".join(row_text(played["kept"]["F3"], r) for r in range(1, 26))
         for line in ("File:     1tall.ans", "Title:    Sixty Rows", "Author:   An Artist"):
             self.assertIn(line, sauce_box)
+        self.assertIn("F3 SAUCE", bar, "the key bar has the SAUCE box's key")
 
     def test_keys_as_the_browser_names_them(self):
         # The page gets the DOM's names; the scripted device the test names.

@@ -13,6 +13,7 @@
 
 #include "convert/ansi_state.hpp"
 #include "convert/convert.hpp"
+#include "vga/control_strings.hpp"
 #include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
 
@@ -24,23 +25,12 @@ constexpr std::size_t MusicLimit = 1024;
 constexpr int ParameterLimit = 32;
 constexpr int NumberLimit = 9999;
 
-// The control strings a terminal skips whole, Esc and the byte that opens
-// each; ANSI.SYS's reading skips only OSC (titles, hyperlinks), which no DOS
+// A terminal skips every control string whole (vga/control_strings.hpp);
+// ANSI.SYS's reading skips only OSC (titles, hyperlinks), which no DOS
 // reader drew as text by design. Each ends at BEL or ST (Esc \); any other
 // Esc or an end-of-file byte ends it too, so a string left open swallows
 // no more than the text up to the next sequence.
-struct ControlStringKind {
-    char after_esc;
-    const char* name;
-    bool in_dos;  // skipped by ANSI.SYS's reading too
-};
-constexpr ControlStringKind ControlStrings[] = {
-    {']', "OSC", true},   // operating system command: titles, hyperlinks, palette
-    {'P', "DCS", false},  // device control string: sixel, terminal queries
-    {'_', "APC", false},  // application program command: kitty's graphics
-    {'^', "PM", false},   // privacy message
-    {'X', "SOS", false},  // start of string
-};
+static bool skipped_by_dos(ControlString kind) { return kind == ControlString::osc; }
 constexpr std::uint8_t Bel = 0x07;
 constexpr std::uint8_t EndOfFile = 0x1A;
 
@@ -162,9 +152,9 @@ static void report_beyond(const AnsiState& s, Report& report) {
         text = counted(s.approximated, "colour") + " beyond the VGA's 16 drawn as the nearest of them";
     if (s.skipped_strings > 0) {
         std::string kinds;
-        for (std::size_t k = 0; k < std::size(ControlStrings); ++k)
+        for (std::size_t k = 0; k < std::size(ControlStringIntroducers); ++k)
             if (s.skipped_kinds & (1u << k))
-                kinds += std::string(kinds.empty() ? "" : ", ") + ControlStrings[k].name;
+                kinds += std::string(kinds.empty() ? "" : ", ") + ControlStringIntroducers[k].name;
         text += (text.empty() ? "" : "; ") + counted(s.skipped_strings, "control string") + " (" + kinds +
                 ") skipped";
     }
@@ -180,7 +170,7 @@ static std::size_t skip_control_string(std::span<const std::uint8_t> data, std::
         const std::uint8_t c = data[at];
         if (c == Bel) return at + 1;
         if (c == EndOfFile) return at;
-        if (c == 0x1B) return at + 1 < data.size() && data[at + 1] == '\\' ? at + 2 : at;
+        if (c == 0x1B) return at + 1 < data.size() && data[at + 1] == StAfterEsc ? at + 2 : at;
         ++at;
     }
     return at;
@@ -272,13 +262,11 @@ bool interpret_ansi(std::span<const std::uint8_t> data, int width, ArtPicture& p
         if (byte == EndOfFile) break;  // the end of the picture; SAUCE may follow
         if (byte == 0x1B) {
             const std::uint8_t next = i + 1 < data.size() ? data[i + 1] : 0;
-            const ControlStringKind* string_kind = nullptr;
-            for (const ControlStringKind& kind : ControlStrings)
-                if (next != 0 && kind.after_esc == static_cast<char>(next) && (s.terminal || kind.in_dos))
-                    string_kind = &kind;
-            if (string_kind != nullptr) {
+            const ControlStringIntroducer* string_kind =
+                next != 0 ? introducer_after_esc(static_cast<char>(next)) : nullptr;
+            if (string_kind != nullptr && (s.terminal || skipped_by_dos(string_kind->kind))) {
                 ++s.skipped_strings;
-                s.skipped_kinds |= 1u << (string_kind - ControlStrings);
+                s.skipped_kinds |= 1u << (string_kind - ControlStringIntroducers);
                 i = skip_control_string(data, i + 2);
                 continue;
             }

@@ -10,8 +10,8 @@
 #include "devices/terminal/terminal_keys.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/pc_keyboard.hpp"
+#include "vga/control_strings.hpp"
 #include "vga/utf8.hpp"
-#include "vt/control_strings.hpp"
 
 namespace {
 

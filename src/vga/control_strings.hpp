@@ -1,6 +1,7 @@
 // The control strings' introducers (DCS, OSC, APC, PM, SOS) in their 7-bit
 // form, Esc and a byte, and their 8-bit form, one C1 byte; and ST, which
-// ends them. One table for every reader of the terminal's bytes.
+// ends them. One table for every reader of terminal bytes: the input
+// decoder and the ANSI interpreter.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,10 @@ struct ControlStringIntroducer {
 };
 
 // clang-format off
-constexpr ControlStringIntroducer ControlStringIntroducers[] = {
-    {ControlString::dcs, 'P', 0x90, "DCS"},  // device control: XTGETTCAP, DECRQSS, XTVERSION answers
-    {ControlString::osc, ']', 0x9D, "OSC"},  // operating system command: palette entries
-    {ControlString::apc, '_', 0x9F, "APC"},  // application program command
+inline constexpr ControlStringIntroducer ControlStringIntroducers[] = {
+    {ControlString::osc, ']', 0x9D, "OSC"},  // operating system command: palette entries, titles, hyperlinks
+    {ControlString::dcs, 'P', 0x90, "DCS"},  // device control: XTGETTCAP, DECRQSS, XTVERSION answers, sixel
+    {ControlString::apc, '_', 0x9F, "APC"},  // application program command: kitty's graphics
     {ControlString::pm,  '^', 0x9E, "PM"},   // privacy message
     {ControlString::sos, 'X', 0x98, "SOS"},  // start of string
 };

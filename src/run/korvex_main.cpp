@@ -132,7 +132,7 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         collect_art_at_start();
         if (!outputs_spare_inputs_at_start()) return ExitUsage;
         set_up_console();
-        const int code = run_art_loop();
+        const int code = run_art_loop(start.first_document);
         return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
     }
     if (!collect_at_start(line, prompted ? typed_pattern : nullptr) || !outputs_spare_inputs_at_start())

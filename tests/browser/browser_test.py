@@ -285,6 +285,9 @@ class PlayerPage:
             self.open_manual(page)
             played = self.browser.run(PLAY, keys, 30000, ["Down", "F3"])
             bar = self.browser.run("return [...document.querySelectorAll('#keys button')].map(b => b.textContent);")
+            self.open_manual(page, link="#2")
+            linked = self.browser.run("const k = window.korvex; await k.ready; await k.advance(8000); "
+                                      "return {cells: k.cells(), link: location.hash};")
             expected, exit_code = scripted_frames(keys, patterns=["--art", "*.ans"], cwd=folder)
         self.assertGreater(len(expected), 20)
         for index, (got, want) in enumerate(zip(played["frames"], expected)):
@@ -298,6 +301,9 @@ class PlayerPage:
         for line in ("File:     1tall.ans", "Title:    Sixty Rows", "Author:   An Artist"):
             self.assertIn(line, sauce_box)
         self.assertIn("F3 SAUCE", bar, "the key bar has the SAUCE box's key")
+        # The link opens its piece.
+        self.assertEqual(row_text(linked["cells"], 1, 1, 11), "short piece")
+        self.assertEqual(linked["link"], "#2")
 
     def test_keys_as_the_browser_names_them(self):
         # The page gets the DOM's names; the scripted device the test names.

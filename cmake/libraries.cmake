@@ -97,10 +97,13 @@ korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record file
 # conversions in memory) and the show's files watched. Every program on the
 # core takes one of the two (PARTS): live, or live_none in the browser
 # player, which has no deck to convert and no files to watch.
-korvex_library(live NEEDS run convert FILES
+# --art's loop is in both: it calls the pieces' reader of the one the
+# program takes (the converter's, or the page's pieces read back).
+korvex_library(art_loop NEEDS run viewer FILES src/run/live/art_loop.cpp)
+korvex_library(live NEEDS run convert art_loop FILES
   src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp
-  src/run/live/art_show.cpp src/run/live/art_loop.cpp)
-korvex_library(live_none FILES src/run/live/no_live.cpp)
+  src/run/live/art_show.cpp)
+korvex_library(live_none NEEDS run files io art_loop FILES src/run/live/no_live.cpp src/run/live/page_art.cpp)
 
 # Giving a talk, which run control calls: the show shared for a presenter and
 # mirrors, and those two followers (korvex and the tests); talk_none in

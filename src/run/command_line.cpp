@@ -69,7 +69,8 @@ const char UsageText[] =
     "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
     "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
     "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
-    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it;\n"
+    "                      not with --html\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
@@ -95,7 +96,7 @@ const char UsageText[] =
     "      --stream=URL    the page for --html follows the show at this event\n"
     "                      stream (a channel that --publish posts to)\n"
     "      --title=TEXT    the page's title for --html (default: the first\n"
-    "                      document's first line)\n"
+    "                      document's first line, the first piece's SAUCE title)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
     "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html,\n"
     "                      and the show's --pixels (8)\n"
@@ -188,8 +189,8 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--art shows art files: give it no --deck");
     if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
     if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
-    if (line.art && html_show.file != nullptr)
-        return korvex_usage_error("--html does not take --art: the page plays screen images");
+    if (line.baud > 0 && html_show.file != nullptr)
+        return korvex_usage_error("--html does not take --baud: the page shows each piece whole");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)

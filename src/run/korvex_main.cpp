@@ -75,6 +75,11 @@ static int write_page(const CommandLine& line) {
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
+    if (line.art) {
+        collect_art_at_start();
+        if (!outputs_spare_inputs_at_start()) return ExitUsage;
+        return write_show_html();
+    }
     if (!collect_at_start(line, nullptr) || !outputs_spare_inputs_at_start()) return ExitUsage;
     if (document_count == 0) {
         std::fputs("korvex: no file matches the patterns\n", stderr);
@@ -143,7 +148,7 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         collect_art_at_start();
         if (!outputs_spare_inputs_at_start()) return ExitUsage;
         set_up_console();
-        const int code = run_art_loop();
+        const int code = run_art_loop(start.first_document);
         return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
     }
     if (!collect_at_start(line, prompted ? typed_pattern : nullptr) || !outputs_spare_inputs_at_start())

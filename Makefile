@@ -12,13 +12,15 @@ PACKAGES = g++ make cmake pkg-config libunibilium-dev googletest libgtest-dev li
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind procps python3 \
            dpkg-dev lintian bash-completion man-db gzip \
            ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils \
-           libarchive-dev python3-pyte
+           libarchive-dev python3-pyte libmicrohttpd-dev libcurl4-openssl-dev zlib1g-dev
 # What the browser player and its tests need besides: emscripten (its
 # optimiser runs on nodejs), libansilove for the glyph atlas, headless
 # chromium with its WebDriver and Firefox ESR (driven over Marionette),
 # ansilove's own PNGs to compare with, poppler's tools to read a printed
-# page. `make` builds the player when they are there; `make test` installs them.
-BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver firefox-esr poppler-utils python3
+# page; nginx with the nchan module, the pub/sub server the --publish test
+# starts. `make` builds the player when they are there; `make test` installs them.
+BROWSER_PACKAGES = emscripten nodejs libansilove-dev libgd-dev ansilove chromium chromium-driver firefox-esr poppler-utils python3 \
+                   nginx-light libnginx-mod-nchan
 
 # What `make test-terminals` needs besides: an X server, the terminals, the
 # multiplexers, screenshots and the fonts (not part of `make test`).

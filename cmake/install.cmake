@@ -13,6 +13,9 @@ endif()
 if(TARGET korvex-export)
   install(TARGETS korvex-export RUNTIME DESTINATION ${KORVEX_HELPER_INSTALL_DIR})
 endif()
+if(TARGET korvex-audience)
+  install(TARGETS korvex-audience RUNTIME DESTINATION ${KORVEX_HELPER_INSTALL_DIR})
+endif()
 
 # Every manual page in docs/, with the project version in its .TH line,
 # compressed, in section 1.

@@ -13,7 +13,7 @@
 # the floors' order (a folder's parts that programs take apart beside it).
 korvex_floor(vga dos settings io)  # the chart, UTF-8 and the colours; the DOS rules; the settings; the file utilities
 korvex_floor(pc host)              # the emulated PC and its device seam; the host seam and its hosts
-korvex_floor(vt export convert share)  # frames as terminal bytes; frames as pictures; korvex-convert's conversions; a show others join
+korvex_floor(vt export convert share audience serve)  # frames as terminal bytes; frames as pictures; korvex-convert's conversions; a show others join; the show's place sent to its audience's helper; the helper's server and publisher
 korvex_floor(record)               # the recorder and the sinks, on vt/ and export/
 korvex_floor(devices)              # the devices, which hand their frames to the recorder
 korvex_floor(files)                # the two document files
@@ -49,13 +49,19 @@ korvex_library(share FOLDERS src/share NEEDS pc)
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
 korvex_library(terminal_parts NEEDS pc vga io vt share FILES
   src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
-  src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
+  src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/terminal_write.cpp
+  src/devices/terminal/painters.cpp src/devices/terminal/text_painter.cpp src/devices/terminal/pixel_screen.cpp
+  src/devices/terminal/pixel_decision.cpp src/devices/terminal/kitty_painter.cpp src/devices/terminal/sixel_painter.cpp)
+# The show's place sent to korvex-audience, for the terminal device.
+korvex_library(audience FOLDERS src/audience NEEDS pc host)
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys
 
 # Pictures of the screen (libgd, libansilove) and the PDF handout (cairo):
 # never in korvex.
 korvex_library(export FOLDERS src/export NEEDS vga io)
 korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
+# The audience's HTTP server and publisher (libmicrohttpd, libcurl): only in korvex-audience.
+korvex_library(serve FOLDERS src/serve NEEDS settings)
 
 # korvex-convert's conversions: no emulated PC, no device, no host.
 korvex_library(convert FOLDERS src/convert NEEDS vga host io)
@@ -74,7 +80,7 @@ korvex_library(sinks_export NEEDS asciicast export export_pdf host settings io F
 korvex_library(sinks_none FILES src/record/no_sinks.cpp)  # the browser player's
 
 # The devices: one in each program on the core (DEVICE).
-korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts share FILES
+korvex_library(device_terminal NEEDS pc record host settings io vt terminal_parts share audience FILES
   src/devices/terminal/terminal_device.cpp)
 korvex_library(device_scripted FOLDERS src/devices/scripted NEEDS pc record)
 korvex_library(device_offscreen FOLDERS src/devices/offscreen NEEDS pc record settings)
@@ -91,10 +97,13 @@ korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record file
 # conversions in memory) and the show's files watched. Every program on the
 # core takes one of the two (PARTS): live, or live_none in the browser
 # player, which has no deck to convert and no files to watch.
-korvex_library(live NEEDS run convert FILES
+# --art's loop is in both: it calls the pieces' reader of the one the
+# program takes (the converter's, or the page's pieces read back).
+korvex_library(art_loop NEEDS run viewer FILES src/run/live/art_loop.cpp)
+korvex_library(live NEEDS run convert art_loop FILES
   src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp
-  src/run/live/art_show.cpp src/run/live/art_loop.cpp)
-korvex_library(live_none FILES src/run/live/no_live.cpp)
+  src/run/live/art_show.cpp)
+korvex_library(live_none NEEDS run files io art_loop FILES src/run/live/no_live.cpp src/run/live/page_art.cpp)
 
 # Giving a talk, which run control calls: the show shared for a presenter and
 # mirrors, and those two followers (korvex and the tests); talk_none in

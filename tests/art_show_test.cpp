@@ -309,6 +309,31 @@ TEST(ArtShow, ArrivesAtTheBaudRateOnTheClock) {
     }
 }
 
+// The page's link names the piece the show starts at; a number outside the
+// show starts it at the first.
+TEST(ArtShow, StartsAtTheLinkedPiece) {
+    TempDir dir;
+    for (const char* name : {"a.ans", "b.ans", "c.ans"})
+        dir.write(name, std::string(1, static_cast<char>(name[0] - 'a' + 'A')));
+    struct Case {
+        int first;
+        std::string shown;
+    };
+    for (const Case& c : {Case{2, "BC"}, Case{3, "C"}, Case{9, "ABC"}, Case{0, "ABC"}}) {
+        SCOPED_TRACE(c.first);
+        script_reset();
+        for (int k = 0; k < 3; ++k) script_key(F6Key, AfterTransitionMs * (k + 1));
+        const RunResult result = run_korvex({"--seed=1", "--art", dir.path}, "", ShowStart{c.first, false});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        std::string shown;
+        for (const ScreenFrame& frame : script.frames) {
+            const char first = static_cast<char>(frame.cells[0]);
+            if (first >= 'A' && first <= 'C' && (shown.empty() || shown.back() != first)) shown += first;
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(ArtShow, UsageErrors) {
     const struct {
         std::vector<std::string> arguments;

@@ -457,7 +457,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
          "",
          "korvex: the colours must be auto, truecolor, 256 or 16: '--colors blue'\n"},
         {{"-s", "65536"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '-s 65536'\n"},
-        {{"--se=x"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--se=x'\n"},
+        {{"--see=x"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--see=x'\n"},
         // Options after patterns are options; after "--" everything is a pattern.
         {{"nothing-here", "--seed=x"}, 2, "", "korvex: the seed must be"},
         {{"nothing-here", "--seed=-0"}, 2, "", "korvex: the seed must be"},

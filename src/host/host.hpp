@@ -151,3 +151,8 @@ bool reopen_closed_standard_streams();
 // an exit code, with a message saying how to get the helper, when it
 // cannot; `option` names what asked for it.
 int run_helper_program(const char* program, const char* option, char** argv);
+// The descriptor on which a helper started beside the program finds its socket.
+constexpr int HelperSocketFd = 3;
+// Starts a helper program beside this one with argv, with pass_fd as its
+// descriptor HelperSocketFd. Gives its process id, or -1 with a message told.
+int spawn_helper_program(const char* program, const char* option, char** argv, int pass_fd);

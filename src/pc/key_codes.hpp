@@ -66,4 +66,8 @@ constexpr KeyCode KeyWithoutPcCode = 0xFF00;
 // watched files have changed (and settled), so that a poll wakes for it as
 // for a key. The keyboard keeps it out of the buffer (show_files_changed).
 constexpr KeyCode FilesChangedKey = 0xFE00;
+// Not a keystroke either: what the page's device gives, into the buffer as
+// a key, when the show the page follows has moved (followed_place), so that
+// every wait for a key ends for it; the viewer goes to that place.
+constexpr KeyCode PlaceChangedKey = 0xFD00;
 // clang-format on

@@ -14,6 +14,7 @@
 #include "host/exit_codes.hpp"
 #include "io/io.hpp"
 #include "run/show_html.hpp"
+#include "settings/audience_options.hpp"
 #include "settings/host_options.hpp"
 
 // The long name, the short letter, what the value is (nullptr: none), in
@@ -43,6 +44,10 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"follow", 0, "a name", FollowOption, true},
     {"presenter", 0, "a name", PresenterOption, true},
     {"time", 0, "a number of minutes", TimeOption},
+    {"serve", 0, "[ADDRESS:]PORT", ServeOption},
+    {"publish", 0, "a URL", PublishOption},
+    {"stream", 0, "a URL", StreamOption},
+    {"pixels", 0, "auto, kitty, sixel or off", PixelsOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -65,7 +70,8 @@ const char UsageText[] =
     "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
     "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
     "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
-    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it;\n"
+    "                      not with --html\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
@@ -77,6 +83,10 @@ const char UsageText[] =
     "      --time=MINUTES  with --presenter: the talk's length, for the time left\n"
     "      --colors=MODE   auto, truecolor, 256 or 16 colours\n"
     "      --record=FILE   record the show as an asciicast v2 file\n"
+    "      --serve=[ADDRESS:]PORT  serve the show's page to an audience, each\n"
+    "                      browser following the show (127.0.0.1 unless given)\n"
+    "      --publish=URL   post each move to a pub/sub server's channel (nchan)\n"
+    "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (auto)\n"
     "\n"
     "Export, with no terminal and no waiting (one of these, not with --record):\n"
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
@@ -84,10 +94,13 @@ const char UsageText[] =
     "      --cast=FILE     the whole show as an asciicast v2 file\n"
     "      --pdf=FILE      a handout: each document's picture and whole text\n"
     "      --html=FILE     the whole show as one page that plays it in a browser\n"
+    "      --stream=URL    the page for --html follows the show at this event\n"
+    "                      stream (a channel that --publish posts to)\n"
     "      --title=TEXT    the page's title for --html (default: the first\n"
-    "                      document's first line)\n"
+    "                      document's first line, the first piece's SAUCE title)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
-    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html,\n"
+    "                      and the show's --pixels (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
     "      --notes         with --pdf: the speaker's handout, each document's notes\n"
     "                      after its text\n"
@@ -153,9 +166,11 @@ static int check_outputs(const CommandLine& line) {
     const ExportKind kind = host_options.export_kind;
     if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
         return korvex_usage_error("--hold goes with --gif or --cast");
-    if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
-        kind != ExportKind::pdf && html_show.file == nullptr)
-        return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.font_width_given && kind == ExportKind::cast)
+        return korvex_usage_error(
+            "--font-width goes with --png, --gif, --pdf, --html or the show's --pixels");
+    if (line.pixels_given && (kind != ExportKind::none || html_show.file != nullptr))
+        return korvex_usage_error("--pixels goes with the show on a terminal, not with an export");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
     if (kind == ExportKind::pdf)
         if (const int code = read_source_date()) return code;
@@ -175,14 +190,24 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--art shows art files: give it no --deck");
     if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
     if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
-    if (line.art && html_show.file != nullptr)
-        return korvex_usage_error("--html does not take --art: the page plays screen images");
+    if (line.baud > 0 && html_show.file != nullptr)
+        return korvex_usage_error("--html does not take --baud: the page shows each piece whole");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)
         return korvex_usage_error("an export needs at least one PATTERN or --deck");
     if (line.watch && line.pattern_count == 0 && line.deck == nullptr && !line.follow && !line.presenter)
         return korvex_usage_error("--watch needs a PATTERN or --deck");
+    if (html_show.stream != nullptr && html_show.file == nullptr)
+        return korvex_usage_error("--stream goes with --html");
+    if (line.audience && line.art)
+        return korvex_usage_error("--serve and --publish go with screen images or --deck, not --art");
+    if (line.audience && (kind != ExportKind::none || html_show.file != nullptr))
+        return korvex_usage_error("--serve and --publish go with a show on the terminal, not an export");
+    // The audience's page is made from the command line's show: a pattern
+    // typed at the prompt is not there.
+    if (line.audience && line.pattern_count == 0 && line.deck == nullptr)
+        return korvex_usage_error("--serve and --publish need a PATTERN or --deck");
     return check_talk(line);
 }
 
@@ -334,6 +359,23 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             host_options.font_width = value[0] - '0';
             line.font_width_given = true;
             break;
+        case ServeOption:
+            if (!read_serve_address(value, audience_options))
+                return korvex_usage_error(
+                    "--serve takes [ADDRESS:]PORT, a numeric address and a port from 0 to 65535:", written);
+            line.audience = true;
+            break;
+        case PublishOption:
+            if (!is_http_url(value))
+                return korvex_usage_error("--publish takes an http:// or https:// URL:", written);
+            audience_options.publish_url = value;
+            line.audience = true;
+            break;
+        case StreamOption:
+            if (!is_http_url(value))
+                return korvex_usage_error("--stream takes an http:// or https:// URL:", written);
+            html_show.stream = value;
+            break;
         case PaperOption:
             if (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)
                 return korvex_usage_error("the paper must be a4 or letter:", written);
@@ -362,6 +404,19 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             line.minutes = static_cast<int>(minutes);
             break;
         }
+        case PixelsOption:
+            if (std::strcmp(value, "auto") == 0)
+                host_options.pixels = PixelMode::automatic;
+            else if (std::strcmp(value, "kitty") == 0)
+                host_options.pixels = PixelMode::kitty;
+            else if (std::strcmp(value, "sixel") == 0)
+                host_options.pixels = PixelMode::sixel;
+            else if (std::strcmp(value, "off") == 0)
+                host_options.pixels = PixelMode::off;
+            else
+                return korvex_usage_error("the pixels must be auto, kitty, sixel or off:", written);
+            line.pixels_given = true;
+            break;
         }
     }
     if (line.pattern_count > static_cast<int>(std::size(patterns)))

@@ -31,6 +31,10 @@ enum KorvexOption {
     FollowOption,
     PresenterOption,
     TimeOption,
+    ServeOption,
+    PublishOption,
+    StreamOption,
+    PixelsOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -44,11 +48,12 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
-    bool hold_given, font_width_given, paper_given, title_given, notes_given;
+    bool hold_given, font_width_given, paper_given, title_given, notes_given, pixels_given;
     const char* deck;  // --deck's file, or nullptr
     bool art;          // --art: the patterns name art files and packs
     int baud;          // --baud: the bits a second art arrives at; 0 for at once
     bool watch;
+    bool audience;  // --serve or --publish: korvex-audience runs beside the show
     int pattern_count;
     const char** patterns;   // in the order given
     bool share;              // --share: others of the same user may join the show

@@ -1,6 +1,7 @@
 // The document loop: each document of the list loaded, shown with a
 // transition and handed to the viewer, whose result moves the loop on,
-// back, or ends the run; in a watched show, a save read in between.
+// back, or ends the run; in a watched show, a save read in between; on a
+// page that follows a show, the show's moves.
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/followed_place.hpp"
 #include "pc/key_codes.hpp"
 #include "pc/show_place.hpp"
 #include "record/record.hpp"
@@ -45,9 +47,14 @@ static void place_document() {
 // number is outside the list. The effects of the documents before it are
 // drawn first, so that it comes with the transition that pressing F6 from
 // the first document would give it (from the blank screen here).
-int run_document_loop(int first_document) {
+int run_document_loop(int first_document, bool follows_place) {
     const int first = first_document >= 1 && first_document <= document_count ? first_document - 1 : 0;
     for (int skipped = 0; skipped < first; ++skipped) static_cast<void>(choose_effect());
+    // A page that follows a show joins at the show's place as it stands, its
+    // picture at once; a move of the show to another document comes with a
+    // transition, at the show's place in it.
+    bool at_place = follows_place;
+    bool at_once = follows_place;
     for (current_document = static_cast<std::int16_t>(first); current_document < document_count;
          ++current_document) {
         char image_name[PathLimit];
@@ -72,21 +79,39 @@ int run_document_loop(int first_document) {
         host_document_shown(current_document + 1);
         keep_speaker_papers();
         place_document();
+        const bool pictures_at_once = transitions_at_once;
+        transitions_at_once = pictures_at_once || at_once;
         show_with_transition(screen_image);
-        KeyCode ended_by = run_viewer(current_document > 0);
-        // After a save the show is read again: the same document again in
-        // place, or the next one shown when this one has gone.
-        while (ended_by == FilesChangedKey) {
-            if (follow_show_change() == ShowChange::other_document) {
-                ended_by = F6Key;
+        transitions_at_once = pictures_at_once;
+        KeyCode ended_by =
+            at_place ? follow_viewer(current_document > 0, true) : run_viewer(current_document > 0);
+        at_place = at_once = false;
+        for (;;) {
+            // After a save the show is read again: the same document again in
+            // place, or the next one shown when this one has gone.
+            if (ended_by == FilesChangedKey) {
+                if (follow_show_change() == ShowChange::other_document) {
+                    ended_by = F6Key;
+                    break;
+                }
+                keep_speaker_papers();
+                ended_by = resume_viewer(current_document > 0);
+            } else if (ended_by == PlaceChangedKey) {
+                // The followed show moved: within this document, or to another.
+                if (followed_place.document != current_document && followed_place.document >= 0 &&
+                    followed_place.document < document_count) {
+                    at_place = true;
+                    break;
+                }
+                ended_by = follow_viewer(current_document > 0, false);
+            } else {
                 break;
             }
-            keep_speaker_papers();
-            ended_by = resume_viewer(current_document > 0);
         }
         if (ended_by == EscKey) return end_by_escape();
         // F5: the loop's step raises it by 1 again, so it shows the one before.
         if (ended_by == F5Key) current_document = static_cast<std::int16_t>(current_document - 2);
+        if (at_place) current_document = static_cast<std::int16_t>(followed_place.document - 1);
         release_line_table();
     }
     return end_normally();

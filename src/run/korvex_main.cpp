@@ -75,6 +75,11 @@ static int write_page(const CommandLine& line) {
     html_show.font_width = host_options.font_width;
     html_show.seed_given = line.seed_given;
     html_show.seed = line.seed;
+    if (line.art) {
+        collect_art_at_start();
+        if (!outputs_spare_inputs_at_start()) return ExitUsage;
+        return write_show_html();
+    }
     if (!collect_at_start(line, nullptr) || !outputs_spare_inputs_at_start()) return ExitUsage;
     if (document_count == 0) {
         std::fputs("korvex: no file matches the patterns\n", stderr);
@@ -84,6 +89,22 @@ static int write_page(const CommandLine& line) {
     const int code = write_show_html();
     report_diagnostic();  // the limits reached
     return code;
+}
+
+int korvex_page(int argc, char** argv, const char* stream, std::string& page) {
+    reset_run();
+    page.clear();
+    CommandLine line;
+    if (const int code = read_command_line(argc, argv, line); code != 0) return code;
+    if (line.help || line.version || !line.audience) return ExitNormal;
+    live_show = LiveShow{line.deck, false, 0, false, false, line.patterns, line.pattern_count, 0};
+    html_show.font_width = host_options.font_width;
+    html_show.seed_given = line.seed_given;
+    html_show.seed = line.seed;
+    html_show.stream = stream;
+    if (!collect_at_start(line, nullptr)) return ExitUsage;
+    if (document_count == 0) return ExitNoFile;
+    return make_show_html(page);
 }
 
 int korvex_main(int argc, char** argv, ShowStart start) {
@@ -127,7 +148,7 @@ int korvex_main(int argc, char** argv, ShowStart start) {
         collect_art_at_start();
         if (!outputs_spare_inputs_at_start()) return ExitUsage;
         set_up_console();
-        const int code = run_art_loop();
+        const int code = run_art_loop(start.first_document);
         return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
     }
     if (!collect_at_start(line, prompted ? typed_pattern : nullptr) || !outputs_spare_inputs_at_start())
@@ -135,7 +156,7 @@ int korvex_main(int argc, char** argv, ShowStart start) {
     set_up_console();
     if (document_count == 0) return end_no_file();
     if (line.share && !start_sharing(line)) return ExitUsage;
-    const int code = run_document_loop(start.first_document);
+    const int code = run_document_loop(start.first_document, start.follows_place);
     stop_sharing();
     return line.watch && exporting ? keep_export_current(LiveExport::show, code) : code;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/art_piece.hpp"
+
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
     bool art;               // --art: the patterns name art files and packs
@@ -62,8 +64,13 @@ ShowChange follow_show_change();
 // The loop shows them one after another as the document loop shows
 // documents, each in the art viewer; gives its exit code (no piece: the
 // no-file ending).
+// The loop starts at piece first_piece (1-based; the page's link), with the
+// transition F6 would bring it with; at the first when it is outside the show.
 void collect_art_at_start();
-int run_art_loop();
+int run_art_loop(int first_piece = 1);
+// The pieces collect_art_at_start read, in the show's order (the page
+// writes them in).
+const std::vector<ArtPiece>& collected_art();
 
 // What an export writes: the page (--html) or the show's own sinks.
 enum class LiveExport { page, show };

@@ -22,3 +22,12 @@ int find_program_route(int argc, char** argv) {
             if (ProgramRoutes[route].option == got) return route;
     return -1;
 }
+
+bool asks_for_audience(int argc, char** argv) {
+    OptionPass pass;
+    begin_options(pass, "korvex", KorvexOptions, argc, argv);
+    pass.quiet = true;
+    for (int got; (got = next_option(pass)) != OptionsDone;)
+        if (got == ServeOption || got == PublishOption) return true;
+    return false;
+}

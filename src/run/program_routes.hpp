@@ -17,3 +17,7 @@ extern const int ProgramRouteCount;
 // korvex reads it (so `--gif FILE` and `--gif=FILE` alike, nothing after
 // "--"), or -1 when none is given.
 int find_program_route(int argc, char** argv);
+
+// Whether the command line asks for an audience (--serve or --publish),
+// which korvex-audience serves beside the show, read the same way.
+bool asks_for_audience(int argc, char** argv);

@@ -23,15 +23,22 @@ extern std::int16_t current_document;
 struct ShowStart {
     int first_document;
     bool pictures_at_once;
+    bool follows_place = false;  // a page following a show: at followed_place, its picture at once
 };
-constexpr ShowStart DefaultShowStart = {1, false};
+constexpr ShowStart DefaultShowStart = {1, false, false};
 
 // The whole program on the linked device; gives its exit code.
 int korvex_main(int argc, char** argv, ShowStart start = DefaultShowStart);
 
+// The page of the show that the command line names, made to follow the
+// event stream at `stream` (korvex-audience serves it); gives the exit code,
+// the page left empty for --help, --version or a line with no audience.
+int korvex_page(int argc, char** argv, const char* stream, std::string& page);
+
 // The documents one after another from the given one (1-based; the first
-// when it is outside the list), to one of the three endings; gives its exit code.
-int run_document_loop(int first_document);
+// when it is outside the list), to one of the three endings; gives its exit
+// code. With follows_place the first comes at once and at followed_place.
+int run_document_loop(int first_document, bool follows_place = false);
 // The console as start-up sets it: text mode, no cursor, the screen memory, no wrap.
 void set_up_console();
 

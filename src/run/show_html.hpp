@@ -12,15 +12,18 @@ struct HtmlShow {
     int font_width;    // 8 or 9
     bool seed_given;
     std::uint16_t seed;
-    const char* title;  // --title, or nullptr for the first document's
+    const char* title;   // --title, or nullptr for the first document's
+    const char* stream;  // the event stream the page follows (--stream, or the served page's), or nullptr
 };
 // Written by: the command line.
 extern HtmlShow html_show;
-constexpr HtmlShow DefaultHtmlShow = {nullptr, 8, false, 0, nullptr};
+constexpr HtmlShow DefaultHtmlShow = {nullptr, 8, false, 0, nullptr, nullptr};
 
 // Writes the page for the documents collected in the DocumentList; gives the
 // exit code: 0, or 2 with a `korvex: ...` line on standard error.
 int write_show_html();
+// The same page in memory (korvex-audience serves it); the same exit codes.
+int make_show_html(std::string& page);
 
 // The parts of the page made of the documents' words (show_text_html.cpp).
 // Appends text with the characters that HTML gives a meaning escaped.

@@ -3,6 +3,7 @@
 // background stays set afterwards.
 #include "files/files.hpp"
 #include "pc/console.hpp"
+#include "pc/followed_place.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/show_place.hpp"
 #include "transitions/transitions.hpp"
@@ -19,7 +20,13 @@ void blank_screen() {
     set_background(0);
     clear_screen();
     place_blank(true);
-    while (read_key() != F7Key) {
+    for (KeyCode key; (key = read_key()) != F7Key;) {
+        // A page that follows a show leaves it as the show does, and keeps
+        // the place for the viewer to go to.
+        if (key == PlaceChangedKey && !followed_place.blank_screen) {
+            keyboard_buffer_put(PlaceChangedKey);
+            break;
+        }
     }
     place_blank(false);
     show_with_transition(screen_image);

@@ -122,7 +122,9 @@ void show_box(const std::uint8_t* box) {
     ShowPlace place = show_place();
     place.help_box = true;
     set_show_place(place);
-    (void)read_key();
+    // On a page that follows a show, the show's next place closes it too,
+    // and is kept for the viewer to go to.
+    if (read_key() == PlaceChangedKey) keyboard_buffer_put(PlaceChangedKey);
     place = show_place();
     place.help_box = false;
     set_show_place(place);

@@ -9,6 +9,7 @@
 #include "files/files.hpp"
 #include "host/host.hpp"
 #include "pc/console.hpp"
+#include "pc/followed_place.hpp"
 #include "pc/keyboard.hpp"
 #include "pc/poll_wake.hpp"
 #include "pc/show_place.hpp"
@@ -231,6 +232,8 @@ static KeyCode run_passes() {
         const KeyCode key = peek_key();
         poll_wake = {PollClock::every_tick, 0};
         if (key != 0) static_cast<void>(read_key());
+        // The followed show moved: the document loop takes the viewer there.
+        if (key == PlaceChangedKey) return key;
         // Any key takes the notice of a save that could not be read away.
         if (key != 0 && file_notice_shown()) {
             clear_file_notice();
@@ -253,8 +256,9 @@ static KeyCode run_passes() {
     }
 }
 
-KeyCode run_viewer(bool has_previous_document) {
-    viewer_state = ViewerState{
+// The state as a document comes, from its own settings.
+static ViewerState fresh_state(bool has_previous_document) {
+    return ViewerState{
         .top_line = 0,
         .previous_key = 1,  // the first pass draws the window
         .auto_scroll = 0,
@@ -269,6 +273,32 @@ KeyCode run_viewer(bool has_previous_document) {
         .has_previous_document = has_previous_document,
         .told = {0, 0},
     };
+}
+
+KeyCode run_viewer(bool has_previous_document) {
+    viewer_state = fresh_state(has_previous_document);
+    return run_passes();
+}
+
+KeyCode follow_viewer(bool has_previous_document, bool arrived) {
+    ViewerState& state = viewer_state;
+    if (arrived) state = fresh_state(has_previous_document);
+    const ShowPlace& place = followed_place;
+    state.top_line = static_cast<std::int16_t>(std::clamp(place.top_line, 0, int{state.last_start_line}));
+    state.working_attribute = place.text_attribute;
+    window_layout.text_attribute = place.text_attribute;
+    set_blink_mode(place.blink_enabled ? 1 : 0);
+    scroll_interval = static_cast<std::int16_t>(std::clamp(place.scroll_interval, 0, int{SlowestInterval}));
+    // The show's auto-scroll steps come as places of their own.
+    state.auto_scroll = 0;
+    state.has_previous_document = has_previous_document;
+    // The help box and the blank screen over the window, as the show has them.
+    if (place.help_box || place.blank_screen) redraw_window();
+    if (place.help_box)
+        show_help_box();
+    else if (place.blank_screen)
+        blank_screen();
+    state.previous_key = 1;  // the first pass draws the window
     return run_passes();
 }
 

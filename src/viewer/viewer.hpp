@@ -45,6 +45,13 @@ KeyCode run_viewer(bool has_previous_document);
 // mode and the auto-scroll speed the reader chose, each unless the
 // document's own changed; auto-scroll on or off as it was.
 KeyCode resume_viewer(bool has_previous_document);
+// The viewer at the place of the show a page follows (followed_place): the
+// window at its top line in its colour, blink mode and speed, its help box
+// or blank screen up; `arrived` when the document has just come (the
+// viewer set afresh), else the document shown. Returns as run_viewer does,
+// and PlaceChangedKey when the show moves again. The show's auto-scroll
+// steps come as places of their own, so the viewer does not step here.
+KeyCode follow_viewer(bool has_previous_document, bool arrived);
 
 // The one-line notice on the bottom row naming a file that could not be
 // read again and why (UTF-8: "FILE: reason"), drawn with the window: a

@@ -2,7 +2,8 @@
 """The browser player in headless Chromium and in Firefox ESR: the page that
 `korvex --html` writes plays the same show as the scripted device (frame by
 frame, at the same times), from the document its link names and with each
-picture at once under reduced motion; it keeps its link and its text for
+picture at once under reduced motion, and an --art page's pieces as the
+terminal's art viewer shows them; it keeps its link and its text for
 screen readers in step with the show, turns gestures into keys, lets Tab
 reach its key bar, draws the pixels ansilove draws and asks the network for
 nothing; its source holds the show's words, title and description, escaped;
@@ -124,10 +125,10 @@ def write_every_glyph_show(folder):
         out.write(b"1,10,25,1,7,0,0\r\nglyphs\r\n")
 
 
-def scripted_frames(keys, *start):
+def scripted_frames(keys, *start, patterns=None, cwd=None):
     argument = ",".join(f"{time}:{name}" for time, name in keys)
-    out = subprocess.run([SCRIPTED, *start, argument, f"--seed={SEED}", os.path.join(SAMPLES, "*")],
-                         capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([SCRIPTED, *start, argument, f"--seed={SEED}", *(patterns or [os.path.join(SAMPLES, "*")])],
+                         capture_output=True, text=True, check=True, cwd=cwd).stdout
     frames = [[int(t), int(h)] for t, h in (line.split() for line in out.splitlines()
                                             if line and line[0].isdigit())]
     exit_code = int([line for line in out.splitlines() if line.startswith("exit ")][0].split()[1])
@@ -137,6 +138,21 @@ def scripted_frames(keys, *start):
 def write_page(path, *options, patterns=None):
     return subprocess.run([KORVEX, f"--html={path}", f"--seed={SEED}", *options,
                            *(patterns or [os.path.join(SAMPLES, "*")])], capture_output=True, text=True)
+
+
+def write_art(folder):
+    """Two pieces of art: a tall one with a SAUCE record, a short one without."""
+    body = b"".join(b"\x1b[0;%d;4%dm row %02d " % (30 + row % 8, row % 3, row) + b"\xdb" * (row % 50) + b"\r\n"
+                    for row in range(60))
+    def field(text, size):
+        return text.encode("ascii")[:size].ljust(size, b" ")
+    sauce = (b"\x1aSAUCE00" + field("Sixty Rows", 35) + field("An Artist", 20) + field("A Group", 20)
+             + b"19960801" + len(body).to_bytes(4, "little") + b"\x01\x01" + (80).to_bytes(2, "little")
+             + b"\0" * 6 + b"\0\0" + b"\0" * 22)
+    with open(os.path.join(folder, "1tall.ans"), "wb") as out:
+        out.write(body + sauce)
+    with open(os.path.join(folder, "2short.ans"), "wb") as out:
+        out.write(b"\x1b[1;32mshort piece\r\n")
 
 
 def row_text(cells, row, left=1, width=80):
@@ -253,6 +269,41 @@ class PlayerPage:
         self.assertEqual(played["links"][0], "#1")
         self.assertEqual(played["links"][11:16], ["#1", "#2", "#1", "#2", "#3"])
         self.assertEqual(played["historyEntries"], 0)
+
+    def test_art_plays_as_the_scripted_device_runs_it(self):
+        # korvex --html --art: the pieces converted when the page was
+        # written, shown by the page's art viewer frame for frame as the
+        # terminal's: rows, screens, the SAUCE box, auto-scroll, the help
+        # box, the next piece and back, with their transitions.
+        with tempfile.TemporaryDirectory(prefix="korvex-art-") as folder:
+            write_art(folder)
+            page = os.path.join(folder, "art.html")
+            result = write_page(page, "--art", patterns=[folder])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            keys = [(3000, "Down"), (3500, "Next"), (4000, "F3"), (4500, "space"), (5000, "F9"), (8000, "F9"),
+                    (8500, "F1"), (9000, "space"), (9500, "End"), (10000, "F6"), (16000, "F5"), (22000, "Escape")]
+            self.open_manual(page)
+            played = self.browser.run(PLAY, keys, 30000, ["Down", "F3"])
+            bar = self.browser.run("return [...document.querySelectorAll('#keys button')].map(b => b.textContent);")
+            self.open_manual(page, link="#2")
+            linked = self.browser.run("const k = window.korvex; await k.ready; await k.advance(8000); "
+                                      "return {cells: k.cells(), link: location.hash};")
+            expected, exit_code = scripted_frames(keys, patterns=["--art", "*.ans"], cwd=folder)
+        self.assertGreater(len(expected), 20)
+        for index, (got, want) in enumerate(zip(played["frames"], expected)):
+            self.assertEqual(got, want, f"frame {index} (time ns, hash) differs")
+        self.assertEqual(len(played["frames"]), len(expected))
+        self.assertEqual(played["ended"], exit_code)
+        # Down: the piece's second row on top, the indicator saying so.
+        self.assertEqual(row_text(played["kept"]["Down"], 1, 1, 8), " row 01 ")
+        self.assertIn("row 2 of 60", row_text(played["kept"]["Down"], 25))
+        sauce_box = "".join(row_text(played["kept"]["F3"], r) for r in range(1, 26))
+        for line in ("File:     1tall.ans", "Title:    Sixty Rows", "Author:   An Artist"):
+            self.assertIn(line, sauce_box)
+        self.assertIn("F3 SAUCE", bar, "the key bar has the SAUCE box's key")
+        # The link opens its piece.
+        self.assertEqual(row_text(linked["cells"], 1, 1, 11), "short piece")
+        self.assertEqual(linked["link"], "#2")
 
     def test_keys_as_the_browser_names_them(self):
         # The page gets the DOM's names; the scripted device the test names.

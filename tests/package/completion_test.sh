@@ -51,12 +51,16 @@ complete_line() {
 
 # breaks | line | expected candidates
 cases=(
-    "default|$korvex --se|--seed="
+    "default|$korvex --see|--seed="
+    "default|$korvex --se|--seed= --serve="
+    "default|$korvex --pub|--publish="
+    "default|$korvex --str|--stream="
     "default|$korvex --ver|--version"
     "default|$korvex --colors=|16 256 auto truecolor"
     "default|$korvex --colors=t|truecolor"
     "no-equals|$korvex --colors=2|--colors=256"
     "default|$korvex --font-width=|8 9"
+    "default|$korvex --pixels=|auto kitty off sixel"
     "default|$korvex --paper=|a4 letter"
     "no-equals|$korvex --paper=l|--paper=letter"
     "default|$korvex --pd|--pdf="

@@ -97,6 +97,10 @@ run korvex --html=show.html "$samples/*" </dev/null >"$work/html.log" 2>&1 || fa
 [[ -s $work/cwd/show.html ]] || fail "korvex --html wrote no page"
 # The installed player, filled with the show's documents.
 grep -q '"files":\[{"path":"/show/01/' "$work/cwd/show.html" || fail "korvex --html's page holds no show"
+# The audience's helper, installed beside korvex-export: it finds the player and tells its
+# address (the show itself then finds no terminal, out of the caller's session).
+run setsid -w korvex --serve=127.0.0.1:0 "$samples/*" </dev/null >"$work/serve.log" 2>&1
+grep -q "the audience's page is at http://127.0.0.1:" "$work/serve.log" || fail "korvex --serve: $(cat "$work/serve.log")"
 
 # The completion is where bash-completion loads it, and loads.
 completion=$(run bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion korvex && complete -p korvex')

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "devices/browser/browser_device.hpp"
 #include "devices/browser/browser_keys.hpp"
 #include "devices/browser/page_screen.hpp"
 #include "pc/cell_look.hpp"
 #include "pc/device.hpp"
+#include "pc/followed_place.hpp"
 #include "pc/frame.hpp"
 #include "pc/pc_clock.hpp"
 #include "record/record.hpp"
@@ -69,6 +71,24 @@ void device_show() {
               frame.cursor_column, frame.cursor_row);
 }
 
+bool take_followed_place() {
+    int fields[PlaceFields];
+    if (page_followed_place(fields) == 0) return false;
+    followed_place = ShowPlace{
+        .document = fields[0],
+        .document_count = fields[1],
+        .top_line = fields[2],
+        .text_attribute = static_cast<std::uint8_t>(fields[3]),
+        .blink_enabled = fields[4] != 0,
+        .blank_screen = fields[5] != 0,
+        .help_box = fields[6] != 0,
+        .auto_scroll = fields[7] != 0,
+        .scroll_interval = fields[8],
+        .serial = static_cast<std::uint32_t>(fields[9]),
+    };
+    return true;
+}
+
 bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
     enter();
     constexpr std::int64_t Forever = std::numeric_limits<std::int64_t>::max();
@@ -82,6 +102,10 @@ bool device_wait_key(std::int64_t deadline_ns, KeyCode* key) {
         char name[32];
         const int modifiers =
             page_wait(wake_ns == Forever ? -1.0 : static_cast<double>(wake_ns), name, sizeof name);
+        if (modifiers == PageWaitPlace && take_followed_place()) {
+            *key = PlaceChangedKey;
+            return true;
+        }
         if (modifiers >= 0) {
             const KeyCode code = browser_key_code(name, modifiers);
             if (code != 0) {

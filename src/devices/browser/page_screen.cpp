@@ -18,9 +18,11 @@ EM_JS(int, page_wait, (double deadline_ns, char* name, int name_size), {
     return Asyncify.handleAsync(function() {
         return Module.korvexHost.wait(deadline_ns).then(function(key) {
             if (key == null) return -1;
+            if (key.place) return -2;
             stringToUTF8(key.name, name, name_size);
             return key.modifiers;
         });
     });
 });
 EM_JS(void, page_palette, (const std::uint8_t* rgb), { Module.korvexHost.palette(rgb); });
+EM_JS(int, page_followed_place, (int* fields), { return Module.korvexHost.followedPlace(fields); });

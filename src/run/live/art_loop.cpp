@@ -102,10 +102,15 @@ static int scroll_through(const ArtPiece& piece) {
     return last_art_row(piece);
 }
 
-int run_art_loop() {
+int run_art_loop(int first_piece) {
     std::vector<ArtPiece>& pieces = live_state.art_pieces;
     if (pieces.empty()) return end_no_file();
-    for (int current = 0; current < static_cast<int>(pieces.size()); ++current) {
+    const int count = static_cast<int>(pieces.size());
+    const int first = first_piece >= 1 && first_piece <= count ? first_piece - 1 : 0;
+    // The effects of the pieces before it, drawn as the document loop draws them.
+    if (live_show.baud == 0)
+        for (int skipped = 0; skipped < first; ++skipped) static_cast<void>(choose_effect());
+    for (int current = first; current < static_cast<int>(pieces.size()); ++current) {
         const ArtPiece* piece = &pieces[static_cast<std::size_t>(current)];
         set_blink_mode(piece->bright_backgrounds ? 0 : 1);
         // The SAUCE lines stand for its text (a handout prints them).

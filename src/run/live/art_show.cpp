@@ -188,6 +188,8 @@ void collect_art_at_start() {
     if (live_show.watch) watch_show_files();
 }
 
+const std::vector<ArtPiece>& collected_art() { return live_state.art_pieces; }
+
 std::size_t arriving_bytes(const ArtSource& source) {
     return source.kind == FileKind::xbin ? 0 : source.content.size();
 }

@@ -39,7 +39,7 @@ static int export_again(LiveExport what) {
             std::fprintf(stderr, "korvex: %s\n", art_failure.c_str());
             return ExitUsage;
         }
-        return run_art_loop();
+        return what == LiveExport::page ? write_show_html() : run_art_loop();
     }
     const bool collected = collect_show(failure);
     // A directory the show has come to need that cannot be watched: said once.

@@ -1,6 +1,7 @@
 // The browser player's live authoring: none. A page holds its documents
 // (korvex --html writes them in) and has neither a deck to convert nor
-// files to watch, so the show there runs as it always has.
+// files to watch, so the show there runs as it always has; its art comes
+// converted already (page_art.cpp).
 #include <cstdio>
 
 #include "host/exit_codes.hpp"
@@ -26,9 +27,5 @@ std::vector<std::string> show_source_files() { return {}; }
 void show_unreadable_document() {}
 
 ShowChange follow_show_change() { return ShowChange::same_document; }
-
-void collect_art_at_start() { std::fputs("korvex: art is shown by the program, not in a browser\n", stderr); }
-
-int run_art_loop() { return end_no_file(); }
 
 int keep_export_current(LiveExport, int first_code) { return first_code; }

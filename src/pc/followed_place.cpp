@@ -1,0 +1,4 @@
+// The one record of the followed show's place.
+#include "pc/followed_place.hpp"
+
+ShowPlace followed_place;

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <gd.h>
+
 #include "export/export.hpp"
+#include "export/export_files.hpp"
 
 using Cells = std::array<std::uint8_t, PictureCellBytes>;
 
@@ -67,6 +70,36 @@ static void BM_Write60Pngs(benchmark::State& state) {
     std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_Write60Pngs)->Unit(benchmark::kMillisecond);
+
+// The PNG encoding alone at each zlib level, over the sample show's three
+// pictures composed once (the time is of the three): their size against the
+// time, to choose the level write_screen_png uses.
+static void BM_PngLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::vector<Cells> screens = sample_screens();
+    if (!build_glyph_atlas()) std::abort();
+    std::vector<gdImagePtr> images;
+    for (const Cells& cells : screens) {
+        const auto picture = std::make_unique<ScreenPicture>();
+        render_screen_picture(glyph_atlas, cells.data(), 1, 8, *picture);
+        images.push_back(new_picture_image(picture->width, PictureHeight));
+        fill_picture_image(images.back(), *picture);
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (gdImagePtr image : images) {
+            int size = 0;
+            void* png = gdImagePngPtrEx(image, &size, level);
+            if (png == nullptr) std::abort();
+            bytes += static_cast<std::size_t>(size);
+            gdFree(png);
+        }
+    }
+    state.counters["KiB_per_png"] = static_cast<double>(bytes) / static_cast<double>(images.size()) / 1024;
+    for (gdImagePtr image : images) gdImageDestroy(image);
+}
+BENCHMARK(BM_PngLevel)->ArgName("level")->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 
 // Frames: each step copies 40 more cells of the next picture, scattered, for
 // state.range(0) steps; each picture then held 3 s.

@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
     set_blink_mode(data[0] & 1);
     const int effect = data[1] % EffectCount;
+    // Only the frames up to the one rendered below are kept: one of the
+    // effect's steps, the seventh header byte choosing which.
+    script.frame_limit = 1 + data[6] % (Effects[effect].waits + 1);
     run_effect(effect, image);
     check(std::memcmp(screen_memory.cells, image.data(), image.size()) == 0);
     for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);
@@ -76,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     render_frame(nullptr, last, target, pen, out);
     check(!out.empty());
     if (!script.frames.empty()) {
-        ScreenFrame middle = script.frames[data[6] % script.frames.size()];
+        ScreenFrame middle = script.frames.back();
         middle.blink_hidden = !hidden;
         out.clear();
         render_frame(&middle, last, target, pen, out);
@@ -89,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.clear();
     render_frame(&last, last, target, pen, out);
     check(out.empty());
+    // What the script holds freed now: an input that ends with memory of its
+    // own still held sends libFuzzer looking for a leak, at every input.
+    script_reset();
     return 0;
 }

@@ -24,6 +24,7 @@ struct Model {
     WindowLayout layout;
     std::int16_t scroll_interval;
     std::vector<std::string> entries;  // each entry's text, unpadded: the padding is blanks
+    std::size_t count;                 // the entries in use (the others kept for the next input)
 };
 
 // The bytes as a DOS text-mode read gives them: no carriage returns, the
@@ -36,10 +37,20 @@ std::string dos_text(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-Model model_of(std::string text) {
-    Model model{};
-    if (text.empty()) return model;
-    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+// The next entry, empty, its string's storage kept from an input before.
+std::string& next_entry(Model& model) {
+    if (model.count == model.entries.size()) model.entries.emplace_back();
+    std::string& entry = model.entries[model.count++];
+    entry.clear();
+    return entry;
+}
+
+// The model of the text into `model`, reusing its entries' storage.
+void model_of(const std::string& text, Model& model) {
+    model.loads = false;
+    model.count = 0;
+    if (text.empty()) return;
+    std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (file == nullptr) std::abort();
     long numbers[7];
     const int converted = std::fscanf(file, "%ld,%ld,%ld,%ld,%ld,%ld,%ld", &numbers[0], &numbers[1],
@@ -49,7 +60,7 @@ Model model_of(std::string text) {
     sound = sound && numbers[0] >= 1 && numbers[1] >= 1;
     if (!sound) {
         std::fclose(file);
-        return model;
+        return;
     }
     model.loads = true;
     std::int16_t fields[7];
@@ -61,14 +72,24 @@ Model model_of(std::string text) {
     for (;;) {
         char line[81] = {};
         const char* got = std::fgets(line, sizeof line, file);
-        model.entries.emplace_back(got != nullptr ? line : "");
-        if (got == nullptr || model.entries.size() == LineTableSlots) break;
+        next_entry(model) = got != nullptr ? line : "";
+        if (got == nullptr || model.count == LineTableSlots) break;
     }
     // The blank rows of a short text, as many as the window has.
-    while (model.entries.size() < static_cast<std::size_t>(model.layout.window_rows))
-        model.entries.emplace_back();
+    while (model.count < static_cast<std::size_t>(model.layout.window_rows)) next_entry(model);
     std::fclose(file);
-    return model;
+    return;
+}
+
+// Whether an entry holds the text padded with blanks to `width`, compared
+// in place (no string made for each of up to 4000 entries).
+bool is_padded(const char* entry, const std::string& text, std::size_t width) {
+    const std::size_t length = std::strlen(entry);
+    if (length != std::max(text.size(), width) || std::memcmp(entry, text.data(), text.size()) != 0)
+        return false;
+    for (std::size_t k = text.size(); k < length; ++k)
+        if (entry[k] != ' ') return false;
+    return true;
 }
 
 std::string padded(const std::string& text, std::size_t width) {
@@ -112,7 +133,8 @@ void model_window(std::uint8_t* screen, Model& model, int top_line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* path = scratch_file(data, size);
 
-    Model model = model_of(dos_text(data, size));
+    static Model model;
+    model_of(dos_text(data, size), model);
     const int loaded = load_text_document(path);
     check(loaded == (model.loads ? 1 : 0));
     if (loaded == 0) {
@@ -126,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WindowLayout& layout = window_layout;
     check(std::memcmp(&layout, &model.layout, sizeof layout) == 0);
     check(scroll_interval == model.scroll_interval);
-    check(line_count == static_cast<int>(std::min<std::size_t>(model.entries.size(), LineTableSlots)));
+    check(line_count == static_cast<int>(std::min<std::size_t>(model.count, LineTableSlots)));
     const std::size_t pad_to = std::min<std::size_t>(static_cast<std::size_t>(layout.window_width), 80);
-    for (int k = 0; k < line_count; ++k) check(std::string(LineTable[k]) == padded(model.entries[k], pad_to));
+    for (int k = 0; k < line_count; ++k) check(is_padded(LineTable[k], model.entries[k], pad_to));
 
     // The first page, the last two start lines, and one in between.
     const int last = std::max(0, line_count - layout.window_rows);
@@ -146,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);
     for (std::uint8_t byte : screen_memory.guard_after) check(byte == 0x5A);
-    for (int k = 0; k < line_count; ++k) check(std::string(LineTable[k]) == padded(model.entries[k], pad_to));
+    for (int k = 0; k < line_count; ++k) check(is_padded(LineTable[k], model.entries[k], pad_to));
 
     release_line_table();
     return 0;

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_pc();
     reset_host();
     script_reset();
+    script.frame_limit = 0;  // the screen memory is checked, not the frames shown
     VideoBuffer = screen_memory.cells;
     std::memset(screen_memory.guard_before, 0xA5, sizeof screen_memory.guard_before);
     std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
@@ -71,5 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t byte : screen_memory.guard_after)
         if (byte != 0x5A) std::abort();
     release_line_table();
+    // What the script holds freed now: an input that ends with memory of its
+    // own still held sends libFuzzer looking for a leak, at every input.
+    script_reset();
     return 0;
 }

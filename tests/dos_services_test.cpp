@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,14 +118,26 @@ TEST(FindFirst, SearchesKeptAtOnceAreTheLatestSixteen) {
     EXPECT_STREQ(newer.name, "B.DEB");
 }
 
+// The generator of the DOS C libraries: its first draws after a seed, which
+// the transitions' choice (and every seed a user gives) rely on; fifteen bits,
+// a sequence that repeats for a seed and differs between seeds.
 TEST(Random15, StaysInFifteenBitsAndRepeatsForASeed) {
+    seed_random(1);
+    EXPECT_EQ(random15(), 41);
+    EXPECT_EQ(random15(), 18467);
+    EXPECT_EQ(random15(), 6334);
     seed_random(1234);
     std::vector<int> first;
+    std::set<int> distinct;
     for (int i = 0; i < 1000; ++i) {
         first.push_back(random15());
         ASSERT_GE(first.back(), 0);
         ASSERT_LE(first.back(), 32767);
+        distinct.insert(first.back());
     }
+    EXPECT_GT(distinct.size(), 900u) << "draws that spread over the fifteen bits";
     seed_random(1234);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(random15(), first[i]);
+    seed_random(1235);
+    EXPECT_NE(random15(), first[0]);
 }

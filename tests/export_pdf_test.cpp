@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,51 @@ TEST(PdfExport, SampleShowHandout) {
             EXPECT_EQ(picture_difference(ours.get(), png.get()), "");
         }
         EXPECT_FALSE(std::filesystem::exists(dir.path + "/image-003.png")) << "one picture a document";
+    }
+}
+
+// The picture at either font width fills the width between the 40-point
+// margins with square pixels (pdfimages' resolution the same both ways),
+// and the text begins just below it: a picture 720 pixels wide is drawn
+// less tall than one 640 wide.
+TEST(PdfExport, ThePictureFillsTheWidthAtEitherFontWidth) {
+    if (!has_poppler()) GTEST_SKIP() << NoPoppler;
+    TempDir dir;
+    write_document(dir, "ONE", "FIRST line of the text\r\n");
+    for (const int font_width : {8, 9}) {
+        SCOPED_TRACE(font_width);
+        const std::string pdf = dir.path + "/w" + std::to_string(font_width) + ".pdf";
+        const RunResult run =
+            run_program(Korvex, {"--pdf=" + pdf, "--paper=a4", "--font-width=" + std::to_string(font_width),
+                                 dir.path + "/ONE.DEB"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const double content_width = 595.276 - 2 * 40;
+        const int pixels = 80 * font_width;
+
+        // pdfimages -list: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+        const RunResult list = run_program("pdfimages", {"-list", pdf});
+        std::istringstream rows(list.out);
+        std::string line;
+        std::getline(rows, line);
+        std::getline(rows, line);
+        ASSERT_TRUE(std::getline(rows, line)) << list.out;
+        std::istringstream fields(line);
+        std::string field[14];
+        for (std::string& f : field) fields >> f;
+        EXPECT_EQ(std::stoi(field[3]), pixels);
+        EXPECT_EQ(std::stoi(field[4]), 400);
+        EXPECT_EQ(std::stoi(field[12]), static_cast<int>(std::lround(pixels * 72 / content_width))) << line;
+        EXPECT_EQ(field[12], field[13]) << "square pixels: " << line;
+
+        // The first word of the text: below the picture, within a line of it.
+        const RunResult words = run_program("pdftotext", {"-bbox", pdf, "-"});
+        const std::size_t first = words.out.find(">FIRST<");
+        ASSERT_NE(first, std::string::npos) << words.out;
+        const std::size_t y_min = words.out.rfind("yMin=\"", first);
+        const double top = std::stod(words.out.substr(y_min + 6));
+        const double picture_bottom = 40 + 9 + 5 + 10 + content_width * 400 / pixels;
+        EXPECT_GT(top, picture_bottom);
+        EXPECT_LT(top, picture_bottom + 14 + 12);
     }
 }
 

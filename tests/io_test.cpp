@@ -169,6 +169,22 @@ TEST(IoOutputs, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"show.gif"});
 }
 
+// The last step failing (the target turned into a directory meanwhile, so
+// the rename is refused) leaves no temporary file beside it.
+TEST(IoOutputs, AFailedRenameLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string target = dir.write("show.gif", "the old show");
+    OutputFile out;
+    ASSERT_EQ(output_open(out, target), 0);
+    ASSERT_EQ(write_all(out.fd, "the new show", 12), 0);
+    ASSERT_EQ(std::remove(target.c_str()), 0);
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    dir.write("show.gif/inside", "x");
+    EXPECT_NE(output_commit(out), 0);
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"show.gif"});
+    EXPECT_EQ(names_in(target), std::vector<std::string>{"inside"});
+}
+
 // Refused before anything is made: a directory, a block device.
 TEST(IoOutputs, RefusedTargetsAreLeftAsTheyAre) {
     TempDir dir;

@@ -190,6 +190,35 @@ TEST(LiveExport, AWatchedExportIsWrittenAgainAfterEachSave) {
               (std::vector<std::string>{"01-01TITLE.png", "02-02PALETT.png", "03-03NIGHT.png"}));
 }
 
+// A watched --gif or --cast written again after a save is the export a fresh
+// run makes of the saved deck: the same transitions, frames and times (the
+// random choice starts again from the seed, the clock from zero). Seed 1's
+// first draw is effect 0, which only a choice that starts afresh refuses.
+TEST(LiveExport, AWatchedReExportIsTheFreshExportOfTheSavedDeck) {
+    for (const std::string option : {"--gif=", "--cast="}) {
+        SCOPED_TRACE(option);
+        DeckCopy copy;
+        const std::string watched = copy.dir.path + "/watched", fresh = copy.dir.path + "/fresh";
+        const WatchedRun run({"--seed=1", "--watch", option + watched, "--deck=" + copy.deck},
+                             copy.dir.path + "/err");
+        ASSERT_GT(run.pid, 0);
+        run.lines(1);
+        const std::string first = file_text(watched);
+        std::string edited = file_text(copy.deck);
+        edited.replace(edited.find("A presentation"), 14, "A CHANGED one ");
+        save_by_rename(copy.deck, edited);
+        run.lines(2);
+        EXPECT_EQ(run.interrupt(), 130);
+        const RunResult fresh_run = run_program(Korvex, {"--seed=1", option + fresh, "--deck=" + copy.deck});
+        ASSERT_EQ(fresh_run.exit_code, 0) << fresh_run.err;
+        EXPECT_NE(file_text(watched), first) << "written again";
+        // An asciicast's header line holds the time it was made.
+        const bool cast = option == "--cast=";
+        EXPECT_EQ(cast ? after_first_line(file_text(watched)) : file_text(watched),
+                  cast ? after_first_line(file_text(fresh)) : file_text(fresh));
+    }
+}
+
 // --art with --watch and --png: each save of a piece writes its picture again.
 TEST(LiveExport, AWatchedPieceOfArtIsWrittenAgain) {
     TempDir dir;

@@ -460,6 +460,8 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"--see=x"}, 2, "", "korvex: the seed must be a number from 0 to 65535: '--see=x'\n"},
         // Options after patterns are options; after "--" everything is a pattern.
         {{"nothing-here", "--seed=x"}, 2, "", "korvex: the seed must be"},
+        {{"nothing-here", "--seed=-0"}, 2, "", "korvex: the seed must be"},
+        {{"nothing-here", "--seed=+7"}, 2, "", "korvex: the seed must be"},
         {{"nothing-here", "--", "--seed=x"}, 4, "\n\n\r\aError", ""},
         {{"-", "--seed=7"}, 4, "\n\n\r\aError", ""},
         // Each kind of error names the option and says what is wrong.
@@ -474,6 +476,7 @@ TEST(CommandLine, OptionsAndUsageErrors) {
         {{"-x"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"-Vx"}, 2, "", "korvex: unknown option '-x'\n"},
         {{"--h"}, 2, "", "korvex: ambiguous option (--help, --html, --hold): '--h'\n"},
+        {{"--c"}, 2, "", "korvex: ambiguous option (--colors, --cast): '--c'\n"},
         {{"--=x"}, 2, "", "korvex: unknown option '--=x'\n"},
         {{"--help=1"}, 2, "", "korvex: --help takes no value: '--help=1'\n"},
         {{"--title=A show"}, 2, "", "korvex: --title goes with --html\n"},

@@ -3,6 +3,7 @@
 // and description taken from the first document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "files/files.hpp"
@@ -74,4 +75,47 @@ TEST(ShowTextHtml, TheDescriptionIsTheFirstTextsWordsCutAtAWord) {
     EXPECT_EQ(page_description(letters), letters);
     // One word longer than the limit is cut inside it.
     EXPECT_EQ(page_description(std::string(200, 'x')), std::string(160, 'x') + "\u2026");
+}
+
+// The page korvex --html writes: every file its show carries decodes to the
+// show's file byte for byte, in the show's order; a name with '<' (the start
+// of a comment, a tag) never stands raw in the script element that holds the
+// JSON, where the HTML parser would read it.
+TEST(ShowHtml, ThePageCarriesEachFileOfTheShowAsItIs) {
+    const std::string korvex = KORVEX_PROGRAM;
+    if (!std::filesystem::exists(korvex.substr(0, korvex.rfind('/') + 1) + "korvex-player.html"))
+        GTEST_SKIP() << "the browser player is not built here";
+    TempDir dir;
+    const std::string samples = std::string(KORVEX_SOURCE_DIR) + "/samples/";
+    const struct {
+        const char* from;
+        const char* name;
+    } documents[] = {{"1TITLE", "1<!--<script>"}, {"3NIGHT", "2 night"}};
+    for (const auto& document : documents)
+        for (const char* extension : {".DEB", ".DET"})
+            dir.write(std::string(document.name) + extension, file_text(samples + document.from + extension));
+    const std::string page = dir.path + "/show.html";
+    const RunResult run = run_program(korvex, {"--html=" + page, dir.path + "/*"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+
+    const std::string html = file_text(page);
+    const std::string opening = "id=\"korvex-show\">";
+    const std::size_t start = html.find(opening);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = html.find("</script>", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(html.substr(start + opening.size(), end - start - opening.size()).find('<'), std::string::npos)
+        << "a '<' stands raw in the show's JSON";
+
+    const auto files = page_show_files(page);
+    ASSERT_EQ(files.size(), 4u);
+    std::size_t n = 0;
+    for (const auto& document : documents)
+        for (const char* extension : {".DEB", ".DET"}) {
+            SCOPED_TRACE(files[n].first);
+            const std::string name = std::string(document.name) + extension;
+            EXPECT_EQ(files[n].first.substr(files[n].first.rfind('/') + 1), name);
+            EXPECT_EQ(files[n].second, file_text(dir.path + "/" + name));
+            ++n;
+        }
 }

@@ -178,6 +178,16 @@ TEST(TerminalColours, ColourCountFromCompiledTerminfo) {
         setenv("TERMINFO_DIRS", saved_dirs_value.c_str(), 1);
     else
         unsetenv("TERMINFO_DIRS");
+    // ~/.terminfo, and an entry under its first letter's hex code (as
+    // macOS's and some builds' directories have them).
+    TempDir home;
+    std::filesystem::create_directories(home.path + "/.terminfo/68");
+    home.write(".terminfo/68/home-hex", terminfo_entry(0432, 88, true));
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.path.c_str(), 1);
+    EXPECT_EQ(terminfo_colours("home-hex"), 88);
+    EXPECT_EQ(terminfo_colours(".terminfo"), -1) << "a name starting with a dot is never looked up";
+    setenv("HOME", saved_home.c_str(), 1);
 }
 
 TEST(TerminalColours, SgrOnlyForWhatChanges) {

@@ -1,6 +1,6 @@
 // What the terminal device writes besides frames: the asciicast recording's
 // lines and its file failing, and console text (the exit banner) on the
-// user's terminal.
+// user's terminal, as libvterm shows it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include "settings/host_options.hpp"
 #include "test_support.hpp"
 #include "vt/console_text.hpp"
+#include "vterm_screens.hpp"
 
 TEST(Asciicast, HeaderNamesTheScreenSize) {
     std::string out;
@@ -32,20 +33,98 @@ TEST(Asciicast, OutputEventsEscapeWhatJsonMust) {
     EXPECT_EQ(out, "[1.500000, \"o\", \"\\u001b[1;1H\\\"a\\\\b\\\"\\u000d\\u000a\\u007f\u2592\"]\n");
 }
 
+namespace {
+
+// A terminal that shows the console text: libvterm's screen, counting its bells.
+struct ShownText {
+    explicit ShownText(const std::string& bytes, int rows_before = 0) : vterm(new_vterm_screen()) {
+        static const VTermScreenCallbacks callbacks = [] {
+            VTermScreenCallbacks set{};
+            set.bell = [](void* user) {
+                ++*static_cast<int*>(user);
+                return 1;
+            };
+            return set;
+        }();
+        vterm_screen_set_callbacks(vterm_obtain_screen(vterm), &callbacks, &bells);
+        for (int row = 0; row < rows_before; ++row) vterm_input_write(vterm, "\n", 1);
+        vterm_input_write(vterm, bytes.data(), bytes.size());
+        vterm_input_write(vterm, "x", 1);  // what the shell writes next
+    }
+    ~ShownText() { vterm_free(vterm); }
+    ShownText(const ShownText&) = delete;
+    ShownText& operator=(const ShownText&) = delete;
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(vterm_obtain_screen(vterm), VTermPos{row, column}, &cell);
+        return cell;
+    }
+    VTerm* vterm;
+    int bells = 0;
+};
+
+VTermColor indexed(int index) {
+    VTermColor colour;
+    vterm_color_indexed(&colour, static_cast<std::uint8_t>(index));
+    return colour;
+}
+
+VTermColor rgb(int red, int green, int blue) {
+    VTermColor colour;
+    vterm_color_rgb(&colour, static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                    static_cast<std::uint8_t>(blue));
+    return colour;
+}
+
+}  // namespace
+
+// The banner's glyphs in its colours (black on cyan, in the 16 colours) as
+// a terminal shows them; the line ends move on without colouring anything,
+// not even a line the terminal scrolls in at the bottom; what follows is in
+// the terminal's own colours.
 TEST(ConsoleText, BannerTextInItsColoursAndResetAfter) {
     std::string out;
     const char text[] = "\n\r \xDA\xC4\xBF \n\r";
     append_console_text(out, ColourMode::ansi16, text, sizeof text - 1, 0x30);
-    // Black on cyan around the glyphs only; the line ends pass uncoloured.
-    EXPECT_EQ(out, "\n\r\x1b[30;46m \u250C\u2500\u2510 \x1b[0m\n\r");
+    for (const int rows_before : {0, ScreenRows - 1}) {
+        SCOPED_TRACE(rows_before == 0 ? "at the top" : "at the bottom: both line ends scroll");
+        const ShownText shown(out, rows_before);
+        const int row = rows_before == 0 ? 1 : ScreenRows - 2;
+        const char32_t glyphs[] = {U' ', U'┌', U'─', U'┐', U' '};
+        for (int column = 0; column < 5; ++column) {
+            SCOPED_TRACE(column);
+            const VTermScreenCell cell = shown.cell(row, column);
+            EXPECT_EQ(cell.chars[0] == 0 ? U' ' : cell.chars[0], glyphs[column]);
+            EXPECT_TRUE(same_vterm_colour(cell.bg, indexed(6)));
+            if (glyphs[column] != U' ') {
+                EXPECT_TRUE(same_vterm_colour(cell.fg, indexed(0)));
+            }
+        }
+        for (const int uncoloured_row : {row - 1, row + 1}) {
+            const VTermScreenCell line_end = shown.cell(uncoloured_row, 5);
+            EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&line_end.bg)) << "row " << uncoloured_row;
+        }
+        const VTermScreenCell next = shown.cell(row + 1, 0);
+        EXPECT_EQ(next.chars[0], U'x');
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&next.fg) && VTERM_COLOR_IS_DEFAULT_BG(&next.bg));
+    }
 }
 
+// In 24-bit colour the banner is VGA's exact yellow on blue, attribute bit 7
+// (blink) not shown; a bell in it rings and colours nothing.
 TEST(ConsoleText, TrueColourAndTheBellPassOn) {
     std::string out;
-    append_console_text(out, ColourMode::truecolor, "a\ab", 3, 0x1E);
-    EXPECT_EQ(out,
-              "\x1b[38;2;255;255;85;48;2;0;0;170ma\x1b[0m\a"
-              "\x1b[38;2;255;255;85;48;2;0;0;170mb\x1b[0m");
+    append_console_text(out, ColourMode::truecolor, "a\ab", 3, 0x9E);
+    const ShownText shown(out);
+    EXPECT_EQ(shown.bells, 1);
+    for (int column = 0; column < 2; ++column) {
+        const VTermScreenCell cell = shown.cell(0, column);
+        EXPECT_EQ(cell.chars[0], column == 0 ? U'a' : U'b');
+        EXPECT_TRUE(same_vterm_colour(cell.fg, rgb(255, 255, 85))) << column;
+        EXPECT_TRUE(same_vterm_colour(cell.bg, rgb(0, 0, 170))) << column;
+    }
+    const VTermScreenCell next = shown.cell(0, 2);
+    EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&next.fg) && VTERM_COLOR_IS_DEFAULT_BG(&next.bg));
 }
 
 // A recording whose file fails: a full disk (ENOSPC) or a FIFO whose reader

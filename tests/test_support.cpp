@@ -105,6 +105,31 @@ std::string asciicast_output(const std::string& path) {
     return read_whole(out);
 }
 
+std::vector<std::pair<std::string, std::string>> page_show_files(const std::string& page) {
+    TempDir dir;
+    const std::string command =
+        "python3 -c 'import base64, json, os, sys\n"
+        "page = open(sys.argv[1], encoding=\"utf-8\").read()\n"
+        "start = page.index(\"<script type=\\\"application/json\\\" id=\\\"korvex-show\\\">\")\n"
+        "start = page.index(\">\", start) + 1\n"
+        "show = json.loads(page[start:page.index(\"</script>\", start)])\n"
+        "for n, f in enumerate(show[\"files\"]):\n"
+        "    open(os.path.join(sys.argv[2], str(n)), \"wb\").write(base64.b64decode(f[\"data\"]))\n"
+        "open(os.path.join(sys.argv[2], \"paths\"), \"w\").write(\"\".join(f[\"path\"] + chr(0) for f in "
+        "show[\"files\"]))' " +
+        shell_quoted(page) + " " + shell_quoted(dir.path);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (std::system(command.c_str()) != 0) return files;
+    const std::string paths = read_whole(dir.path + "/paths");
+    std::size_t at = 0;
+    for (int n = 0; at < paths.size(); ++n) {
+        const std::size_t end = paths.find('\0', at);
+        files.emplace_back(paths.substr(at, end - at), read_whole(dir.path + "/" + std::to_string(n)));
+        at = end + 1;
+    }
+    return files;
+}
+
 RunResult run_korvex(const std::vector<std::string>& arguments, const std::string& input, ShowStart start) {
     TempDir streams;
     const std::string in_file = streams.write("in", input);

@@ -53,6 +53,10 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // The output events of an asciicast file, their data joined in order, as
 // Python's json module decodes them (UTF-8); "" when it cannot be read.
 std::string asciicast_output(const std::string& path);
+// The files a `korvex --html` page carries in its show's JSON element, each
+// path and its bytes, decoded by Python's json and base64; empty when the
+// element is missing or is not JSON.
+std::vector<std::pair<std::string, std::string>> page_show_files(const std::string& page);
 
 // All the console text that console_print wrote, and its attributes.
 std::string console_text();

@@ -77,17 +77,63 @@ TEST(ViewerAutoScroll, StopsByItselfAtTheLastStartLine) {
     EXPECT_EQ(script.waits.size(), 2u);
 }
 
-TEST(ViewerAutoScroll, KeyAndStepInOnePassMoveTogether) {
-    ViewerDocument document(5, 40, 2);
-    script_reset();
-    script_key(F9);
-    const std::int64_t first_step = ticks_at_virtual(PauseNs);
-    script_key_at_tick(Down, first_step + 3);
-    script_key_at_tick(Esc, first_step + 4);
-    run_viewer(false);
-    // Down and the due step in the same pass: 1 to 3, drawn once.
-    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {3, ms_at_tick(first_step + 3)}}));
-    EXPECT_EQ(viewer_state.top_line, 3);
+// Keys during auto-scroll, at ticks counted from the first step (T, after
+// F9's pause): the steps shown, each at the tick it is drawn in, and the
+// interval and the last step's tick they leave.
+TEST(ViewerAutoScroll, KeysBetweenStepsMoveTheStepsAsTheySay) {
+    struct Press {
+        KeyCode key;
+        int ticks_after_first_step;
+    };
+    struct Step {
+        int top_line;
+        int ticks_after_first_step;
+    };
+    const struct {
+        const char* name;
+        std::int16_t interval;
+        std::vector<Press> keys;  // after F9 at 0, ending with Esc
+        std::vector<Step> steps;  // after the first draw and F9's step at 300 ms
+        std::int16_t interval_after;
+        std::size_t waits;  // F9's pauses
+    } cases[] = {
+        // Down and the step due in the same pass: 1 to 3, drawn once.
+        {"a key and a step in one pass move together", 2, {{Down, 3}, {Esc, 4}}, {{3, 3}}, 2, 1},
+        // + at T + 1 makes the interval 0: that pass steps. - at T + 2 makes
+        // it 2 again: the step due at T + 2 under 0 waits for T + 4.
+        {"speed keys take effect in their own pass",
+         2,
+         {{Plus, 1}, {Minus, 2}, {Esc, 5}},
+         {{2, 1}, {3, 4}},
+         2,
+         1},
+        // Off one tick after T, on again well within 20 ticks of T: no step
+        // at once, the next at T + 21.
+        {"switched off it keeps the time of its last step",
+         20,
+         {{F9, 1}, {F9, 10}, {Esc, 22}},
+         {{2, 21}},
+         20,
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerDocument document(5, 40, c.interval);
+        script_reset();
+        script_key(F9);
+        const std::int64_t first_step = ticks_at_virtual(PauseNs);
+        for (const Press& press : c.keys)
+            script_key_at_tick(press.key, first_step + press.ticks_after_first_step);
+        run_viewer(false);
+        std::vector<ShownTop> expected = {{0, 0}, {1, 300}};
+        for (const Step& step : c.steps)
+            expected.push_back({step.top_line, ms_at_tick(first_step + step.ticks_after_first_step)});
+        EXPECT_EQ(shown_tops(), expected);
+        EXPECT_EQ(viewer_state.top_line, c.steps.back().top_line);
+        EXPECT_EQ(viewer_state.last_step_ticks, first_step + c.steps.back().ticks_after_first_step);
+        EXPECT_EQ(scroll_interval, c.interval_after);
+        EXPECT_EQ(script.waits.size(), c.waits);
+    }
 }
 
 TEST(ViewerAutoScroll, EscAndF6TakeTheLastDueStepBeforeReturning) {
@@ -115,24 +161,6 @@ TEST(ViewerAutoScroll, EscAndF6TakeTheLastDueStepBeforeReturning) {
     }
 }
 
-TEST(ViewerAutoScroll, SpeedKeysTakeEffectInTheirOwnPass) {
-    // Interval 2, first step at T. + at T + 1 makes it 0: that pass steps.
-    // - at T + 2 makes it 2 again: the step due at T + 2 under 0 waits for
-    // T + 4.
-    ViewerDocument document(5, 40, 2);
-    script_reset();
-    script_key(F9);
-    const std::int64_t first_step = ticks_at_virtual(PauseNs);
-    script_key_at_tick(Plus, first_step + 1);
-    script_key_at_tick(Minus, first_step + 2);
-    script_key_at_tick(Esc, first_step + 5);
-    run_viewer(false);
-    EXPECT_EQ(shown_tops(),
-              (std::vector<ShownTop>{
-                  {0, 0}, {1, 300}, {2, ms_at_tick(first_step + 1)}, {3, ms_at_tick(first_step + 4)}}));
-    EXPECT_EQ(scroll_interval, 2);
-}
-
 TEST(ViewerAutoScroll, SpeedBelowZeroIsRaisedBeforeTheClockIsRead) {
     // Interval 0 and + in the middle of a tick: the -2 is raised to 0 before
     // the step is judged, so no second step comes within the same tick.
@@ -147,22 +175,6 @@ TEST(ViewerAutoScroll, SpeedBelowZeroIsRaisedBeforeTheClockIsRead) {
     run_viewer(false);
     EXPECT_EQ(viewer_state.top_line, 2);
     EXPECT_EQ(scroll_interval, 0);
-}
-
-TEST(ViewerAutoScroll, SwitchedOffItKeepsTheTimeOfItsLastStep) {
-    // Interval 20: on at 0 (step at T), off one tick later, on again well
-    // within 20 ticks of T: no step at once, the next at T + 21.
-    ViewerDocument document(5, 40, 20);
-    script_reset();
-    script_key(F9);
-    const std::int64_t first_step = ticks_at_virtual(PauseNs);
-    script_key_at_tick(F9, first_step + 1);
-    script_key_at_tick(F9, first_step + 10);
-    script_key_at_tick(Esc, first_step + 22);
-    run_viewer(false);
-    EXPECT_EQ(shown_tops(), (std::vector<ShownTop>{{0, 0}, {1, 300}, {2, ms_at_tick(first_step + 21)}}));
-    EXPECT_EQ(viewer_state.last_step_ticks, first_step + 21);
-    EXPECT_EQ(script.waits.size(), 3u);
 }
 
 TEST(ViewerAutoScroll, JustAfterMidnightTheFirstStepWaitsForTheInterval) {

@@ -8,6 +8,7 @@
 // are ansi_graphics.cpp's.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -35,14 +36,23 @@ constexpr std::uint8_t Bel = 0x07;
 constexpr std::uint8_t EndOfFile = 0x1A;
 
 // Makes rows up to and including `row` exist, as blanks in attribute 07h.
+// Blanks `cells` cells from `at` in the attribute given: the first set, then
+// copies of what is set, doubling (rows are blanked often, and are wide).
+static void blank_cells(std::uint8_t* at, std::size_t cells, std::uint8_t attribute) {
+    if (cells == 0) return;
+    at[0] = ' ';
+    at[1] = attribute;
+    for (std::size_t done = 1; done < cells; done *= 2)
+        std::memcpy(at + 2 * done, at, 2 * std::min(done, cells - done));
+}
+
 static void grow_to(ArtPicture& p, AnsiState& s, int row) {
     if (row < p.rows) return;
     const std::size_t bytes = static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(p.width) * 2;
     if (bytes > p.cells.capacity()) p.cells.reserve(std::max(bytes, p.cells.capacity() * 2));
-    while (p.cells.size() < bytes) {
-        p.cells.push_back(' ');
-        p.cells.push_back(BlankAttribute);
-    }
+    const std::size_t first_new = p.cells.size();
+    p.cells.resize(bytes);
+    blank_cells(p.cells.data() + first_new, (bytes - first_new) / 2, BlankAttribute);
     p.rows = row + 1;
     s.row_clearing.resize(static_cast<std::size_t>(p.rows), s.clearing);
 }
@@ -52,11 +62,8 @@ static void bring_row_up_to_date(ArtPicture& p, AnsiState& s, int y) {
     std::uint32_t& row_clearing = s.row_clearing[static_cast<std::size_t>(y)];
     if (row_clearing == s.clearing) return;
     row_clearing = s.clearing;
-    const auto row = p.cells.begin() + static_cast<std::ptrdiff_t>(y) * p.width * 2;
-    for (int x = 0; x < p.width; ++x) {
-        row[2 * x] = ' ';
-        row[2 * x + 1] = s.clearing_attribute;
-    }
+    blank_cells(p.cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 2,
+                static_cast<std::size_t>(p.width), s.clearing_attribute);
 }
 
 static void put_cell(ArtPicture& p, int x, int y, std::uint8_t character, std::uint8_t attribute) {

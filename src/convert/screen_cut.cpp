@@ -3,6 +3,7 @@
 // picture is cut into screens row band by row band, each band left to right.
 // Also the messages about where a screen starts and what it leaves out.
 #include <algorithm>
+#include <cstring>
 
 #include "convert/convert.hpp"
 
@@ -17,22 +18,22 @@ int screen_count(const ArtPicture& picture, int first_row, int first_column) {
 }
 
 void cut_screen(const ArtPicture& picture, int first_row, ScreenCells& screen, int first_column) {
+    // The columns of each row the picture covers, copied whole; blanks after them.
+    const int covered = std::clamp(picture.width - first_column, 0, ScreenColumns);
     for (int row = 0; row < ScreenRows; ++row) {
-        for (int column = 0; column < ScreenColumns; ++column) {
-            const std::size_t out = static_cast<std::size_t>(row * ScreenColumns + column) * 2;
-            const int from_row = first_row + row;
-            const int from_column = first_column + column;
-            if (from_row < picture.rows && from_column < picture.width) {
-                const std::size_t in =
-                    (static_cast<std::size_t>(from_row) * static_cast<std::size_t>(picture.width) +
-                     static_cast<std::size_t>(from_column)) *
-                    2;
-                screen[out] = picture.cells[in];
-                screen[out + 1] = picture.cells[in + 1];
-            } else {
-                screen[out] = ' ';
-                screen[out + 1] = BlankAttribute;
-            }
+        std::uint8_t* out = screen.data() + static_cast<std::size_t>(row) * ScreenColumns * 2;
+        const int from_row = first_row + row;
+        const int copied = from_row < picture.rows ? covered : 0;
+        if (copied > 0) {
+            const std::size_t in =
+                (static_cast<std::size_t>(from_row) * static_cast<std::size_t>(picture.width) +
+                 static_cast<std::size_t>(first_column)) *
+                2;
+            std::memcpy(out, picture.cells.data() + in, static_cast<std::size_t>(copied) * 2);
+        }
+        for (int column = copied; column < ScreenColumns; ++column) {
+            out[column * 2] = ' ';
+            out[column * 2 + 1] = BlankAttribute;
         }
     }
 }

@@ -2,6 +2,7 @@
 // screen image has neither, so they are skipped with a warning), then the
 // cells, plain or run-length compressed. Every length is checked against
 // the bytes there are.
+#include <algorithm>
 #include <cstring>
 
 #include "convert/convert.hpp"
@@ -64,16 +65,22 @@ bool read_xbin(std::span<const std::uint8_t> data, ArtPicture& picture, bool& ic
     picture.width = width;
     picture.rows = height;
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    picture.cells.assign(cells * 2, 0);
     if (!(flags & FlagCompressed)) {
+        // Checked before the cells are made: a short file claiming a large
+        // picture costs nothing.
         if (data.size() - at < cells * 2) {
             report.error = "the cells end after " + std::to_string((data.size() - at) / 2) + " of " +
                            std::to_string(cells) + at_byte(data.size());
             return false;
         }
-        std::memcpy(picture.cells.data(), data.data() + at, cells * 2);
+        picture.cells.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                             data.begin() + static_cast<std::ptrdiff_t>(at + cells * 2));
         return true;
     }
+    // At most the cells the rest of the file can give (a run of both kinds:
+    // 64 cells from 3 bytes) are made: the picture is complete only then.
+    const std::size_t most_cells = (data.size() - at) / 3 * 64;
+    picture.cells.assign(std::min(cells, most_cells) * 2, 0);
     std::size_t cell = 0;
     while (cell < cells) {
         if (at >= data.size()) {

@@ -8,8 +8,10 @@
 #include "export/export.hpp"
 #include "export/export_files.hpp"
 
-// zlib's level 1: about a third of the default's time for a few per cent more bytes.
-static constexpr int PngCompressionLevel = 1;
+// zlib's level 6 (its default): a third smaller than level 1 for 0.4 ms more
+// a picture; the levels above it save a tenth more at two to four times the
+// time (BM_PngLevel).
+static constexpr int PngCompressionLevel = 6;
 
 int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width) {
     if (font_width != 8 && font_width != 9) return EINVAL;

@@ -1,6 +1,7 @@
 // The emulated text console on the screen memory: modes, cursor, console
 // attribute, clearing and teletype output, rectangles of Cells. Showing the
 // memory is the device's work; these routines only change it.
+#include <algorithm>
 #include <cstring>
 
 #include "pc/console.hpp"
@@ -18,14 +19,16 @@ static int mode_left_in_force = 3;  // what set_text_mode(-1) selects again
 
 static std::uint8_t* cell_at(int column, int row) { return screen_memory.cells + cell_offset(column, row); }
 
+// The rows lie one after the other: the first cell is set, then copies of
+// what is set, doubling, fill the rest.
 static void blank_rows(int first_row, int last_row, int attribute) {
-    for (int row = first_row; row <= last_row; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            std::uint8_t* cell = cell_at(column, row);
-            cell[0] = ' ';
-            cell[1] = static_cast<std::uint8_t>(attribute);
-        }
-    }
+    if (last_row < first_row) return;
+    std::uint8_t* const first = cell_at(1, first_row);
+    const std::size_t cells = static_cast<std::size_t>(last_row - first_row + 1) * ScreenColumns;
+    first[0] = ' ';
+    first[1] = static_cast<std::uint8_t>(attribute);
+    for (std::size_t done = 1; done < cells; done *= 2)
+        std::memcpy(first + 2 * done, first, 2 * std::min(done, cells - done));
 }
 
 void reset_pc() {
@@ -146,7 +149,15 @@ void restore_region(int left, int top, int right, int bottom, const std::uint8_t
 }
 
 void copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::size_t count) {
-    // Byte by byte in ascending address order, so that a move towards lower
-    // addresses within the same memory reads each byte before overwriting it.
+    // As byte by byte in ascending address order, so that a move towards lower
+    // addresses within the same memory reads each byte before overwriting it;
+    // only a move towards higher addresses over itself needs the bytes one by
+    // one (each copied byte is read again further on).
+    const auto to = reinterpret_cast<std::uintptr_t>(destination);
+    const auto from = reinterpret_cast<std::uintptr_t>(source);
+    if (to <= from || to >= from + count) {
+        std::memmove(destination, source, count);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -296,9 +297,12 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             break;
         }
         case SeedOption: {
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(value, &end, 10);
-            if (*end != '\0' || seed > 65535)
+            // Decimal digits only (from_chars: strtoul's code, with its sign and
+            // blanks, would stay mapped for the whole show).
+            const char* end = value + std::strlen(value);
+            unsigned long seed = 0;
+            const auto [stop, error] = std::from_chars(value, end, seed);
+            if (error != std::errc{} || stop != end || seed > 65535)
                 return korvex_usage_error("the seed must be a number from 0 to 65535:", written);
             line.seed_given = true;
             line.seed = static_cast<std::uint16_t>(seed);

@@ -2,8 +2,9 @@
 // window_width cells each, and below them the page indicator row, all
 // written straight into the VideoBuffer in the window's colour. Cells that
 // fall outside the 80 x 25 screen are left out; nothing wraps.
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "files/files.hpp"
@@ -19,6 +20,20 @@ static char indicator_line[IndicatorLineBytes];
 // than the table holds shows them blank.
 static char missing_entry[1] = "";
 
+// The line ends among the first `width` characters of a text, from k on,
+// become blanks (as the window shows them), with nothing drawn.
+static void blank_line_ends(char* text, int k, int width) {
+    const std::size_t left = static_cast<std::size_t>(width - k);
+    char* const start = text + k;
+    const auto* end = static_cast<char*>(std::memchr(start, '\0', left));
+    const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - start) : left;
+    for (const char line_end : {'\r', '\n'}) {
+        for (char* at = start;
+             (at = static_cast<char*>(std::memchr(at, line_end, length - (at - start)))) != nullptr;)
+            *at = ' ';
+    }
+}
+
 void draw_text_line(int column, int row, char* text) {
     const int width = window_layout.window_width;
     const std::uint8_t attribute = static_cast<std::uint8_t>(window_layout.text_attribute & 0xFF);
@@ -27,19 +42,22 @@ void draw_text_line(int column, int row, char* text) {
     // only as far as its blanks can ever be seen or printed.
     bool past_end = false;
     for (int k = 0; k < width; ++k) {
+        const std::int64_t cell_column = std::int64_t{column} + k;
+        if (!row_on_screen || cell_column > ScreenColumns) {
+            // Nothing left to draw: only the text's line ends still change.
+            if (!past_end) blank_line_ends(text, k, width);
+            return;
+        }
         char character = ' ';
         if (!past_end && text[k] == '\0') past_end = true;
         if (!past_end) {
             if (text[k] == '\r' || text[k] == '\n') text[k] = ' ';
             character = text[k];
         }
-        const std::int64_t cell_column = std::int64_t{column} + k;
-        if (row_on_screen && cell_column >= 1 && cell_column <= ScreenColumns) {
+        if (cell_column >= 1) {
             std::uint8_t* cell = VideoBuffer + (row - 1) * ScreenColumns * 2 + (cell_column - 1) * 2;
             cell[0] = static_cast<std::uint8_t>(character);
             cell[1] = attribute;
-        } else if (past_end && (!row_on_screen || cell_column > ScreenColumns)) {
-            return;  // nothing left to draw, and nothing left in the text to change
         }
     }
 }
@@ -54,15 +72,18 @@ std::int16_t window_page_number(std::int16_t top_line) {
 // characters, the odd blank to the right. A text wider than the window is
 // left whole for draw_text_line to cut.
 static void build_indicator_line(std::int16_t page, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "-\xAF%d\xAE-", page);
-    const int text_length = static_cast<int>(std::strlen(text));
+    // Without printf, whose code the show would otherwise keep mapped.
+    char text[16] = "-\xAF";
+    char* end = std::to_chars(text + 2, text + sizeof text - 3, page).ptr;
+    *end++ = '\xAE';
+    *end++ = '-';
+    const int text_length = static_cast<int>(end - text);
     const int leading = width > text_length ? (width - text_length) / 2 : 0;
-    int length = 0;
-    while (length < leading) indicator_line[length++] = ' ';
-    std::memcpy(indicator_line + length, text, static_cast<std::size_t>(text_length));
-    length += text_length;
-    while (length < width) indicator_line[length++] = ' ';
+    std::memset(indicator_line, ' ', static_cast<std::size_t>(leading));
+    std::memcpy(indicator_line + leading, text, static_cast<std::size_t>(text_length));
+    const int length = std::max(width, leading + text_length);
+    std::memset(indicator_line + leading + text_length, ' ',
+                static_cast<std::size_t>(length - leading - text_length));
     indicator_line[length] = '\0';
 }
 

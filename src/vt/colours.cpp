@@ -4,7 +4,7 @@
 #include "vt/colours.hpp"
 #include "settings/host_options.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 const std::uint8_t AnsiColourOfVga[16] = {
     0,   // black
@@ -71,10 +71,11 @@ int nearest_xterm256(Rgb colour) {
     return search_nearest_xterm256(colour);
 }
 
+// In decimal, without printf (whose code the show would otherwise keep mapped).
 static void append_number(std::string& out, int number) {
     char digits[12];
-    const int length = std::snprintf(digits, sizeof digits, "%d", number);
-    out.append(digits, static_cast<std::size_t>(length));
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
 }
 
 // One colour's SGR parameters, foreground (30...) or background (40...).

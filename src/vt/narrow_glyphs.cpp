@@ -127,7 +127,18 @@ static const char* locale_name() {
     return "C";
 }
 
+// Whether a locale's name says it is UTF-8 (en_US.UTF-8, C.utf8).
+static bool names_utf8(const char* name) {
+    return strcasestr(name, "UTF-8") != nullptr || strcasestr(name, "utf8") != nullptr;
+}
+
 bool locale_is_utf8(std::string& codeset) {
+    // A name that says UTF-8 is taken at its word: the locale read only to
+    // be told so again would keep its tables (128 KiB) mapped for the show.
+    if (names_utf8(locale_name())) {
+        codeset = "UTF-8";
+        return true;
+    }
     // The user's character set, read with the user's locale for a moment.
     const char* in_force = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = in_force != nullptr ? in_force : "C";
@@ -136,10 +147,7 @@ bool locale_is_utf8(std::string& codeset) {
     } else {
         // A locale that is not installed (a container's en_US.UTF-8): its
         // name still says what the terminal was set up for.
-        const char* name = locale_name();
-        codeset = strcasestr(name, "UTF-8") != nullptr || strcasestr(name, "utf8") != nullptr
-                      ? "UTF-8"
-                      : "ANSI_X3.4-1968";
+        codeset = names_utf8(locale_name()) ? "UTF-8" : "ANSI_X3.4-1968";
     }
     std::setlocale(LC_CTYPE, before.c_str());
     return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "utf8") == 0;

@@ -3,7 +3,7 @@
 // colours change, the cheapest cursor move between them, and REP for runs of one glyph.
 #include "vt/renderer.hpp"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "pc/cell_look.hpp"
@@ -23,10 +23,11 @@ static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& nex
 
 static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
+// In decimal, without printf (whose code the show would otherwise keep mapped).
 static void append_number(std::string& out, int number) {
     char digits[12];
-    const int length = std::snprintf(digits, sizeof digits, "%d", number);
-    out.append(digits, static_cast<std::size_t>(length));
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
 }
 
 // A CSI sequence with one count, the count left out when it is 1.

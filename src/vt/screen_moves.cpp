@@ -4,7 +4,7 @@
 // where it saves many cells; the cells it leaves blank are written after.
 #include "vt/screen_moves.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 // Below this many cells saved, a move costs about what it saves.
 constexpr int RowMoveLeastCells = 2 * ScreenMoveLeastCells;
@@ -19,11 +19,17 @@ static bool shows(const ShownScreen& shown, int cell, const CellLook& look) {
     return shown.known[cell] && same(shown.looks[cell], look);
 }
 
+// In decimal, without printf (whose code the show would otherwise keep mapped).
+static void append_number(std::string& out, int number) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
 static void append_csi(std::string& out, int count, char final_byte) {
-    char text[16];
-    const int length = count == 1 ? std::snprintf(text, sizeof text, "\x1b[%c", final_byte)
-                                  : std::snprintf(text, sizeof text, "\x1b[%d%c", count, final_byte);
-    out.append(text, static_cast<std::size_t>(length));
+    out += "\x1b[";
+    if (count != 1) append_number(out, count);
+    out += final_byte;
 }
 
 // The cursor to a screen cell (0-based column and row), by a full position.
@@ -31,9 +37,11 @@ static void position(std::string& out, TerminalPen& pen, const RenderTarget& tar
     const int terminal_row = target.origin_row + row + 1;
     const int terminal_column = target.origin_column + column + 1;
     if (pen.row == terminal_row && pen.column == terminal_column) return;
-    char text[24];
-    const int length = std::snprintf(text, sizeof text, "\x1b[%d;%dH", terminal_row, terminal_column);
-    out.append(text, static_cast<std::size_t>(length));
+    out += "\x1b[";
+    append_number(out, terminal_row);
+    out += ';';
+    append_number(out, terminal_column);
+    out += 'H';
     pen.row = terminal_row;
     pen.column = terminal_column;
 }
@@ -59,10 +67,11 @@ static void move_rows_down(ShownScreen& shown, const RenderTarget& target, Termi
         pen.background = -1;
     }
     if (!whole_height) {
-        char text[24];
-        const int length = std::snprintf(text, sizeof text, "\x1b[%d;%dr", target.origin_row + 1,
-                                         target.origin_row + ScreenRows);
-        out.append(text, static_cast<std::size_t>(length));
+        out += "\x1b[";
+        append_number(out, target.origin_row + 1);
+        out += ';';
+        append_number(out, target.origin_row + ScreenRows);
+        out += 'r';
         pen.row = pen.column = 1;  // setting the region homes the cursor
     }
     position(out, pen, target, 0, top);

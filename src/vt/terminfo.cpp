@@ -3,7 +3,6 @@
 // directories); only the capabilities the output asks for are taken.
 #include "vt/terminfo.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,21 +12,26 @@ extern "C" {
 #include <unibilium.h>
 }
 
-// The entry in the system's directories, under the name's first letter or
-// its hex code. libunibilium looks there only when TERMINFO_DIRS is unset;
-// ncurses, and so every other program on the terminal, looks there after it.
-static unibi_term* read_system_entry(const char* term) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-    const std::string subdirectories[2] = {std::string(1, term[0]), hex};
-    const std::string_view directories = unibi_terminfo_dirs;
+// The entry in one directory, under the name's first letter or its hex code.
+static unibi_term* read_entry_in(const std::string& directory, const char* term) {
+    constexpr char HexDigits[] = "0123456789abcdef";
+    const auto first = static_cast<unsigned char>(term[0]);
+    const char hex[3] = {HexDigits[first >> 4], HexDigits[first & 0x0F], '\0'};
+    for (const std::string& subdirectory : {std::string(1, term[0]), std::string(hex)}) {
+        const std::string path = directory + "/" + subdirectory + "/" + term;
+        if (unibi_term* entry = unibi_from_file(path.c_str())) return entry;
+    }
+    return nullptr;
+}
+
+// The entry in the first directory of a colon-separated list that has it.
+static unibi_term* read_entry_in_list(std::string_view directories, const char* term) {
     for (std::size_t start = 0; start < directories.size();) {
         std::size_t end = directories.find(':', start);
         if (end == std::string_view::npos) end = directories.size();
-        const std::string directory(directories.substr(start, end - start));
-        for (const std::string& subdirectory : subdirectories) {
-            const std::string path = directory + "/" + subdirectory + "/" + term;
-            if (unibi_term* entry = unibi_from_file(path.c_str())) return entry;
+        if (end > start) {
+            if (unibi_term* entry = read_entry_in(std::string(directories.substr(start, end - start)), term))
+                return entry;
         }
         start = end + 1;
     }
@@ -36,12 +40,23 @@ static unibi_term* read_system_entry(const char* term) {
 
 // The entry of `term`, or nullptr. A name holding `/` would name a file
 // outside the terminfo directories, so it is never looked up, and neither
-// is an empty one; the caller destroys what it gets.
+// is an empty one or one starting with a dot; the caller destroys what it
+// gets. The search is libunibilium's own (TERMINFO, ~/.terminfo, then
+// TERMINFO_DIRS or else the system's directories), with the system's
+// directories after TERMINFO_DIRS too, as ncurses and so every other
+// program on the terminal has it; the names are built here, without the
+// printf that libunibilium builds them with (whose code would otherwise stay
+// mapped for the whole show).
 static unibi_term* read_entry(const char* term) {
-    if (term == nullptr || term[0] == '\0' || std::strchr(term, '/') != nullptr) return nullptr;
-    unibi_term* entry = unibi_from_term(term);
-    if (entry == nullptr && std::getenv("TERMINFO_DIRS") != nullptr) entry = read_system_entry(term);
-    return entry;
+    if (term == nullptr || term[0] == '\0' || term[0] == '.' || std::strchr(term, '/') != nullptr)
+        return nullptr;
+    if (const char* terminfo = std::getenv("TERMINFO"))
+        if (unibi_term* entry = read_entry_in(terminfo, term)) return entry;
+    if (const char* home = std::getenv("HOME"))
+        if (unibi_term* entry = read_entry_in(std::string(home) + "/.terminfo", term)) return entry;
+    if (const char* directories = std::getenv("TERMINFO_DIRS"))
+        if (unibi_term* entry = read_entry_in_list(directories, term)) return entry;
+    return read_entry_in_list(unibi_terminfo_dirs, term);
 }
 
 static bool names_direct_colour(const char* name) {

@@ -190,6 +190,13 @@ const AnsiCase AnsiCases[] = {
      "B",
      {{1, 1, 'A', 0x07}, {2, 1, '?', 0x07}, {3, 1, '?', 0x07}, {4, 1, '?', 0x07}, {5, 1, 'B', 0x07}},
      ArtEncoding::utf8},
+    // A continuation byte with no lead byte: one '?', taking nothing after it
+    // (not code page 437's Ç, nor the start of a character).
+    {"utf8_lone_80h",
+     "A\x80"
+     "B\x80",
+     {{1, 1, 'A', 0x07}, {2, 1, '?', 0x07}, {3, 1, 'B', 0x07}, {4, 1, '?', 0x07}, {5, 1, ' ', 0x07}},
+     ArtEncoding::utf8},
 };
 
 // A case printed by its name: its bytes hold padding no one set.

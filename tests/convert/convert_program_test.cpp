@@ -186,6 +186,38 @@ TEST(Program, ReadsUtf8ArtAsItsGlyphs) {
     }
 }
 
+// A lone 80h (a continuation byte with no lead byte): under --encoding=utf-8
+// one '?' said in the warning, with what follows drawn as it is; found
+// alone, the art is not UTF-8 and 80h is code page 437's Ç.
+TEST(Program, ALone80hUnderUtf8IsOneQuestionMark) {
+    const std::string d = scratch_directory();
+    write_all(d + "/lone.ans",
+              "A\x80"
+              "B");
+    const struct {
+        const char* options;
+        const char* cells;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"--encoding=utf-8", "A?B", "the art is UTF-8: 1 byte not UTF-8, drawn as '?'"},
+        {"",
+         "A\x80"
+         "B",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const ProgramRun run = run_convert(std::string(c.options) + " " + d + "/lone.ans " + d + "/L.DEB");
+        ASSERT_EQ(run.exit_code, 0) << run.error;
+        const std::string deb = read_all(d + "/L.DEB");
+        EXPECT_EQ((std::string{deb[7], deb[9], deb[11], deb[13]}), std::string(c.cells) + " ");
+        if (std::string_view(c.warning).empty())
+            EXPECT_EQ(run.error, "");
+        else
+            EXPECT_NE(run.error.find(c.warning), std::string::npos) << run.error;
+    }
+}
+
 // --ansi chooses the rules whatever the encoding, --info says which were used,
 // and what was skipped or approximated is one warning.
 TEST(Program, ReadsAnsiByTheRulesAsked) {
@@ -242,6 +274,34 @@ TEST(Program, CutsWideArtByColumns) {
     EXPECT_EQ(corner.substr(7, 2), "F\x07");
     EXPECT_EQ(corner.substr(7 + 20, 2), " \x07");       // past column 170
     EXPECT_EQ(corner.substr(7 + 5 * 160, 2), " \x07");  // past row 30
+
+    // The picture's last column and last row may start a screen; one past them is refused.
+    const struct {
+        const char* options;
+        int exit_code;
+        const char* cells;  // columns 1 and 2 of row 1, column 1 of row 2
+        const char* error;  // "" for none
+    } edges[] = {
+        {"--col=170", 0, "C C", ""},
+        {"--row=30", 0, "DD ", ""},
+        {"--col=170 --row=30", 0, "F  ", ""},
+        {"--col=171", 1, "", "--col=171 is past the picture's 170 columns"},
+        {"--row=31", 1, "", "--row=31 is past the picture's 30 rows"},
+    };
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(edge.options);
+        std::remove((d + "/E.DEB").c_str());
+        const ProgramRun run = run_convert(std::string(edge.options) + " " + d + "/wide.bin " + d + "/E.DEB");
+        EXPECT_EQ(run.exit_code, edge.exit_code) << run.error;
+        if (edge.exit_code != 0) {
+            EXPECT_NE(run.error.find(edge.error), std::string::npos) << run.error;
+            EXPECT_FALSE(file_exists(d + "/E.DEB"));
+            continue;
+        }
+        const std::string deb = read_all(d + "/E.DEB");
+        ASSERT_EQ(deb.size(), 4007u);
+        EXPECT_EQ((std::string{deb[7], deb[9], deb[7 + 160]}), edge.cells);
+    }
 
     const ProgramRun split = run_convert("--split " + d + "/wide.bin " + d + "/S.DEB");
     ASSERT_EQ(split.exit_code, 0) << split.error;
@@ -484,11 +544,17 @@ TEST(Program, StaleDocumentsAreRefusedUnlessReplaced) {
     write_all(d + "/show/OLD.DEB", "old");
     write_all(d + "/show/01title.det", "other case");
     write_all(d + "/show/notes.txt", "mine");
+    // A link to a document elsewhere is shown as one, so it is stale too (the
+    // link goes, not what it names); a link to a folder is no document.
+    write_all(d + "/elsewhere.deb", "someone else's");
+    std::filesystem::create_symlink(d + "/elsewhere.deb", d + "/show/LINKED.DEB");
+    std::filesystem::create_directories(d + "/folder");
+    std::filesystem::create_symlink(d + "/folder", d + "/show/FOLDER.DET");
     const std::map<std::string, std::string> before = contents_of(d + "/show");
 
     const ProgramRun refused = run_convert(d + "/deck.txt " + d + "/show");
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.error.find("show: it holds 01title.det and 1 more that this deck does not write"),
+    EXPECT_NE(refused.error.find("show: it holds 01title.det and 2 more that this deck does not write"),
               std::string::npos)
         << refused.error;
     EXPECT_NE(refused.error.find("--replace"), std::string::npos);
@@ -498,7 +564,9 @@ TEST(Program, StaleDocumentsAreRefusedUnlessReplaced) {
     const std::map<std::string, std::string> replaced = contents_of(d + "/show");
     std::vector<std::string> names;
     for (const auto& [name, bytes] : replaced) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"01TITLE.DEB", "01TITLE.DET", "notes.txt", "sub.deb"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"01TITLE.DEB", "01TITLE.DET", "FOLDER.DET", "notes.txt", "sub.deb"}));
+    EXPECT_EQ(read_all(d + "/elsewhere.deb"), "someone else's") << "the link's file is left";
 
     ASSERT_EQ(chmod((d + "/show/01TITLE.DET").c_str(), 0604), 0);
     ASSERT_EQ(run_convert(d + "/deck.txt " + d + "/show").exit_code, 0) << "its own names are no stale files";

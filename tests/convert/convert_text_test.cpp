@@ -62,6 +62,35 @@ TEST(TextToDet, CharactersWithoutAFormBecomeQuestionMarksWithTheirPlace) {
         << report.warnings[2];
 }
 
+// Every look-alike range of more than one code point gives its glyph from
+// its first code point to its last, both included.
+TEST(Cp437LookAlike, EachRangeFromItsFirstToItsLastCodePoint) {
+    const struct {
+        char32_t first, last;
+        int byte;
+    } ranges[] = {
+        {U'À', U'Ã', 'A'},  {U'Ê', U'Ë', 'E'},  {U'Ì', U'Ï', 'I'},  {U'Ò', U'Õ', 'O'},  {U'Ù', U'Û', 'U'},
+        {U'‐', U'―', '-'},  {U'‘', U'‛', '\''}, {U'“', U'‟', '"'},  {U'†', U'‡', '+'},  {U'┄', U'┅', 0xC4},
+        {U'┆', U'┇', 0xB3}, {U'┈', U'┉', 0xC4}, {U'┊', U'┋', 0xB3}, {U'┍', U'┏', 0xDA}, {U'┑', U'┓', 0xBF},
+        {U'┕', U'┗', 0xC0}, {U'┙', U'┛', 0xD9}, {U'┝', U'┣', 0xC3}, {U'┥', U'┫', 0xB4}, {U'┭', U'┳', 0xC2},
+        {U'┵', U'┻', 0xC1}, {U'┽', U'╋', 0xC5}, {U'╌', U'╍', 0xC4}, {U'╎', U'╏', 0xB3}, {U'▂', U'▃', 0xDC},
+        {U'▆', U'▇', 0xDB}, {U'▉', U'▊', 0xDB}, {U'▍', U'▎', 0xDD}, {U'▖', U'▗', 0xDC}, {U'▛', U'▜', 0xDB},
+        {U'★', U'☆', '*'},  {U'✓', U'✔', 0xFB}, {U'✗', U'✘', 'x'},
+    };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(range.first));
+        for (char32_t code_point = range.first; code_point <= range.last; ++code_point)
+            EXPECT_EQ(cp437_look_alike(code_point), range.byte)
+                << "U+" << std::hex << static_cast<unsigned>(code_point);
+    }
+    // Single code points at the ends of the table, and one between ranges.
+    EXPECT_EQ(cp437_look_alike(U'¦'), '|');
+    EXPECT_EQ(cp437_look_alike(U'❤'), 0x03);
+    EXPECT_EQ(cp437_look_alike(U'¥'), -1) << "just before the first";
+    EXPECT_EQ(cp437_look_alike(U'❥'), -1) << "just after the last";
+    EXPECT_EQ(cp437_look_alike(U'Ä'), -1) << "just after À-Ã: a form of its own";
+}
+
 // Typographic quotes and dashes, as editors write them, become their plain
 // kin, counted in one warning; what has no look-alike stays '?'.
 TEST(TextToDet, TypographicMarksBecomeTheirPlainKin) {

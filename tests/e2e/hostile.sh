@@ -132,14 +132,7 @@ cases=(
 )
 
 # A screen image: row 1 says HOSTILE IMAGE, the rest blank, white on blue.
-make_image() {
-    local cells="" title="HOSTILE IMAGE " i
-    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1f'; done
-    for ((i = ${#title}; i < 2000; i++)); do cells+=$' \x1f'; done
-    printf 'KORVEX\x1a%s' "$cells" >"$1"
-}
-LC_ALL=C make_image "$work/image"
-[ "$(stat -c %s "$work/image")" = 4007 ] || fail "the test image is not 4007 bytes"
+make_image "$work/image" "HOSTILE IMAGE " $'\x1f' $'\x1f'
 export image=$work/image
 
 # Prints CHAR COUNT times.

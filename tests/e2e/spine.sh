@@ -10,19 +10,10 @@ source "$(dirname "$0")/lib/tmux.bash"
 
 for tool in tmux setsid; do command -v $tool >/dev/null || fail "$tool is not installed"; done
 
-# A screen image: row 1 a title and four code page 437 glyphs, the rest blank.
-make_image() {
-    local title="KORVEX SPINE TEST " cells="" i
-    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1e'; done
-    cells+=$'\x01\x1e\xb2\x1e\xdb\x1e\xc9\x1e'
-    local used=$((${#title} + 4))
-    for ((i = used; i < 2000; i++)); do cells+=$' \x07'; done
-    printf 'KORVEX\x1a' >"$1"
-    printf '%s' "$cells" >>"$1"
-}
 
 mkdir -p "$work/deck"
-LC_ALL=C make_image "$work/deck/SPINE.DEB"
+# Row 1 a title and four code page 437 glyphs, the rest blank.
+make_image "$work/deck/SPINE.DEB" "KORVEX SPINE TEST " $'\x1e' $'\x07' $'\x01\x1e\xb2\x1e\xdb\x1e\xc9\x1e'
 printf '3,40,15,20,31,0,0\r\nThe spine document.\r\nSecond line.\r\n' >"$work/deck/SPINE.DET"
 [ "$(stat -c %s "$work/deck/SPINE.DEB")" = 4007 ] || fail "the test image is not 4007 bytes"
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Ctrl-Z and fg with a wrapper script between the interactive shell and the
-# program, twenty times over, on a loaded machine: the shell takes the
-# terminal back while the program is still giving it back, and every fg
+# program, twenty times over, the program sharing its processor with a busy
+# loop (as on a loaded machine, with one processor's load): the shell takes
+# the terminal back while the program is still giving it back, and every fg
 # must bring the picture back, never leave the program stopped.
 # Usage: suspend.sh <korvex binary> <repository directory>
 set -u
@@ -9,29 +10,21 @@ korvex=$1
 name=suspend
 source "$(dirname "$0")/lib/tmux.bash"
 
-for tool in tmux timeout nproc; do command -v $tool >/dev/null || fail "$tool is not installed"; done
+for tool in tmux timeout taskset; do command -v $tool >/dev/null || fail "$tool is not installed"; done
 
-make_image() {
-    local title="KORVEX SUSPEND TEST " cells="" i
-    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1e'; done
-    for ((i = ${#title}; i < 2000; i++)); do cells+=$' \x07'; done
-    printf 'KORVEX\x1a' >"$1"
-    printf '%s' "$cells" >>"$1"
-}
 mkdir -p "$work/deck"
-LC_ALL=C make_image "$work/deck/STOP.DEB"
+make_image "$work/deck/STOP.DEB" "KORVEX SUSPEND TEST "
 printf '3,40,15,20,31,0,0\r\nThe text.\r\n' >"$work/deck/STOP.DET"
-printf '#!/bin/bash\necho $$ >"%s"\n"%s" --seed=3 "%s"\n' "$work/wrapper.pid" "$korvex" "$work/deck/STOP" \
-    >"$work/wrapper.sh"
+# One processor this process may run on: the program and a busy loop share it.
+cpu=$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')
+printf '#!/bin/bash\necho $$ >"%s"\ntaskset -c %s "%s" --seed=3 "%s"\n' "$work/wrapper.pid" "$cpu" "$korvex" \
+    "$work/deck/STOP" >"$work/wrapper.sh"
 
-# A busy loop on every processor, for at most a minute, ended with the test.
-loads=()
-stop_loads() { for pid in "${loads[@]}"; do kill "$pid" 2>/dev/null; done; }
+# The busy loop, for at most a minute, ended with the test.
+taskset -c "$cpu" timeout 60 bash -c 'while :; do :; done' &
+load=$!
+stop_loads() { kill "$load" 2>/dev/null; }
 trap 'stop_loads; cleanup' EXIT
-for _ in $(seq "$(nproc)"); do
-    timeout 60 bash -c 'while :; do :; done' &
-    loads+=($!)
-done
 
 tmux_ new-session -d -x 80 -y 25 "bash --norc --noprofile -i"
 wait_for 'bash'

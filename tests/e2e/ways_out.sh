@@ -13,16 +13,9 @@ source "$(dirname "$0")/lib/tmux.bash"
 
 for tool in tmux mkfifo; do command -v $tool >/dev/null || fail "$tool is not installed"; done
 
-# A one-document deck: row 1 a title, the text window from row 15 on.
-make_image() {
-    local title="KORVEX WAYS OUT " cells="" i
-    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}"$'\x1e'; done
-    for ((i = ${#title}; i < 2000; i++)); do cells+=$' \x07'; done
-    printf 'KORVEX\x1a' >"$1"
-    printf '%s' "$cells" >>"$1"
-}
 mkdir -p "$work/deck"
-LC_ALL=C make_image "$work/deck/WAYS.DEB"
+# A one-document deck: row 1 a title, the text window from row 15 on.
+make_image "$work/deck/WAYS.DEB" "KORVEX WAYS OUT "
 {
     printf '3,40,15,20,31,0,0\r\n'
     for i in $(seq -w 1 40); do printf 'Text line %s\r\n' "$i"; done

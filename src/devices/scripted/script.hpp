@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,9 +34,10 @@ struct ConsoleWrite {
 
 struct Script {
     std::deque<ScriptedKey> keys;
-    VirtualClock clock;               // moved only by waits and polls
-    std::int64_t give_up_at_ns;       // virtual time past which idling with no key left fails
-    std::vector<ScreenFrame> frames;  // every distinct screen shown, in order
+    VirtualClock clock;                  // moved only by waits and polls
+    std::int64_t give_up_at_ns;          // virtual time past which idling with no key left fails
+    std::vector<ScreenFrame> frames;     // every distinct screen shown, in order (up to frame_limit)
+    std::size_t frame_limit = SIZE_MAX;  // distinct screens past this many are not kept (a fuzzer checks one)
     std::vector<ScriptedWait> waits;
     std::vector<ConsoleWrite> console_writes;
     std::int64_t shows;  // device_show calls
@@ -52,7 +54,9 @@ struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Starts a new script: clock at 0, the time of day at `time_of_day_ms`.
+// Starts a new script: clock at 0, the time of day at `time_of_day_ms`, every
+// frame kept (the frames' storage is kept for the next script, so that a run
+// after run does not allocate it again).
 void script_reset(std::int64_t time_of_day_ms = 10LL * 3600 * 1000);
 // A keystroke that arrives at virtual time at_ms (0: as soon as anything waits).
 void script_key(KeyCode key, std::int64_t at_ms = 0);

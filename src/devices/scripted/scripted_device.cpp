@@ -16,7 +16,10 @@
 Script script;
 
 void script_reset(std::int64_t time_of_day_ms) {
+    std::vector<ScreenFrame> frames = std::move(script.frames);
+    frames.clear();
     script = Script{};
+    script.frames = std::move(frames);
     script.clock.time_of_day_ns = time_of_day_ms * 1'000'000;
     script.give_up_at_ns = 3600LL * 1'000'000'000;
 }
@@ -57,6 +60,7 @@ void device_show() {
     script.entered = true;
     const ScreenFrame frame = capture_frame(script.clock.now_ns, false);
     record_frame(frame);
+    if (script.frames.size() >= script.frame_limit) return;
     if (!script.frames.empty() && same_frame(script.frames.back(), frame)) return;
     script.frames.push_back(frame);
 }

@@ -1,13 +1,16 @@
 // Watching the show's files with inotify. Editors save by writing a new file
 // and renaming it over the old one, so the directories are watched, and a
 // change is any event there on a name that matters: written, renamed in or
-// out, removed, touched. Changes settle for SettleNs before they are given,
-// as an editor may write twice.
+// out, removed, touched. A save that is finished (a file renamed into place,
+// a write closed, the attributes set after it) is given at once; other
+// changes settle for SettleNs first, as a file may still be open for writing
+// or a name gone may be about to come back.
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <limits>
@@ -36,6 +39,15 @@ struct FileWatch {
 };
 // Written by: the routines below.
 static FileWatch file_watch = {-1, {}, NoChange, false};
+
+// The names of watched directories written to and not yet closed: while any
+// is, a change waits to settle however it ended.
+struct OpenWrite {
+    int wd;
+    std::string name;
+};
+// Written by: watch_read, watch_take_change, watch_stop.
+static std::vector<OpenWrite> open_writes;
 
 static volatile sig_atomic_t ending_signal;  // a signal that ends the program, come while held
 
@@ -94,6 +106,7 @@ void watch_stop() {
         sigprocmask(SIG_UNBLOCK, &held, nullptr);
     }
     file_watch = FileWatch{-1, {}, NoChange, false};
+    open_writes.clear();
     ending_signal = 0;
 }
 
@@ -110,6 +123,28 @@ static bool matters(const inotify_event& event) {
     return false;
 }
 
+// Keeps open_writes up to date with an event that matters; gives whether it
+// finished a save: a rename into place, a write closed, or the attributes
+// set on a name no longer open (editors that chmod or touch after closing).
+// A removal or a rename away is not finished: an editor may be about to
+// write the name again.
+static bool finishes_save(const inotify_event& event) {
+    if (event.len == 0) return false;
+    const auto open = std::find_if(open_writes.begin(), open_writes.end(), [&](const OpenWrite& write) {
+        return write.wd == event.wd && write.name == event.name;
+    });
+    if (event.mask & (IN_MODIFY | IN_CREATE)) {
+        if (open == open_writes.end() && !(event.mask & IN_ISDIR))
+            open_writes.push_back({event.wd, event.name});
+        return (event.mask & IN_ISDIR) != 0;
+    }
+    if (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM)) {
+        if (open != open_writes.end()) open_writes.erase(open);
+        return (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0;
+    }
+    return (event.mask & IN_ATTRIB) != 0 && open == open_writes.end();
+}
+
 void watch_read(std::int64_t now_ns) {
     if (file_watch.fd < 0) return;
     alignas(inotify_event) char events[4096];
@@ -119,7 +154,13 @@ void watch_read(std::int64_t now_ns) {
         if (length <= 0) return;
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (matters(*event)) file_watch.settled_at_ns = now_ns + SettleNs;
+            if (matters(*event)) {
+                // Finished with no other write open: at once (kept if already due sooner).
+                if (finishes_save(*event) && open_writes.empty())
+                    file_watch.settled_at_ns = std::min(file_watch.settled_at_ns, now_ns);
+                else
+                    file_watch.settled_at_ns = now_ns + SettleNs;
+            }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
@@ -130,6 +171,8 @@ std::int64_t watch_settled_ns() { return file_watch.settled_at_ns; }
 bool watch_take_change(std::int64_t now_ns) {
     if (now_ns < file_watch.settled_at_ns) return false;
     file_watch.settled_at_ns = NoChange;
+    // A write left open this long is taken as it stands; its close is a change again.
+    open_writes.clear();
     return true;
 }
 
@@ -142,21 +185,33 @@ bool watch_wait(int* signal_number) {
     sigset_t waiting;  // the mask while waiting: the ending signals come through
     sigprocmask(SIG_SETMASK, nullptr, &waiting);
     for (int held : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, held);
+    // An export's wait keeps the settle time whatever the events: the export's
+    // own output, written into a watched directory, must not start it again
+    // at once.
+    const std::int64_t started_ns = monotonic_ns();
+    const sigset_t held = ending_signals();
+    const timespec no_wait{};
     for (;;) {
+        // A held signal is taken here too: ppoll lets one through only when
+        // it waits, and with a change always ready it would never wait.
+        const int pending = sigtimedwait(&held, nullptr, &no_wait);
+        if (pending > 0) ending_signal = pending;
         if (ending_signal != 0) {
             *signal_number = ending_signal;
             return false;
         }
         const std::int64_t now_ns = monotonic_ns();
-        if (watch_take_change(now_ns)) return true;
+        if (now_ns >= started_ns + SettleNs && watch_take_change(now_ns)) return true;
         pollfd input = {file_watch.fd, POLLIN, 0};
         timespec timeout{};
-        const std::int64_t settled_ns = file_watch.settled_at_ns;
-        if (settled_ns != NoChange) {
-            timeout.tv_sec = static_cast<time_t>((settled_ns - now_ns) / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>((settled_ns - now_ns) % 1'000'000'000);
+        const std::int64_t due_ns = file_watch.settled_at_ns == NoChange
+                                        ? NoChange
+                                        : std::max(file_watch.settled_at_ns, started_ns + SettleNs);
+        if (due_ns != NoChange && due_ns > now_ns) {
+            timeout.tv_sec = static_cast<time_t>((due_ns - now_ns) / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>((due_ns - now_ns) % 1'000'000'000);
         }
-        const int ready = ppoll(&input, 1, settled_ns == NoChange ? nullptr : &timeout, &waiting);
+        const int ready = ppoll(&input, 1, due_ns == NoChange ? nullptr : &timeout, &waiting);
         if (ready < 0 && errno != EINTR) {
             *signal_number = 0;
             return false;

@@ -43,3 +43,18 @@ wait_for_file() {
     done
     fail "$1 never appeared"
 }
+
+# A screen image for the scripts: row 1 holds TITLE in TITLE_ATTRIBUTE
+# (default 1Eh, yellow on blue), then CELLS as they stand (character and
+# attribute bytes), and the rest of the screen is blanks in REST_ATTRIBUTE
+# (default 07h). Attributes are given as bytes ($'\x1f').
+make_image() {
+    local LC_ALL=C
+    local file=$1 title=$2 title_attribute=${3:-$'\x1e'} rest_attribute=${4:-$'\x07'} extra=${5:-}
+    local cells="" i
+    for ((i = 0; i < ${#title}; i++)); do cells+="${title:i:1}$title_attribute"; done
+    cells+=$extra
+    for ((i = ${#title} + ${#extra} / 2; i < 2000; i++)); do cells+=" $rest_attribute"; done
+    printf 'KORVEX\x1a%s' "$cells" >"$file"
+    [ "$(stat -c %s "$file")" = 4007 ] || fail "the test image $file is not 4007 bytes"
+}

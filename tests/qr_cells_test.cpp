@@ -65,7 +65,7 @@ PresenterState presenter_with(const std::string& url) {
 TEST(QrCells, EachCellIsItsTwoModulesInAWhiteQuietZone) {
     const std::string urls[] = {
         "http://127.0.0.1:8080/",         // version 2 at M
-        "http://192.168.100.200:65535/",  // version 3: an odd count of rows' modules
+        "http://192.168.100.200:65535/",  // version 3, a half cell of zone at the foot
         "https://talks.example.org:8443/room/the-longer-path?x=1",  // a larger version
     };
     for (const std::string& url : urls) {

@@ -49,7 +49,9 @@ korvex_library(share FOLDERS src/share NEEDS pc)
 korvex_library(vt FOLDERS src/vt NEEDS vga settings)
 korvex_library(terminal_parts NEEDS pc vga io vt share FILES
   src/devices/terminal/terminal_input.cpp src/devices/terminal/terminal_keys.cpp src/devices/terminal/tty_guard.cpp
-  src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/frame_output.cpp)
+  src/devices/terminal/terminal_query.cpp src/devices/terminal/palette_mode.cpp src/devices/terminal/terminal_write.cpp
+  src/devices/terminal/painters.cpp src/devices/terminal/text_painter.cpp src/devices/terminal/pixel_screen.cpp
+  src/devices/terminal/pixel_decision.cpp src/devices/terminal/kitty_painter.cpp src/devices/terminal/sixel_painter.cpp)
 # The show's place sent to korvex-audience, for the terminal device.
 korvex_library(audience FOLDERS src/audience NEEDS pc host)
 korvex_library(browser_keys NEEDS pc FILES src/devices/browser/browser_keys.cpp)  # the page's key names as PC keys

@@ -287,3 +287,44 @@ TEST(TerminalAnswers, TheRestoreSetsBackExactlyTheEntriesRead) {
 }
 
 }  // namespace
+
+// The pixel questions' answers, as each terminal gave them (measured), read
+// among keys and split anywhere: kitty's graphics answer, the sizes in
+// pixels, XTSMGRAPHICS's sixel geometry and DA1's 4.
+TEST(TerminalAnswers, EachTerminalsPixelAnswersAreRead) {
+    struct Case {
+        const char* terminal;
+        std::string replies;
+        PixelAnswers expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"kitty 0.26.5", "\x1b_Gi=31;OK\x1b\\\x1b[4;400;640t\x1b[6;16;8t\x1b[?62;c",
+         {true, false, 640, 400, 8, 16, 0, 0}},
+        {"xterm 379 -ti vt340", "\x1b[?2;0;640;416S\x1b[?63;1;2;4;6;9;15;16;22;28c",
+         {false, true, 0, 0, 0, 0, 640, 416}},
+        {"a terminal refusing the image", "\x1b_Gi=31;EINVAL:bad format\x1b\\\x1b[?62;c",
+         {false, false, 0, 0, 0, 0, 0, 0}},
+        {"xterm 379 (no sixel)", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {false, false, 0, 0, 0, 0, 0, 0}},
+        {"a sixel geometry refused", "\x1b[?2;3;0S\x1b[?62;4c", {false, true, 0, 0, 0, 0, 0, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const std::size_t read_size : {std::size_t{256}, std::size_t{5}, std::size_t{1}}) {
+            const Decoded decoded = decode_answers("a" + c.replies + "b", read_size);
+            const PixelAnswers& got = decoded.answers.pixels;
+            const PixelAnswers& want = c.expected;
+            EXPECT_EQ(got.kitty_graphics, want.kitty_graphics) << c.terminal << ", reads of " << read_size;
+            EXPECT_EQ(got.sixel, want.sixel) << c.terminal;
+            EXPECT_EQ(got.area_width, want.area_width) << c.terminal;
+            EXPECT_EQ(got.area_height, want.area_height) << c.terminal;
+            EXPECT_EQ(got.cell_width, want.cell_width) << c.terminal;
+            EXPECT_EQ(got.cell_height, want.cell_height) << c.terminal;
+            EXPECT_EQ(got.sixel_width, want.sixel_width) << c.terminal;
+            EXPECT_EQ(got.sixel_height, want.sixel_height) << c.terminal;
+            EXPECT_TRUE(decoded.answers.device_attributes) << c.terminal;
+            EXPECT_EQ(decoded.keys, (std::vector<int>{LetterAKey, 0x3062}))
+                << c.terminal << ", reads of " << read_size;
+        }
+    }
+}

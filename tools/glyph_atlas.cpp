@@ -2,6 +2,8 @@
 // atlas (drawn by libansilove) and written as 4096 bytes: glyph g, row r at
 // byte g * 16 + r, bit 7 the leftmost pixel. The player draws the ninth column
 // of a 9-wide cell by the VGA rule, which the export's tests check libansilove keeps.
+// glyph_atlas --table OUTPUT: the same bytes as the C++ source of the show's
+// font table (src/vga/vga_font.cpp), one glyph a line.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,11 +22,38 @@ static std::uint8_t leftmost_high(std::uint16_t row) {
     return bits;
 }
 
+// The font table's source: a glyph a line, its number and its character in the comment.
+static std::string font_table_source(const std::uint8_t* atlas) {
+    std::string out =
+        "// The VGA text mode's 8 x 16 font, code page 437: each glyph's 16 rows, bit 7\n"
+        "// the leftmost pixel. Written by tools/glyph_atlas.cpp (--table) from the\n"
+        "// glyphs libansilove draws; the export's tests hold the two equal.\n"
+        "#include \"vga/vga_font.hpp\"\n\n"
+        "// clang-format off\n"
+        "const std::uint8_t VgaFont[256][VgaFontHeight] = {\n";
+    for (int g = 0; g < GlyphCount; ++g) {
+        out += "    {";
+        for (int row = 0; row < GlyphHeight; ++row) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X%s", atlas[g * GlyphHeight + row],
+                          row + 1 < GlyphHeight ? ", " : "");
+            out += byte;
+        }
+        char comment[16];
+        std::snprintf(comment, sizeof comment, "},  // %02Xh\n", g);
+        out += comment;
+    }
+    out += "};\n// clang-format on\n";
+    return out;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: glyph_atlas OUTPUT\n", stderr);
+    const bool table = argc == 3 && std::string(argv[1]) == "--table";
+    if (argc != 2 && !table) {
+        std::fputs("usage: glyph_atlas [--table] OUTPUT\n", stderr);
         return 2;
     }
+    const char* output = argv[argc - 1];
     if (!build_glyph_atlas()) {
         std::fputs("glyph_atlas: libansilove could not draw the glyphs\n", stderr);
         return 1;
@@ -35,9 +64,12 @@ int main(int argc, char** argv) {
             atlas[g * GlyphHeight + row] = leftmost_high(glyph_atlas.rows[0][g][row]);
         }
     }
+    const std::string source = table ? font_table_source(atlas) : std::string();
     // As every export file: never half an atlas under its name.
-    if (const int failure = write_output_file(argv[1], atlas, sizeof atlas)) {
-        std::fprintf(stderr, "glyph_atlas: %s: %s\n", argv[1], io_failure_text(failure).c_str());
+    const int failure = table ? write_output_file(output, source.data(), source.size())
+                              : write_output_file(output, atlas, sizeof atlas);
+    if (failure != 0) {
+        std::fprintf(stderr, "glyph_atlas: %s: %s\n", output, io_failure_text(failure).c_str());
         return 1;
     }
     return 0;

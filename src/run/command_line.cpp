@@ -46,6 +46,7 @@ constexpr OptionRow KorvexOptions[KorvexOptionCount] = {
     {"serve", 0, "[ADDRESS:]PORT", ServeOption},
     {"publish", 0, "a URL", PublishOption},
     {"stream", 0, "a URL", StreamOption},
+    {"pixels", 0, "auto, kitty, sixel or off", PixelsOption},
 };
 // A row left out or out of place would read as another option.
 static_assert([] {
@@ -84,6 +85,7 @@ const char UsageText[] =
     "      --serve=[ADDRESS:]PORT  serve the show's page to an audience, each\n"
     "                      browser following the show (127.0.0.1 unless given)\n"
     "      --publish=URL   post each move to a pub/sub server's channel (nchan)\n"
+    "      --pixels=WAY    the VGA's own pixels: auto, kitty, sixel or off (auto)\n"
     "\n"
     "Export, with no terminal and no waiting (one of these, not with --record):\n"
     "      --png=DIR       each document as DIR/01-NAME.png, as first shown\n"
@@ -96,7 +98,8 @@ const char UsageText[] =
     "      --title=TEXT    the page's title for --html (default: the first\n"
     "                      document's first line, the first piece's SAUCE title)\n"
     "      --hold=SECONDS  how long --gif and --cast hold each document (3)\n"
-    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html (8)\n"
+    "      --font-width=W  8 or 9 pixels a character: --png --gif --pdf --html,\n"
+    "                      and the show's --pixels (8)\n"
     "      --paper=SIZE    a4 or letter pages for --pdf (a4)\n"
     "      --notes         with --pdf: the speaker's handout, each document's notes\n"
     "                      after its text\n"
@@ -162,9 +165,11 @@ static int check_outputs(const CommandLine& line) {
     const ExportKind kind = host_options.export_kind;
     if (line.hold_given && kind != ExportKind::gif && kind != ExportKind::cast)
         return korvex_usage_error("--hold goes with --gif or --cast");
-    if (line.font_width_given && kind != ExportKind::png && kind != ExportKind::gif &&
-        kind != ExportKind::pdf && html_show.file == nullptr)
-        return korvex_usage_error("--font-width goes with --png, --gif, --pdf or --html");
+    if (line.font_width_given && kind == ExportKind::cast)
+        return korvex_usage_error(
+            "--font-width goes with --png, --gif, --pdf, --html or the show's --pixels");
+    if (line.pixels_given && (kind != ExportKind::none || html_show.file != nullptr))
+        return korvex_usage_error("--pixels goes with the show on a terminal, not with an export");
     if (line.paper_given && kind != ExportKind::pdf) return korvex_usage_error("--paper goes with --pdf");
     if (kind == ExportKind::pdf)
         if (const int code = read_source_date()) return code;
@@ -395,6 +400,19 @@ int read_command_line(int argc, char** argv, CommandLine& line) {
             line.minutes = static_cast<int>(minutes);
             break;
         }
+        case PixelsOption:
+            if (std::strcmp(value, "auto") == 0)
+                host_options.pixels = PixelMode::automatic;
+            else if (std::strcmp(value, "kitty") == 0)
+                host_options.pixels = PixelMode::kitty;
+            else if (std::strcmp(value, "sixel") == 0)
+                host_options.pixels = PixelMode::sixel;
+            else if (std::strcmp(value, "off") == 0)
+                host_options.pixels = PixelMode::off;
+            else
+                return korvex_usage_error("the pixels must be auto, kitty, sixel or off:", written);
+            line.pixels_given = true;
+            break;
         }
     }
     if (line.pattern_count > static_cast<int>(std::size(patterns)))

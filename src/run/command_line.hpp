@@ -34,6 +34,7 @@ enum KorvexOption {
     ServeOption,
     PublishOption,
     StreamOption,
+    PixelsOption,
     KorvexOptionCount
 };
 extern const OptionRow KorvexOptions[KorvexOptionCount];
@@ -47,7 +48,7 @@ struct CommandLine {
     bool seed_given;
     std::uint16_t seed;
     int outputs;  // how many of --png, --gif, --cast, --pdf, --html and --record were given
-    bool hold_given, font_width_given, paper_given, title_given, notes_given;
+    bool hold_given, font_width_given, paper_given, title_given, notes_given, pixels_given;
     const char* deck;  // --deck's file, or nullptr
     bool art;          // --art: the patterns name art files and packs
     int baud;          // --baud: the bits a second art arrives at; 0 for at once

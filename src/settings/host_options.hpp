@@ -11,6 +11,10 @@ enum class ColourMode { automatic, truecolor, xterm256, ansi16 };
 // What an export writes instead of showing the show (korvex-export only).
 enum class ExportKind { none, png, gif, cast, pdf };
 
+// How the show draws on the terminal: in text, or in the VGA's pixels as
+// kitty's graphics or sixel; `automatic` asks the terminal.
+enum class PixelMode { automatic, kitty, sixel, off };
+
 // The paper of --pdf's handout.
 enum class PaperSize { a4, letter };
 
@@ -24,11 +28,13 @@ struct HostOptions {
     PaperSize paper;          // --pdf's pages
     // --pdf's creation date in seconds since 1970 (SOURCE_DATE_EPOCH); -1: now.
     std::int64_t creation_seconds;
-    bool pdf_notes;  // --notes: the speaker's notes in --pdf's handout
+    bool pdf_notes;    // --notes: the speaker's notes in --pdf's handout
+    PixelMode pixels;  // the show's painter on a terminal
 };
 // Written by: the command line, before anything is shown. Defined in
 // host_options.cpp, the same for every host and program.
 extern HostOptions host_options;
 constexpr std::int64_t DefaultHoldMs = 3000;
 constexpr HostOptions DefaultHostOptions = {
-    ColourMode::automatic, nullptr, ExportKind::none, nullptr, DefaultHoldMs, 8, PaperSize::a4, -1, false};
+    ColourMode::automatic, nullptr, ExportKind::none, nullptr, DefaultHoldMs, 8, PaperSize::a4, -1, false,
+    PixelMode::automatic};

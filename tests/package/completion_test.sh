@@ -60,6 +60,7 @@ cases=(
     "default|$korvex --colors=t|truecolor"
     "no-equals|$korvex --colors=2|--colors=256"
     "default|$korvex --font-width=|8 9"
+    "default|$korvex --pixels=|auto kitty off sixel"
     "default|$korvex --paper=|a4 letter"
     "no-equals|$korvex --paper=l|--paper=letter"
     "default|$korvex --pd|--pdf="

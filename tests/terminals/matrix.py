@@ -4,7 +4,8 @@
 # against the screens the scripted device shows for the same keys; the
 # results written as the matrix in docs/TERMINALS.md. Then, in each terminal,
 # palette mode's way out: the entries read back after Esc, SIGTERM and
-# SIGKILL, with one entry the user set before.
+# SIGKILL, with one entry the user set before. Last, the pixel painters in
+# the terminals that draw images (pixels.py), against --png.
 # Usage: matrix.py KORVEX EXPECTED-HELPER REPOSITORY REALWORLD-DIR
 import glob
 import json
@@ -17,6 +18,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pixels  # noqa: E402
 import report  # noqa: E402
 import screen_check as sc  # noqa: E402
 from terminals import APPROXIMATE_TOLERANCE, TERMINALS, has_limit  # noqa: E402
@@ -279,7 +281,8 @@ def run_terminal(entry, korvex, helper, show, shots_root):
         work = tempfile.mkdtemp(prefix="korvex-matrix-")
         shots = os.path.join(shots_root, name.replace(" ", "-"), mode)
         os.makedirs(shots, exist_ok=True)
-        command = [korvex, "--colors=" + mode, "--seed=" + SEED, os.path.join(show, "*")]
+        # The text painter: the pixel painters are checked apart (pixels.py).
+        command = [korvex, "--colors=" + mode, "--pixels=off", "--seed=" + SEED, os.path.join(show, "*")]
         mode_outcome = {"grid": grid}
         session = None
         try:
@@ -452,16 +455,29 @@ def main():
     entries = wanted
     with ThreadPoolExecutor(max_workers=3) as pool:
         outcomes = list(pool.map(lambda entry: run_terminal(entry, korvex, helper, show, shots), entries))
+    # The pixel painters: run with every terminal, or when "pixels" is named.
+    pixel_file = os.path.join(shots, "pixels.json")
+    pixel_results = report.load(pixel_file) if os.path.exists(pixel_file) else {}
+    if not only or "pixels" in only:
+        shutil.rmtree(os.path.join(shots, "pixels"), ignore_errors=True)
+        pixel_results = {"painters": [], "auto": pixels.auto_choices(korvex, show)}
+        print("--pixels=auto: " + ", ".join("%s %s" % (c["name"], c["chose"]) for c in pixel_results["auto"]))
+        for entry in pixels.PIXEL_TERMINALS:
+            pixel_results["painters"].append(pixels.pixel_check(entry, korvex, show, shots))
+            print("%s pixels: %s" % (entry[0], pixels.summary(pixel_results["painters"][-1])), flush=True)
+        report.save(pixel_file, pixel_results)
     shutil.rmtree(work, ignore_errors=True)
     fresh = {outcome["name"]: report.plain(outcome) for outcome in outcomes}
     names = [entry[0] for entry in TERMINALS]
     merged = {outcome["name"]: outcome for outcome in earlier}
     merged.update(fresh)
     report.save(results, [merged[name] for name in names if name in merged])
-    report.write(os.path.join(repository, "docs", "TERMINALS.md"), report.load(results))
+    report.write(os.path.join(repository, "docs", "TERMINALS.md"), report.load(results), pixel_results)
     print("screenshots in", shots)
     # Only faults fail the matrix: a terminal's known limits are reported, never failed.
-    return 0 if all(report.passes(report.plain(outcome)) for outcome in outcomes) else 1
+    return 0 if all(report.passes(report.plain(outcome)) for outcome in outcomes) and \
+        all(result.get("passed") for result in pixel_results.get("painters", [])
+            if result.get("error") != "not installed") else 1
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ import json
 
 import re
 
-from report_text import FONTS, INTRO, LIMITS, PALETTE_MODE
+from report_text import FONTS, INTRO, LIMITS, PALETTE_MODE, PIXELS
 from screen_check import SHADES, VGA
 from terminals import APPROXIMATE_TOLERANCE, has_limit
 
@@ -151,7 +151,29 @@ def term_text(outcome):
     return text
 
 
-def write(path, outcomes):
+def pixel_lines(pixel_results):
+    """The pixel painters' section: what --pixels=auto chose in each terminal,
+    then each painter's screens against --png."""
+    lines = ["", PIXELS, "| terminal | `--pixels=auto` (the default) drew |", "|---|---|"]
+    lines += ["| %s | %s |" % (choice["name"], choice["chose"]) for choice in pixel_results.get("auto", [])]
+    lines += ["", "| terminal | Debian package | painter | screens | scales | against `--png` |",
+              "|---|---|---|---|---|---|"]
+    for result in pixel_results.get("painters", []):
+        if result.get("error"):
+            lines.append("| %s | `%s` | %s | — | — | %s |" % (result["name"], result["package"], result["painter"],
+                                                          result["error"]))
+            continue
+        steps = result["steps"]
+        wrong = [step for step in steps if step["wrong"] != 0]
+        lines.append("| %s | `%s` | %s | %d | %s | %s |" % (
+            result["name"], result["package"], result["painter"], len(steps),
+            ", ".join(str(s) for s in sorted({step["scale"] for step in steps})),
+            "✓ every pixel" if not wrong else "✗ " + ", ".join(
+                "%s: %d pixels" % (step["step"], step["wrong"]) for step in wrong[:4])))
+    return lines
+
+
+def write(path, outcomes, pixel_results=None):
     modes = ["truecolor", "256", "16", "auto"]
     lines = [INTRO, "## The matrix", "",
              "Cells checked and what failed (✓ every check passed; ✗ the check named failed;",
@@ -213,6 +235,8 @@ def write(path, outcomes):
                                " (largest difference from VGA: %d)" % palette_distance(entry))
             if details:
                 lines.append("- **%s, %s**: %s" % (outcome["name"], mode, "; ".join(details)))
+    if pixel_results:
+        lines += pixel_lines(pixel_results)
     lines += ["", LIMITS, FONTS]
     with open(path, "w") as out:
         out.write("\n".join(lines))

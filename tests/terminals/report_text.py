@@ -123,3 +123,26 @@ Esc, the entries read again; then run and ended by SIGTERM, read again; then end
 SIGKILL, which no program can catch, to see whether palette mode was on. Each read must give
 the entries read before.
 """
+
+PIXELS = """\
+## Pixels: the VGA picture itself
+
+First, what `--pixels=auto` (the default) draws in each terminal, read from the bytes the show
+sent (`pty_log.py` between the terminal and the show): kitty's graphics where the terminal
+answers their query, sixel where its DA1 answer has 4 and it gives its sixel size (mlterm says
+4 but answers XTSMGRAPHICS for another item, so it gets text), text everywhere else; tmux and
+GNU screen are not asked. urxvt prints kitty's graphics query as text: the question is asked on
+the alternate screen, where the first frame clears it, and no terminal here shows a trace of it
+after the show.
+
+With `--pixels=kitty` or `--pixels=sixel` (and `--pixels=auto`, which must choose the same
+painter there) the show is the very picture `--png` draws: each document, as the viewer first
+waits on it, is screenshot and held pixel for pixel to `korvex --png` of the same show, scaled
+by the painter's whole number and centred (kitty's pixels exactly; sixel's colour registers
+are whole percentages, so 85 comes out as 84 and 170 as 171: within 2 each channel). Then the
+window is made twice as large, 1280 pixels wide (kitty's scale is 2; xterm draws no sixel image
+wider than 1000 pixels, as its answer to XTSMGRAPHICS says, so there the picture stays at
+scale 1, centred) and, in kitty, the show runs with `--font-width=9`. After Esc no image is
+left in the window. xterm runs as a VT340 (`xterm -ti vt340`, 80 × 26: sixel's picture stays
+above the last row, where an image would scroll the terminal).
+"""

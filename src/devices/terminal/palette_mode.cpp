@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "devices/terminal/terminal_write.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "vga/vga_palette.hpp"
 #include "vt/colours.hpp"
@@ -100,5 +101,5 @@ void set_vga_palette() {
         out.append(entry, static_cast<std::size_t>(length));
     }
     tty_guard.palette_set = 1;
-    write_to_terminal(out.data(), out.size());
+    write_to_terminal(tty_guard.tty, out.data(), out.size());
 }

@@ -1,9 +1,10 @@
 // The terminal device: the screen memory shown on the controlling terminal
 // (alternate screen, raw modes, centred, blinking in software), keys and
 // answers read through the one input decoder, ticks from the time of day;
-// each frame shown is handed to the recorder. Its waits also watch the
-// show's files and the share's sockets (keys from a presenter, news of the
-// show for a follower).
+// each frame shown is handed to the recorder, and to the painter that turns
+// it into the terminal's bytes (text, or the VGA's pixels). Its waits also
+// watch the show's files and the share's sockets (keys from a presenter,
+// news of the show for a follower).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,10 +22,11 @@
 #include <vector>
 
 #include "audience/audience.hpp"
-#include "devices/terminal/frame_output.hpp"
+#include "devices/terminal/painter.hpp"
 #include "devices/terminal/palette_mode.hpp"
 #include "devices/terminal/terminal_input.hpp"
 #include "devices/terminal/terminal_query.hpp"
+#include "devices/terminal/terminal_write.hpp"
 #include "devices/terminal/tty_guard.hpp"
 #include "host/exit_codes.hpp"
 #include "host/host.hpp"
@@ -43,7 +45,6 @@
 #include "vt/colours.hpp"
 #include "vt/console_text.hpp"
 #include "vt/narrow_glyphs.hpp"
-#include "vt/renderer.hpp"
 #include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
 #include "vt/terminfo.hpp"
@@ -61,10 +62,16 @@ struct TerminalDevice {
     std::size_t typed_ahead_taken;
     std::int64_t partial_since_ns;  // the decoder holds a partial sequence since, or -1
     ColourMode colours;
-    ColourMode chosen_colours;  // the mode chosen at start, kept for the console after the show
-    Repeat repeat;              // which glyphs the terminal repeats on REP
-    int columns, rows;          // the terminal's size
-    bool has_last;              // `last` is what the terminal shows once frame_output is written
+    ColourMode chosen_colours;                // the mode chosen at start, kept for the console after the show
+    Repeat repeat;                            // which glyphs the terminal repeats on REP
+    int columns, rows;                        // the terminal's size
+    int pixel_width, pixel_height;            // ... in pixels, 0 when not known
+    int cell_pixel_width, cell_pixel_height;  // a cell's pixels as the terminal answered, 0 if it did not
+    int sixel_width, sixel_height;            // the largest sixel image it answered, 0 if it did not
+    const Painter* painter;                   // the painter --pixels chose
+    const Painter* showing;  // the painter of what the terminal shows, nullptr: none since taking it
+    bool text_only;          // the terminal is being handed over: the console's text, no pixels
+    bool has_last;           // `last` is what the terminal shows once frame_output is written
     ScreenFrame last;
     bool has_last_aside;  // `last_aside` is what the terminal shows of the second screen
     ScreenFrame last_aside;
@@ -89,6 +96,15 @@ static TerminalDevice terminal = {
     .repeat = Repeat::none,
     .columns = 80,
     .rows = 25,
+    .pixel_width = 0,
+    .pixel_height = 0,
+    .cell_pixel_width = 0,
+    .cell_pixel_height = 0,
+    .sixel_width = 0,
+    .sixel_height = 0,
+    .painter = &TextPainter,
+    .showing = nullptr,
+    .text_only = false,
     .has_last = false,
     .last = {},
     .has_last_aside = false,
@@ -179,6 +195,10 @@ static void read_terminal_size() {
     if (ioctl(tty_guard.tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         terminal.columns = size.ws_col;
         terminal.rows = size.ws_row;
+        // The pixels from the kernel where the terminal gives them, else from its cell's answered size.
+        terminal.pixel_width = size.ws_xpixel > 0 ? size.ws_xpixel : terminal.cell_pixel_width * size.ws_col;
+        terminal.pixel_height =
+            size.ws_ypixel > 0 ? size.ws_ypixel : terminal.cell_pixel_height * size.ws_row;
     }
 }
 
@@ -186,23 +206,47 @@ static void read_terminal_size() {
 // the main keyboard's; the Linux console's terminfo asks for neither.
 static const char* keypad_modes() { return terminal.input.linux_console ? "" : "\x1b[?1h\x1b="; }
 
+// The start-up question, if the terminal is ours: it may say 24-bit
+// colour, give its palette, and say whether it draws images. Asked on the
+// alternate screen, so that a terminal that prints a question it does not
+// know (urxvt prints kitty's graphics query) prints it where the first
+// frame clears it.
+static void ask_at_start() {
+    if (!terminal_in_foreground()) return;
+    const PixelMode pixels =
+        host_options.pixels == PixelMode::automatic && draws_no_images(terminal_type(), std::getenv("TMUX"))
+            ? PixelMode::off
+            : host_options.pixels;
+    PixelAnswers answers{};
+    terminal.colours =
+        colour_mode_asking_terminal(tty_guard.tty, host_options.colours, pixels != PixelMode::off,
+                                    terminal.input, terminal.typed_ahead, &terminal.repeat, &answers);
+    terminal.chosen_colours = terminal.colours;
+    terminal.cell_pixel_width = answers.cell_width;
+    terminal.cell_pixel_height = answers.cell_height;
+    terminal.sixel_width = answers.sixel_width;
+    terminal.sixel_height = answers.sixel_height;
+    if (answers.cell_width <= 0 && answers.area_width > 0 && answers.area_height > 0) {
+        read_terminal_size();
+        terminal.cell_pixel_width = answers.area_width / terminal.columns;
+        terminal.cell_pixel_height = answers.area_height / terminal.rows;
+    }
+    read_terminal_size();
+    terminal.painter = &painter_for(decide_pixels(pixels, answers, terminal.pixel_width > 0));
+}
+
 // Raw modes, keypad mode and the alternate screen, the next frame painted whole.
 static void take_terminal() {
     set_raw_modes();
     tty_guard.screen_taken = 1;
-    if (!terminal.input_started) {
+    const bool first = !terminal.input_started;
+    if (first) {
         terminal.input_started = true;
         terminal.input = terminal_input_for(terminal_type());
-        // The terminal asked once, if it is ours: it may say 24-bit colour,
-        // and give its palette.
-        if (terminal_in_foreground()) {
-            terminal.colours = colour_mode_asking_terminal(
-                tty_guard.tty, host_options.colours, terminal.input, terminal.typed_ahead, &terminal.repeat);
-            terminal.chosen_colours = terminal.colours;
-        }
     }
     const std::string enter = std::string("\x1b[?1049h\x1b[?25l") + keypad_modes();
-    write_to_terminal(enter.data(), enter.size());
+    write_to_terminal(tty_guard.tty, enter.data(), enter.size());
+    if (first) ask_at_start();
     // A terminal that gave its palette gets the VGA one: exact colours in the short codes.
     if (palette_answered()) {
         set_vga_palette();
@@ -211,6 +255,7 @@ static void take_terminal() {
     read_terminal_size();
     terminal.has_last = false;
     terminal.notice_shown = false;
+    terminal.showing = nullptr;  // the painter's own modes are set with its first frame
     terminal.state = ScreenState::full_screen;
 }
 
@@ -219,12 +264,14 @@ static void take_terminal() {
 static void release_terminal(bool leave_alternate_screen) {
     finish_frame_output(tty_guard.tty);
     put_palette_back();
+    tty_guard.painter_leave = nullptr;
+    terminal.showing = nullptr;
     tty_guard.screen_taken = 0;
     if (leave_alternate_screen) {
-        write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
+        write_to_terminal(tty_guard.tty, LeaveFullScreen, LeaveFullScreenLength);
     } else {
         const char normal[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h";
-        write_to_terminal(normal, sizeof normal - 1);
+        write_to_terminal(tty_guard.tty, normal, sizeof normal - 1);
     }
     set_found_modes();
 }
@@ -285,10 +332,13 @@ static void show_size_notice() {
     }
     const int column = visible < terminal.columns ? (terminal.columns - visible) / 2 + 1 : 1;
     finish_frame_output(tty_guard.tty);
-    terminal.out = "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
-                   std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
-                   "\x1b[?2026l";
-    write_to_terminal(terminal.out.data(), terminal.out.size());
+    terminal.out = terminal.showing != nullptr ? terminal.showing->leave : "";
+    terminal.showing = nullptr;
+    tty_guard.painter_leave = nullptr;
+    terminal.out += "\x1b[?2026h\x1b[0m\x1b[2J\x1b[" + std::to_string(terminal.rows / 2 + 1) + ";" +
+                    std::to_string(column) + "H" + std::string(notice, static_cast<std::size_t>(length)) +
+                    "\x1b[?2026l";
+    write_to_terminal(tty_guard.tty, terminal.out.data(), terminal.out.size());
     terminal.notice_shown = true;
     terminal.has_last = false;
     terminal.pen = UnknownPen;
@@ -313,34 +363,42 @@ void device_show() {
         return;
     }
     terminal.frame_dropped = false;
-    if (terminal.columns < ScreenColumns || terminal.rows < ScreenRows) {
-        if (!last_frame_is_current(frame)) show_size_notice();
-        return;
-    }
     // The second screen, below the first, where the terminal has room for both.
     const bool aside = screen_aside.shown && terminal.rows >= 2 * ScreenRows;
     ScreenFrame aside_frame = frame;
+    bool current = last_frame_is_current(frame);
     if (aside) {
         aside_frame.cells = screen_aside.cells;
         aside_frame.cursor_visible = false;
-        if (last_frame_is_current(frame) && terminal.has_last_aside &&
-            same_frame(terminal.last_aside, aside_frame))
-            return;
-    } else if (last_frame_is_current(frame)) {
+        current = current && terminal.has_last_aside && same_frame(terminal.last_aside, aside_frame);
+    }
+    if (current) return;
+    const PaintTarget target = {
+        terminal.colours,     terminal.repeat,       narrow_glyphs(),
+        terminal.columns,     terminal.rows,         aside ? (terminal.rows - 2 * ScreenRows) / 2 : -1,
+        terminal.pixel_width, terminal.pixel_height, host_options.font_width,
+        terminal.sixel_width, terminal.sixel_height};
+    // The chosen painter where the screen fits it, else text where that fits,
+    // else the notice; two screens are text.
+    const Painter* painter =
+        terminal.text_only || aside || !terminal.painter->fits(target) ? &TextPainter : terminal.painter;
+    if (!painter->fits(target)) {
+        show_size_notice();
         return;
     }
-    const RenderTarget target = {terminal.colours,
-                                 (terminal.columns - ScreenColumns) / 2,
-                                 (terminal.rows - (aside ? 2 * ScreenRows : ScreenRows)) / 2,
-                                 terminal.columns,
-                                 terminal.rows,
-                                 terminal.repeat,
-                                 narrow_glyphs()};
     // Nothing is left of the frame before: its buffer takes this one.
     frame_output.bytes.clear();
+    if (painter != terminal.showing) {
+        // Another painter: what the last one drew taken away, all painted afresh.
+        if (terminal.showing != nullptr) frame_output.bytes += terminal.showing->leave;
+        frame_output.bytes += painter->enter;
+        terminal.showing = painter;
+        tty_guard.painter_leave = painter->leave[0] != '\0' ? painter->leave : nullptr;
+        terminal.has_last = false;
+    }
     const bool repainted = !terminal.has_last;
-    render_frame(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
-                 frame_output.bytes);
+    painter->paint(terminal.has_last ? &terminal.last : nullptr, frame, target, terminal.pen,
+                   frame_output.bytes);
     terminal.last = frame;
     terminal.has_last = true;
     if (aside) {
@@ -355,10 +413,10 @@ void device_show() {
             cleared.cursor_column = cleared.cursor_row = 1;
             return cleared;
         }();
-        RenderTarget below = target;
-        below.origin_row += ScreenRows;
-        render_frame(terminal.has_last_aside && !repainted ? &terminal.last_aside : &unknown, aside_frame,
-                     below, terminal.pen, frame_output.bytes);
+        PaintTarget below = target;
+        below.rows_above += ScreenRows;
+        TextPainter.paint(terminal.has_last_aside && !repainted ? &terminal.last_aside : &unknown,
+                          aside_frame, below, terminal.pen, frame_output.bytes);
         terminal.last_aside = aside_frame;
     }
     terminal.has_last_aside = aside;
@@ -525,7 +583,7 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
     std::string out;
     if (open_terminal()) {
         append_console_text(out, terminal.colours, text, length, attribute, narrow_glyphs());
-        write_to_terminal(out.data(), out.size());
+        write_to_terminal(tty_guard.tty, out.data(), out.size());
         return;
     }
     terminal.colours = colour_mode_from_environment(host_options.colours);
@@ -535,6 +593,9 @@ void device_console_write(const char* text, std::size_t length, int attribute) {
 }
 
 void device_hand_over() {
+    // The shell runs over the console's text: pixels give way to it first.
+    terminal.text_only = true;
+    if (terminal.showing != &TextPainter) terminal.has_last = false;
     device_show();
     if (terminal.state != ScreenState::full_screen) return;
     release_terminal(false);
@@ -542,6 +603,7 @@ void device_hand_over() {
 }
 
 void device_take_back() {
+    terminal.text_only = false;
     if (terminal.state != ScreenState::handed_over) return;
     take_terminal();
 }

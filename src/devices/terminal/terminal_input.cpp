@@ -102,7 +102,16 @@ bool raw_key_exactly(Introducer introducer, std::string_view rest, bool linux_co
 Decoded csi_meaning(TerminalInput& input, char marker, const Parameters& parameters, char final_byte,
                     std::size_t used) {
     if (marker == '?') {
-        if (final_byte == 'c') return answer(InputKind::device_attributes, used);
+        if (final_byte == 'c') {
+            Decoded attributes = answer(InputKind::device_attributes, used);
+            for (int index = 1; index < parameters.count && index < Parameters::Most; ++index)
+                if (parameters.first[index] == 4) attributes.answer.sixel = true;
+            return attributes;
+        }
+        if (final_byte == 'S' && parameters.count == 4 && parameters.first[0] == 2 &&
+            parameters.first[1] == 0)
+            return answer(InputKind::sixel_geometry, used, {}, static_cast<int>(parameters.first[3]),
+                          static_cast<int>(parameters.first[2]));
         if (final_byte == 'R' && parameters.count >= 2)  // DECXCPR
             return answer(InputKind::cursor_report, used, {}, static_cast<int>(parameters.first[0]),
                           static_cast<int>(parameters.first[1]));
@@ -111,6 +120,9 @@ Decoded csi_meaning(TerminalInput& input, char marker, const Parameters& paramet
     if (marker != 0) return nothing(used);  // DA2's answer, SGR mouse reports, ...
     const long first = parameter(parameters, 0, -1);
     const int modifiers = modifier_bits(parameter(parameters, 1, 1));
+    if (final_byte == 't' && parameters.count == 3 && (first == 4 || first == 6))
+        return answer(first == 4 ? InputKind::text_area_pixels : InputKind::cell_pixels, used, {},
+                      static_cast<int>(parameters.first[1]), static_cast<int>(parameters.first[2]));
     if (final_byte == 'R' && input.cursor_reports_awaited > 0 && parameters.count == 2) {
         --input.cursor_reports_awaited;
         return answer(InputKind::cursor_report, used, {}, static_cast<int>(first),
@@ -269,7 +281,7 @@ bool string_end(std::string_view bytes, std::size_t from, bool force, std::size_
     return false;
 }
 
-// A control string (DCS, OSC, or APC, PM, SOS, which nothing here asks
+// A control string (DCS, OSC, APC, or PM and SOS, which nothing here asks
 // for) after its introducer.
 Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t introducer,
                        ControlString kind, bool force) {
@@ -295,6 +307,7 @@ Decoded control_string(TerminalInput& input, std::string_view bytes, std::size_t
     const std::string_view body = bytes.substr(introducer, body_end - introducer);
     if (kind == ControlString::dcs) return answer(InputKind::dcs, used, body);
     if (kind == ControlString::osc) return answer(InputKind::osc, used, body);
+    if (kind == ControlString::apc) return answer(InputKind::apc, used, body);
     return nothing(used);
 }
 

@@ -1,7 +1,7 @@
 // The terminal's input decoded once: every byte it sends goes into one
 // buffer, and from its front come, in the order sent, the keys (as BIOS
-// KeyCodes) and the answers to the device's questions (DA1, DCS and OSC
-// strings, cursor reports). The key sequences are data (terminal_keys.cpp).
+// KeyCodes) and the answers to the device's questions (DA1, DCS, OSC and
+// APC strings, cursor reports, the sizes in pixels). The key sequences are data (terminal_keys.cpp).
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,14 @@
 
 enum class InputKind {
     key,                // a keystroke: `key_code`
-    device_attributes,  // DA1's answer, CSI ? ... c: everything asked before it is answered
+    device_attributes,  // DA1's answer, CSI ? ... c: everything asked before it is answered; `sixel`
     dcs,                // a DCS string (XTGETTCAP, DECRQSS): `text` is its body
     osc,                // an OSC string (a palette entry): `text` is its body
+    apc,                // an APC string (kitty's graphics answer): `text` is its body
     cursor_report,      // CPR, CSI row ; column R: `row`, `column`
+    text_area_pixels,   // CSI 4 ; height ; width t: the text area's size in pixels, `row` by `column`
+    cell_pixels,        // CSI 6 ; height ; width t: a cell's size in pixels, `row` by `column`
+    sixel_geometry,     // XTSMGRAPHICS's CSI ? 2 ; 0 ; width ; height S: the largest sixel image
 };
 
 struct InputEvent {
@@ -21,6 +25,7 @@ struct InputEvent {
     int key_code;           // the KeyCode, or KeyWithoutPcCode
     std::string_view text;  // valid until the next input_push
     int row, column;
+    bool sixel = false;  // DA1's answer has 4 among its numbers: the terminal draws sixel
 };
 
 enum class InputResult {

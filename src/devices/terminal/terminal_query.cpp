@@ -12,6 +12,7 @@
 #include <string>
 
 #include "devices/terminal/palette_mode.hpp"
+#include "devices/terminal/terminal_write.hpp"
 #include "io/io.hpp"
 #include "vt/repeat_decision.hpp"
 #include "vt/terminal_type.hpp"
@@ -23,6 +24,12 @@ const char DirectColourQuery[] =
     "\x1b[38:2:1:2:3m"              // a 24-bit foreground, 1 2 3 ...
     "\x1bP$qm\x1b\\"                // ... read back with DECRQSS
     "\x1b[0m";                      // the colours as before
+
+const char PixelQuery[] =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty's graphics: could it take this image?
+    "\x1b[?2;1;0S"                               // XTSMGRAPHICS: the largest sixel image
+    "\x1b[14t"                                   // the text area in pixels
+    "\x1b[16t";                                  // a cell in pixels
 // clang-format on
 
 const char VersionQuery[] = "\x1b[>q";
@@ -46,12 +53,30 @@ void take_answer(TerminalAnswers& answers, const InputEvent& event) {
     switch (event.kind) {
     case InputKind::device_attributes:
         answers.device_attributes = true;
+        answers.pixels.sixel = event.sixel;
         break;
     case InputKind::dcs:
         take_dcs_answer(answers, event.text);
         break;
     case InputKind::osc:
         take_palette_entry(event.text);
+        break;
+    case InputKind::apc:
+        // kitty's answer: G, the keys (the query's id), ';', then OK or an error.
+        if (event.text.starts_with("Gi=31;") && event.text.substr(6).starts_with("OK"))
+            answers.pixels.kitty_graphics = true;
+        break;
+    case InputKind::text_area_pixels:
+        answers.pixels.area_width = event.column;
+        answers.pixels.area_height = event.row;
+        break;
+    case InputKind::cell_pixels:
+        answers.pixels.cell_width = event.column;
+        answers.pixels.cell_height = event.row;
+        break;
+    case InputKind::sixel_geometry:
+        answers.pixels.sixel_width = event.column;
+        answers.pixels.sixel_height = event.row;
         break;
     default:
         break;
@@ -73,7 +98,7 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
                   TerminalAnswers& answers, std::vector<KeyCode>& typed) {
     std::string request(query);
     request += "\x1b[c";
-    if (write_all(tty, request.data(), request.size()) != 0) return;
+    write_to_terminal(tty, request.data(), request.size());
     const std::int64_t deadline_ms = monotonic_ms() + timeout_ms;
     while (!answers.device_attributes) {
         const std::int64_t left_ms = deadline_ms - monotonic_ms();
@@ -92,16 +117,18 @@ void ask_terminal(int tty, std::string_view query, int timeout_ms, TerminalInput
     input_drop_unended_string(input);
 }
 
-ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, TerminalInput& input,
-                                       std::vector<KeyCode>& typed, Repeat* repeat) {
+ColourMode colour_mode_asking_terminal(int tty, ColourMode requested, bool ask_pixels, TerminalInput& input,
+                                       std::vector<KeyCode>& typed, Repeat* repeat, PixelAnswers* pixels) {
     RepeatFacts repeat_facts = repeat_facts_from_environment();
     const bool ask_colours = requested == ColourMode::automatic;
     std::string query = ask_colours ? std::string(DirectColourQuery) + PaletteQuery : std::string();
     if (repeat_facts.terminfo_repeat) query += VersionQuery;
+    if (ask_pixels) query += PixelQuery;
     TerminalAnswers answers{false, TerminalAnswer::none, {}};
     if (!query.empty()) ask_terminal(tty, query, TerminalAnswerMs, input, answers, typed);
     repeat_facts.version_answer = answers.version;
     *repeat = decide_repeat(repeat_facts);
+    if (ask_pixels) *pixels = answers.pixels;
     if (!ask_colours) return requested;
     if (palette_answered()) prepare_palette_restore();
     const char* term = terminal_type();

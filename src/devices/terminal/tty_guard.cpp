@@ -5,6 +5,7 @@
 #include "devices/terminal/tty_guard.hpp"
 
 #include "devices/terminal/palette_mode.hpp"
+#include "devices/terminal/terminal_write.hpp"
 #include "host/exit_codes.hpp"
 #include "share/share.hpp"
 
@@ -15,26 +16,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0, 0};
+TtyGuard tty_guard = {-1, {}, false, 0, 0, 0, 0, 0, nullptr};
 
 const char LeaveFullScreen[] = "\x1b[?2026l\x1b[0m\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 const std::size_t LeaveFullScreenLength = sizeof LeaveFullScreen - 1;
-
-void write_to_terminal(const char* bytes, std::size_t length) {
-    while (length > 0 && tty_guard.tty >= 0) {
-        const ssize_t written = write(tty_guard.tty, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // The terminal is written without waiting: wait here until it takes more.
-            pollfd output = {tty_guard.tty, POLLOUT, 0};
-            poll(&output, 1, -1);
-            continue;
-        }
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void set_raw_modes() {
     if (!tty_guard.modes_saved) return;
@@ -53,9 +38,14 @@ void set_found_modes() {
 }
 
 void put_palette_back() {
+    if (const char* leave = tty_guard.painter_leave) {
+        std::size_t length = 0;
+        while (leave[length] != '\0') ++length;
+        write_to_terminal(tty_guard.tty, leave, length, false);
+    }
     if (!tty_guard.palette_set) return;
     tty_guard.palette_set = 0;
-    write_to_terminal(terminal_palette.restore, terminal_palette.restore_length);
+    write_to_terminal(tty_guard.tty, terminal_palette.restore, terminal_palette.restore_length, false);
 }
 
 // Only async-signal-safe calls from here on.
@@ -71,7 +61,7 @@ static void give_terminal_back() {
     sigaddset(&tty_output, SIGTTOU);
     sigprocmask(SIG_BLOCK, &tty_output, &previous);
     put_palette_back();
-    write_to_terminal(LeaveFullScreen, LeaveFullScreenLength);
+    write_to_terminal(tty_guard.tty, LeaveFullScreen, LeaveFullScreenLength, false);
     set_found_modes();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -17,6 +17,7 @@ struct TtyGuard {
     volatile sig_atomic_t take_back_pending;  // continued after a stop: take the terminal again
     volatile sig_atomic_t resize_pending;     // the terminal changed size
     volatile sig_atomic_t palette_set;        // the terminal's 16 palette entries are the VGA colours
+    const char* volatile painter_leave;       // what takes the painter's images away (nullptr: none)
 };
 // Written by: the terminal device and the signal handlers here.
 extern TtyGuard tty_guard;
@@ -27,11 +28,8 @@ extern TtyGuard tty_guard;
 extern const char LeaveFullScreen[];
 extern const std::size_t LeaveFullScreenLength;
 
-// Writes all the bytes to the terminal, retrying after interruptions; a
-// terminal that has gone away loses them.
-void write_to_terminal(const char* bytes, std::size_t length);
-
-// Puts the terminal's own palette entries back when the VGA ones were set
+// Takes away what the painter drew that text cannot cover (its images),
+// then puts the terminal's own palette entries back when the VGA ones were set
 // (async-signal-safe: the string is built before they are set).
 void put_palette_back();
 

@@ -12,7 +12,7 @@ PACKAGES = g++ make cmake pkg-config libunibilium-dev googletest libgtest-dev li
            libbenchmark-dev tmux asciinema libvterm-dev clang libclang-rt-14-dev ncurses-term kitty-terminfo strace valgrind procps python3 \
            dpkg-dev lintian bash-completion man-db gzip \
            ansilove libansilove-dev libgd-dev libgif-dev libcairo2-dev fonts-dejavu-core poppler-utils \
-           libarchive-dev python3-pyte libmicrohttpd-dev libcurl4-openssl-dev zlib1g-dev
+           libarchive-dev python3-pyte libmicrohttpd-dev libcurl4-openssl-dev zlib1g-dev libqrencode-dev
 # What the browser player and its tests need besides: emscripten (its
 # optimiser runs on nodejs), libansilove for the glyph atlas, headless
 # chromium with its WebDriver and Firefox ESR (driven over Marionette),

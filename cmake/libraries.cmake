@@ -108,6 +108,7 @@ korvex_library(live_none NEEDS run files io art_loop FILES src/run/live/no_live.
 # Giving a talk, which run control calls: the show shared for a presenter and
 # mirrors, and those two followers (korvex and the tests); talk_none in
 # korvex-export and the browser player, which share nothing.
-korvex_library(talk NEEDS run share FILES
-  src/run/talk/share_show.cpp src/run/talk/follow_show.cpp src/run/talk/presenter_screen.cpp)
+korvex_library(talk NEEDS run share audience FILES
+  src/run/talk/share_show.cpp src/run/talk/follow_show.cpp src/run/talk/presenter_screen.cpp
+  src/run/talk/qr_cells.cpp)
 korvex_library(talk_none FILES src/run/talk/no_talk.cpp)

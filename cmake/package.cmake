@@ -15,10 +15,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # korvex_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no library brings: the font of --pdf's handout, found at run time by
-# fontconfig, libarchive, opened only when a pack is read, and zlib, opened
-# only to draw kitty's images (dlopen, so shlibdeps cannot see them);
-# shlibdeps adds the linked libraries to this list.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libarchive13, zlib1g")
+# fontconfig, libarchive, opened only when a pack is read, zlib, opened only
+# to draw kitty's images, and libqrencode, opened only when a presenter draws
+# the audience's address (dlopen, so shlibdeps cannot see them); shlibdeps
+# adds the linked libraries to this list.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libarchive13, zlib1g, libqrencode4")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVEX_PACKAGE_MAINTAINER}")

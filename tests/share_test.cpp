@@ -19,6 +19,7 @@
 
 #include "pc/frame.hpp"
 #include "pc/key_codes.hpp"
+#include "pc/show_place.hpp"
 #include "share/share.hpp"
 #include "test_support.hpp"
 
@@ -76,6 +77,7 @@ TEST(ShareMessage, FramesAndViewsComeBackAsTheyWent) {
                            .serial = 77};
     view.papers = SpeakerPapers{"02NIGHT", "03END", "first\nsecond\n", "Notes \xE2\x80\x94 here\n", 0};
     view.started_ms = 1'700'000'000'123;
+    view.audience_url = "http://192.168.1.20:8080/";
     bytes += message(ShareType::place, share_view_payload(view));
     bytes += message(ShareType::end, "");
 
@@ -97,6 +99,7 @@ TEST(ShareMessage, FramesAndViewsComeBackAsTheyWent) {
     EXPECT_EQ(view_back.started_ms, view.started_ms);
     EXPECT_EQ(view_back.papers.next_lines, "first\nsecond\n");
     EXPECT_EQ(view_back.papers.notes, view.papers.notes);
+    EXPECT_EQ(view_back.audience_url, view.audience_url);
     ASSERT_TRUE(take_share_message(bytes, got, bad));
     EXPECT_EQ(got.type, ShareType::end);
     EXPECT_TRUE(bytes.empty());
@@ -114,6 +117,29 @@ TEST(ShareMessage, FramesAndViewsComeBackAsTheyWent) {
     std::string huge = payload;
     huge[2 * 8 + 4] = 1;  // top_line beyond 32 bits
     EXPECT_FALSE(read_share_view(huge, view_back));
+    // The audience's address up to its limit, printable ASCII: a longer one, or
+    // one with a blank or a control character, makes no view.
+    struct UrlCase {
+        const char* what;
+        std::string url;
+        bool read;
+    };
+    const UrlCase urls[] = {
+        {"none", "", true},
+        {"at the limit", "http://h/" + std::string(ShareUrlLimit - 9, 'a'), true},
+        {"a byte over", "http://h/" + std::string(ShareUrlLimit - 8, 'a'), false},
+        {"with a blank", "http://h/a b", false},
+        {"with an escape", "http://h/[2J", false},
+        {"with a byte past ASCII", "http://h/Ã©", false},
+    };
+    for (const UrlCase& url : urls) {
+        ShareView with = view;
+        with.audience_url = url.url;
+        EXPECT_EQ(read_share_view(share_view_payload(with), view_back), url.read) << url.what;
+        if (url.read) {
+            EXPECT_EQ(view_back.audience_url, url.url) << url.what;
+        }
+    }
     view.place.document = 5;
     EXPECT_FALSE(read_share_view(share_view_payload(view), view_back));
     // A frame of the wrong size, or with a flag that is no flag.
@@ -132,20 +158,20 @@ TEST(ShareMessage, HalfAMessageWaitsAndAMalformedOneIsToldAtOnce) {
     const HeaderCase cases[] = {
         {"nothing yet", "", false},
         {"the mark alone", "K", false},
-        {"a header cut short", raw_header('K', 'X', 1, 4, 2).substr(0, 6), false},
-        {"a key with half its payload", raw_header('K', 'X', 1, 4, 2) + "\x40", false},
-        {"a place not all there", raw_header('K', 'X', 1, 3, 100) + std::string(50, 'x'), false},
+        {"a header cut short", raw_header('K', 'X', ShareVersion, 4, 2).substr(0, 6), false},
+        {"a key with half its payload", raw_header('K', 'X', ShareVersion, 4, 2) + "\x40", false},
+        {"a place not all there", raw_header('K', 'X', ShareVersion, 3, 100) + std::string(50, 'x'), false},
         {"garbage", "GET / HTTP/1.1\r\n", true},
         {"a wrong second mark byte", "KY", true},
-        {"another version", raw_header('K', 'X', 2, 4, 2), true},
-        {"an unknown type", raw_header('K', 'X', 1, 9, 0), true},
-        {"type 0", raw_header('K', 'X', 1, 0, 0), true},
-        {"a payload over the limit", raw_header('K', 'X', 1, 3, 64 * 1024 + 1), true},
-        {"a length that cannot be", raw_header('K', 'X', 1, 3, 0xFFFFFFFF), true},
-        {"a hello of two bytes", raw_header('K', 'X', 1, 1, 2) + "\x01\x01", true},
-        {"a key of three bytes", raw_header('K', 'X', 1, 4, 3) + "abc", true},
-        {"an end with a payload", raw_header('K', 'X', 1, 5, 1) + "x", true},
-        {"a frame one byte short", raw_header('K', 'X', 1, 2, ShareFrameBytes - 1), true},
+        {"another version", raw_header('K', 'X', ShareVersion + 1, 4, 2), true},
+        {"an unknown type", raw_header('K', 'X', ShareVersion, 9, 0), true},
+        {"type 0", raw_header('K', 'X', ShareVersion, 0, 0), true},
+        {"a payload over the limit", raw_header('K', 'X', ShareVersion, 3, 64 * 1024 + 1), true},
+        {"a length that cannot be", raw_header('K', 'X', ShareVersion, 3, 0xFFFFFFFF), true},
+        {"a hello of two bytes", raw_header('K', 'X', ShareVersion, 1, 2) + "\x01\x01", true},
+        {"a key of three bytes", raw_header('K', 'X', ShareVersion, 4, 3) + "abc", true},
+        {"an end with a payload", raw_header('K', 'X', ShareVersion, 5, 1) + "x", true},
+        {"a frame one byte short", raw_header('K', 'X', ShareVersion, 2, ShareFrameBytes - 1), true},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +333,9 @@ const std::string PresenterHello = message(ShareType::hello, std::string(1, '\x0
 }  // namespace
 
 TEST(ShareServer, WhoeverJoinsGetsTheScreenAtOnceThenEveryFrame) {
+    ShowPlace place{};
+    place.document_count = 3;
+    set_show_place(place);
     SharedShow show;
     ASSERT_TRUE(show.opened);
     struct stat status {};
@@ -335,6 +364,23 @@ TEST(ShareServer, WhoeverJoinsGetsTheScreenAtOnceThenEveryFrame) {
     got = received(presenter);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].type, ShareType::place);
+    ShareView view;
+    ASSERT_TRUE(read_share_view(got[1].payload, view));
+    EXPECT_EQ(view.audience_url, "");
+    // The audience's address goes to the presenters with the next view; one
+    // a view cannot carry is left out, so that the views still read.
+    share_set_audience_url("http://127.0.0.1:8080/");
+    SharedShow::pump();
+    got = received(presenter);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(read_share_view(got[0].payload, view));
+    EXPECT_EQ(view.audience_url, "http://127.0.0.1:8080/");
+    share_set_audience_url("http://h/" + std::string(ShareUrlLimit, 'a'));
+    SharedShow::pump();
+    got = received(presenter);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(read_share_view(got[0].payload, view));
+    EXPECT_EQ(view.audience_url, "");
     KeyCode key = 0;
     ASSERT_TRUE(share_take_key(&key));
     EXPECT_EQ(key, F6Key);
@@ -349,6 +395,7 @@ TEST(ShareServer, WhoeverJoinsGetsTheScreenAtOnceThenEveryFrame) {
     EXPECT_EQ(got[0].type, ShareType::end);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(std::filesystem::exists(show.path));
+    reset_show_place();
 }
 
 TEST(ShareServer, ABadMessageClosesThatConnectionOnly) {
@@ -364,7 +411,7 @@ TEST(ShareServer, ABadMessageClosesThatConnectionOnly) {
         {"a role that is none", message(ShareType::hello, "\x07")},
         {"a frame sent to the show", message(ShareType::frame, share_frame_payload(numbered_frame(0)))},
         {"an end sent to the show", message(ShareType::end, "")},
-        {"an oversized header", raw_header('K', 'X', 1, 3, 1u << 30)},
+        {"an oversized header", raw_header('K', 'X', ShareVersion, 3, 1u << 30)},
     };
     SharedShow show;
     ASSERT_TRUE(show.opened);

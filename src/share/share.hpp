@@ -34,9 +34,10 @@ enum class ShareType : std::uint8_t {
 enum class ShareRole : std::uint8_t { mirror = 1, presenter = 2 };
 
 constexpr std::size_t ShareHeaderBytes = 8;
-constexpr std::uint8_t ShareVersion = 1;
+constexpr std::uint8_t ShareVersion = 2;              // 2: a view carries the audience's address
 constexpr std::size_t ShareMessageLimit = 64 * 1024;  // the largest payload either side takes
 constexpr std::size_t ShareFrameBytes = ScreenBytes + 5;
+constexpr std::size_t ShareUrlLimit = 1024;  // the longest audience's address a view carries
 
 struct ShareMessage {
     ShareType type;
@@ -44,11 +45,13 @@ struct ShareMessage {
 };
 
 // What a follower is told of the show besides its frames: the place, the
-// speaker's papers and when the show began (milliseconds since 1970).
+// speaker's papers, when the show began (milliseconds since 1970) and the
+// address of the audience's page (--serve), empty without one.
 struct ShareView {
     ShowPlace place;
     SpeakerPapers papers;
     std::int64_t started_ms = 0;
+    std::string audience_url;  // printable ASCII, at most ShareUrlLimit bytes
 };
 
 void append_share_message(std::string& out, ShareType type, std::string_view payload);
@@ -89,6 +92,10 @@ extern char share_socket_file[108];
 void share_send_frame(const ScreenFrame& frame);
 // Tells every follower that the show has ended, closes the socket and removes it.
 void share_close();
+// The address of the audience's page that the presenters are told, from
+// the next view sent (empty for none; one a view cannot carry, more than
+// ShareUrlLimit bytes or not printable ASCII, is left out).
+void share_set_audience_url(const std::string& url);
 // How many followers are joined (mirrors and presenters).
 int share_follower_count();
 

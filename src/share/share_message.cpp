@@ -2,6 +2,7 @@
 // type, the payload's length) and the payloads of frames, views and keys,
 // every number little-endian. Reading checks each message whole before it
 // is taken: a malformed one is told, never guessed at.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -113,6 +114,7 @@ std::string share_view_payload(const ShareView& view) {
     put_text(payload, view.papers.next_name);
     put_text(payload, view.papers.next_lines);
     put_text(payload, view.papers.notes);
+    put_text(payload, view.audience_url);
     return payload;
 }
 
@@ -140,9 +142,14 @@ bool read_share_view(std::string_view payload, ShareView& view) {
     view.papers.next_name = get_text(in);
     view.papers.next_lines = get_text(in);
     view.papers.notes = get_text(in);
-    // Every field there and nothing after them; the counts the screen relies on in range.
+    view.audience_url = get_text(in);
+    // Every field there and nothing after them; the counts the screen relies
+    // on in range; the address short and printable, as a QR code and a line take it.
+    const bool url_ok = view.audience_url.size() <= ShareUrlLimit &&
+                        std::all_of(view.audience_url.begin(), view.audience_url.end(),
+                                    [](char c) { return c > ' ' && c < 0x7F; });
     return in.ok && in.rest.empty() && p.document >= 0 && p.document < p.document_count &&
-           p.document_count <= 60 && p.window_rows >= 0 && p.window_width >= 0;
+           p.document_count <= 60 && p.window_rows >= 0 && p.window_width >= 0 && url_ok;
 }
 
 // The payload's length each type must have: -1 for any up to the limit.

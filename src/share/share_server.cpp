@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -39,6 +40,7 @@ struct ShareServer {
     std::string last_view;   // the last view's message
     std::uint32_t place_serial = 0, papers_serial = 0;
     std::int64_t started_ms = 0;
+    std::string audience_url;  // told the presenters in every view
     std::deque<KeyCode> keys;
 };
 // Written by: the routines below.
@@ -149,6 +151,15 @@ void share_send_frame(const ScreenFrame& frame) {
     forget_dropped();
 }
 
+// One a view could not carry (too long, or with a blank or control
+// character) is left out: the presenters would take no view at all.
+void share_set_audience_url(const std::string& url) {
+    const bool fits = url.size() <= ShareUrlLimit &&
+                      std::all_of(url.begin(), url.end(), [](char c) { return c > ' ' && c < 0x7F; });
+    server.audience_url = fits ? url : std::string();
+    server.last_view.clear();  // sent again with it
+}
+
 // The place and papers to the presenters, when either has changed since.
 static void send_view_if_changed() {
     const ShowPlace& place = show_place();
@@ -159,8 +170,9 @@ static void send_view_if_changed() {
     server.place_serial = place.serial;
     server.papers_serial = papers.serial;
     server.last_view.clear();
-    append_share_message(server.last_view, ShareType::place,
-                         share_view_payload(ShareView{place, papers, server.started_ms}));
+    append_share_message(
+        server.last_view, ShareType::place,
+        share_view_payload(ShareView{place, papers, server.started_ms, server.audience_url}));
     for (Follower& follower : server.followers)
         if (follower.greeted && follower.role == ShareRole::presenter) send_to(follower, server.last_view);
     forget_dropped();

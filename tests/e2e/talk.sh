@@ -9,7 +9,8 @@
 # show, and is in step again when it goes on; a garbage message closes only
 # its connection; a name a live show holds is refused; another user cannot
 # join (as nobody, when root); the show's end ends both followers with 0; a
-# socket left by a killed show is taken over.
+# socket left by a killed show is taken over; with --serve, u on the
+# presenter shows the audience's address as a QR code and as text.
 # Usage: talk.sh <korvex binary> <repository directory>
 set -u
 korvex=$1
@@ -222,4 +223,32 @@ wait_for_file "$work/mirror.exit"
 wait_in show "Welcome to KORVEX" # the show goes on
 tmux_ send-keys -t show Escape
 wait_for_file "$work/show.exit"
+
+# --- With an audience in their browsers, u shows the page's address. -----------
+# As a QR code, black on white: its three finder patterns' top edges on two
+# rows (▀ over the light zone), the address as text below; u again, the notes.
+# The page needs the browser player, built where emscripten is installed.
+if [ -e "$(dirname "$korvex")/korvex-player.html" ]; then
+    tmux_ kill-session -t show
+    start show --share=talk --serve=127.0.0.1:0 --colors=256 "$work/show"
+    wait_in show "Welcome to KORVEX"
+    url=$(sed -n 's/^korvex: the audience.s page is at \(http[^ ]*\)$/\1/p' "$work/show.err")
+    [ -n "$url" ] || fail "no address from --serve: $(cat "$work/show.err")"
+    tmux_ kill-session -t presenter
+    start presenter --presenter=talk --colors=256
+    wait_in presenter "u address  q leaves"
+    tmux_ send-keys -t presenter u
+    wait_in presenter "The audience's page: scan the code"
+    wait_in presenter "$url"
+    [ "$(pane presenter | grep -c '█▀▀▀▀▀█')" = 2 ] && [ "$(pane presenter | grep -c '█▀▀▀▀▀█.*█▀▀▀▀▀█')" = 1 ] ||
+        fail "no QR code's finder patterns:"$'\n'"$(pane presenter)"
+    pane_colours presenter | grep -q '█/5;16/5;231' || fail "the code is not black on white"
+    pane presenter | grep -q zebra && fail "the notes under the code"
+    tmux_ send-keys -t presenter u
+    wait_in presenter "Thank the zebra organisers"
+    tmux_ send-keys -t show Escape
+    wait_for_file "$work/show.exit"
+else
+    echo "$name: skipping the presenter's QR code: no browser player beside $korvex for --serve"
+fi
 echo "$name: ok"

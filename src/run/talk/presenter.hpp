@@ -16,10 +16,12 @@ struct PresenterState {
     bool has_view = false;
     ScreenFrame frame{};  // the show's screen as last shown
     bool has_frame = false;
-    int notes_top = 0;  // the first line of the notes shown
+    int notes_top = 0;           // the first line of the notes shown
+    bool address_shown = false;  // u: the audience's page as a QR code in place of the papers
 };
 
 // Draws the whole screen from the state and the clock now.
 void draw_presenter_screen(PresenterState& state);
-// The presenter's own keys ([ and ] scroll the notes): true when it was one.
+// The presenter's own keys ([ and ] scroll the notes; u, with an audience's
+// page, shows its address or the papers again): true when it was one.
 bool presenter_key(PresenterState& state, KeyCode key);

@@ -3,7 +3,11 @@
 // sees them (cells and colours from the show's frame); the next document's
 // name and first lines; the notes, scrolled on [ and ]; and on the bottom
 // bar the time since the show began, the clock and, with --time, the time
-// left (yellow in the last five minutes, red when over). A terminal of 50
+// left (yellow in the last five minutes, red when over). With an audience
+// in their browsers (--serve), u puts the page's address in place of the
+// audience's text, the next document and the notes, as a QR code for the
+// room to scan and as text (the text alone where the code has no room),
+// and u again brings them back; the bars stay. A terminal of 50
 // rows or more also gets the second screen below it: the audience's whole
 // screen in miniature, a half-block cell for two of its rows (80 x 13), and
 // the notes' next lines.
@@ -19,6 +23,7 @@
 #include "pc/screen.hpp"
 #include "pc/screen_aside.hpp"
 #include "run/talk/presenter.hpp"
+#include "run/talk/qr_cells.hpp"
 #include "vga/cp437.hpp"
 #include "vga/utf8.hpp"
 
@@ -34,6 +39,8 @@ constexpr int NotesLabelRow = 18;
 constexpr int NotesFirstRow = 19;
 constexpr int NotesRows = 5;
 constexpr int BottomBarRow = 25;
+constexpr int AddressLabelRow = 2;  // the audience's page, on u: from here to the bottom bar
+constexpr int AddressFirstRow = 3;
 
 // The colours (attribute bytes).
 constexpr std::uint8_t BarColour = 0x1F;          // white on blue
@@ -189,7 +196,8 @@ static void draw_bottom_bar(const PresenterState& state) {
                                                        : BarColour;
         put_text(column, BottomBarRow, text, colour);
     }
-    const std::string keys = "q leaves ";
+    const std::string keys =
+        state.has_view && !state.view.audience_url.empty() ? "u address  q leaves " : "q leaves ";
     put_text(ScreenColumns + 1 - static_cast<int>(keys.size()), BottomBarRow, keys, BarColour);
 }
 
@@ -246,11 +254,44 @@ static void draw_aside(const PresenterState& state) {
         put_aside(1, MoreNotesFirstRow + k, lines[static_cast<std::size_t>(first + k)], NotesColour);
 }
 
+// The audience's page: the code centred below its label, the address in
+// lines of 80 below it; the address alone, with why, where there is no code.
+static void draw_address(const std::string& url) {
+    put_text(1, AddressLabelRow, "The audience's page: scan the code or open the address  (u: the notes)",
+             LabelColour);
+    const std::vector<std::string> lines = screen_lines(url);
+    const int text_rows = static_cast<int>(lines.size());
+    QrCells code;
+    std::string reason;
+    const int room = BottomBarRow - AddressFirstRow - text_rows;
+    int row = AddressFirstRow;
+    if (qr_cells(url, ScreenColumns, room, code, reason)) {
+        const int left = 1 + (ScreenColumns - code.columns) / 2;
+        for (int r = 0; r < code.rows; ++r, ++row) {
+            for (int c = 0; c < code.columns; ++c) {
+                const auto from = static_cast<std::size_t>((r * code.columns + c) * 2);
+                const int to = cell_offset(left + c, row);
+                VideoBuffer[to] = code.cells[from];
+                VideoBuffer[to + 1] = code.cells[from + 1];
+            }
+        }
+    } else {
+        put_text(1, row++, "(" + reason + ")", DimColour);
+    }
+    for (int k = 0; k < text_rows && row < BottomBarRow; ++k, ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(k)];
+        put_text(1 + std::max(0, (ScreenColumns - static_cast<int>(line.size())) / 2), row, line,
+                 NotesColour);
+    }
+}
+
 void draw_presenter_screen(PresenterState& state) {
     set_blink_mode(0);  // bit 7 a bright background: nothing on this screen blinks
     for (int row = 1; row <= ScreenRows; ++row) fill_row(row, TextColour);
     draw_top_bar(state);
-    if (state.has_view) {
+    if (state.has_view && state.address_shown && !state.view.audience_url.empty()) {
+        draw_address(state.view.audience_url);
+    } else if (state.has_view) {
         draw_audience_text(state);
         draw_next_document(state);
         draw_notes(state);
@@ -266,6 +307,10 @@ bool presenter_key(PresenterState& state, KeyCode key) {
     }
     if (key == RightBracketKey) {
         ++state.notes_top;
+        return true;
+    }
+    if ((key == LetterUKey || key == CapitalUKey) && state.has_view && !state.view.audience_url.empty()) {
+        state.address_shown = !state.address_shown;
         return true;
     }
     return false;

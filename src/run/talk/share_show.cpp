@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "audience/audience.hpp"
 #include "dos/dos.hpp"
 #include "files/files.hpp"
 #include "host/host.hpp"
@@ -26,6 +27,7 @@ bool start_sharing(const CommandLine& line) {
         std::fprintf(stderr, "korvex: cannot share the show as %s: %s\n", name.c_str(), failure.c_str());
         return false;
     }
+    share_set_audience_url(audience_url());  // shown on the presenter's screen
     std::fprintf(stderr, "korvex: the show is shared as %s: korvex --presenter=%s, korvex --follow=%s\n",
                  name.c_str(), name.c_str(), name.c_str());
     return true;

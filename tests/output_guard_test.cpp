@@ -226,6 +226,14 @@ TEST(OutputGuard, AWatchedExportRefusesASaveThatMakesItsOutputAnInput) {
     EXPECT_EQ(file_text(output), first);
     save("=== art/logo.ans\nThe deck's text, changed\n");
     EXPECT_NE(lines(3).find("korvex: wrote " + output + "\n"), std::string::npos) << lines(3);
+    // The export's own write is no save of the show's: nothing more is written.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string after = file_text(err);
+    std::size_t written = 0;
+    for (std::size_t at = after.find("korvex: wrote "); at != std::string::npos;
+         at = after.find("korvex: wrote ", at + 1))
+        ++written;
+    EXPECT_EQ(written, 2u) << after;
     kill(pid, SIGINT);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -99,3 +99,15 @@ bool outputs_spare_inputs(std::string& failure) {
     }
     return true;
 }
+
+bool is_show_output(const std::string& path) {
+    FileIdentity identity;
+    const bool exists = path_identity(path.c_str(), identity);
+    for (const ShowOutput& output : show_outputs()) {
+        if (output.file == path) return true;
+        FileIdentity written;
+        if (exists && path_identity(output.file.c_str(), written) && same_file(identity, written))
+            return true;
+    }
+    return false;
+}

@@ -54,6 +54,10 @@ void directory_pattern(const char* directory, char* pattern);
 // export, each of --png's pictures) spares the files the show is read
 // from; false, with the message naming both, when one is among them.
 bool outputs_spare_inputs(std::string& failure);
+// True when `path` is one of the files the command line's outputs write
+// (by its name or its device and inode): a watched show never follows it,
+// since each export written again would be a change of its own.
+bool is_show_output(const std::string& path);
 
 // The three endings; each gives the exit code. A document that cannot be
 // loaded ends the run normally, an export's with ExitExportStopped.

@@ -66,7 +66,10 @@ void watch_show_files() {
     }
     if (live_show.deck != nullptr) {
         watch_file(live_show.deck);
-        for (const std::string& file : live_state.deck_files) watch_file(file.c_str());
+        // An art file the deck once named that an export now writes is not
+        // followed: each export written again would change it again.
+        for (const std::string& file : live_state.deck_files)
+            if (!is_show_output(file)) watch_file(file.c_str());
         return;
     }
     for (int k = 0; k < live_show.pattern_count; ++k) {

@@ -69,7 +69,8 @@ static bool holds_every_token(const std::string& page) {
 }
 
 // The player template: beside the program (a build tree), then in the data
-// folder installed beside the programs' folder (/usr/share/korvex/player).
+// folder installed beside the programs' folder (/usr/share/korvex/player),
+// as seen from korvex in /usr/bin or from the helpers in /usr/libexec/korvex.
 static bool find_player(std::string& page, std::string& tried) {
     char program[PathLimit];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
@@ -81,7 +82,8 @@ static bool find_player(std::string& page, std::string& tried) {
     folder.erase(folder.rfind('/') + 1);
     const std::string places[] = {
         folder + PlayerName,                                           // built
-        folder + KorvexDataDirFromPrograms + "/player/" + PlayerName,  // installed
+        folder + KorvexDataDirFromPrograms + "/player/" + PlayerName,  // installed, for korvex
+        folder + KorvexDataDirFromHelpers + "/player/" + PlayerName,   // installed, for korvex-audience
     };
     for (const std::string& place : places) {
         if (read_whole_file(place, PlayerBytesLimit, page) == 0 && holds_every_token(page)) return true;

@@ -1,7 +1,8 @@
 // Fuzz target: a whole document in the viewer. The input is a text
 // document (header and text) and, after a byte 00h 00h, a stream of
 // keystrokes (two bytes each, high byte first) with the ticks between them
-// (FilesChangedKey among them stands for a save, which the viewer resumes after).
+// (FilesChangedKey among them stands for a save, which the viewer resumes
+// after; PlaceChangedKey for a followed show's move, on which the viewer returns).
 // Checks that nothing is written outside the screen memory, that the window
 // stays within the text, and that the viewer ends.
 #include <cstdint>
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KeyCode result = run_viewer(false);
         // FilesChangedKey, a device's news of a save: the viewer resumes on the document as it is.
         while (result == FilesChangedKey) result = resume_viewer(false);
-        if (result != EscKey && result != F6Key && result != F5Key) std::abort();
+        // PlaceChangedKey, a followed show's move: the viewer returns for the document loop to follow it.
+        if (result != EscKey && result != F6Key && result != F5Key && result != PlaceChangedKey) std::abort();
     } catch (const ScriptExhausted&) {
         // A pop-up waiting for a key that never comes: the script ended.
     }

@@ -63,8 +63,20 @@ korvex_library(export_pdf FOLDERS src/export/pdf NEEDS export vga io)
 # The audience's HTTP server and publisher (libmicrohttpd, libcurl): only in korvex-audience.
 korvex_library(serve FOLDERS src/serve NEEDS settings)
 
-# korvex-convert's conversions: no emulated PC, no device, no host.
-korvex_library(convert FOLDERS src/convert NEEDS vga host io)
+# korvex-convert's conversions: no emulated PC, no device, no host. The
+# ANSI interpreter and the BIN reader apart, which the browser player
+# also takes to draw art as its bytes arrive.
+korvex_library(art_reading NEEDS vga FILES
+  src/convert/ansi_interpreter.cpp src/convert/ansi_graphics.cpp src/convert/art_encoding.cpp
+  src/convert/bin_reader.cpp src/convert/code_point_cells.cpp src/convert/cp437_look_alikes.cpp
+  src/convert/nearest_vga_colour.cpp)
+korvex_library(convert NEEDS vga host io art_reading FILES
+  src/convert/ans_writer.cpp src/convert/archive_library.cpp src/convert/bin_writer.cpp
+  src/convert/convert_main.cpp src/convert/convert_options.cpp src/convert/deb_file.cpp
+  src/convert/deck.cpp src/convert/deck_output.cpp src/convert/deck_show.cpp src/convert/file_kind.cpp
+  src/convert/read_art.cpp src/convert/read_input.cpp src/convert/read_pack.cpp src/convert/sauce.cpp
+  src/convert/screen_cut.cpp src/convert/text_to_det.cpp src/convert/txt_writer.cpp
+  src/convert/xbin_reader.cpp)
 
 # The recorder, on the floor above them.
 korvex_library(record FILES src/record/recorder.cpp src/record/document_name.cpp NEEDS pc)  # every new frame shown to the sinks; calls the sink table
@@ -98,8 +110,9 @@ korvex_library(run FOLDERS src/run NEEDS pc vga dos host settings io record file
 # core takes one of the two (PARTS): live, or live_none in the browser
 # player, which has no deck to convert and no files to watch.
 # --art's loop is in both: it calls the pieces' reader of the one the
-# program takes (the converter's, or the page's pieces read back).
-korvex_library(art_loop NEEDS run viewer FILES src/run/live/art_loop.cpp)
+# program takes (the converter's, or the page's pieces read back), and
+# draws a piece as its bytes arrive with the converter's art readers.
+korvex_library(art_loop NEEDS run viewer art_reading FILES src/run/live/art_loop.cpp src/run/live/art_arrival.cpp)
 korvex_library(live NEEDS run convert art_loop FILES
   src/run/live/live_show.cpp src/run/live/show_watch.cpp src/run/live/follow_show_change.cpp src/run/live/keep_export.cpp
   src/run/live/art_show.cpp)

@@ -1,7 +1,8 @@
 // korvex --html --art: the pieces as the page carries them to the browser
 // player (each piece's bytes read back whole, damaged bytes refused), the
 // page's pieces decoded against the converter's own reading of the files,
-// the page's words from their SAUCE, and the options --html refuses.
+// with --baud each piece's source beside it, the page's words from their
+// SAUCE, and what --html refuses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,6 +143,63 @@ TEST(ArtPage, APiecesBytesReadBackWholeAndDamageIsRefused) {
     }
 }
 
+TEST(ArtPage, APiecesSourceReadsBackAndOldPiecesHaveNone) {
+    const ArtPiece piece{.name = "piece.ans",
+                         .width = 2,
+                         .rows = 1,
+                         .cells = {'a', 1, 'b', 2},
+                         .bright_backgrounds = false,
+                         .sauce = {}};
+    const ArtPieceSource source{.kind = ArtSourceKind::ansi,
+                                .width = 2,
+                                .encoding = 2,
+                                .rules = 1,
+                                .content = "\x1b[1;31mab\r\n\x1a\0"};
+    const std::string bytes = art_piece_bytes(piece, source);
+    ArtPiece read;
+    ArtPieceSource read_source;
+    ASSERT_TRUE(read_art_piece_bytes(bytes, read, read_source));
+    EXPECT_EQ(read.cells, piece.cells);
+    EXPECT_EQ(read_source.kind, ArtSourceKind::ansi);
+    EXPECT_EQ(read_source.width, 2U);
+    EXPECT_EQ(read_source.encoding, 2U);
+    EXPECT_EQ(read_source.rules, 1U);
+    EXPECT_EQ(read_source.content, source.content);
+    ASSERT_TRUE(read_art_piece_bytes(bytes, read)) << "a reader that wants no source still reads the piece";
+    ASSERT_TRUE(read_art_piece_bytes(art_piece_bytes(piece), read, read_source));
+    EXPECT_EQ(read_source.kind, ArtSourceKind::none) << "a piece without a source has none";
+    EXPECT_EQ(art_piece_bytes(piece, ArtPieceSource{}), art_piece_bytes(piece)) << "none written as none";
+
+    // The source starts after the magic line, the header, the name and the 4 cell bytes.
+    const std::size_t at = 13 + 4 * 4 + piece.name.size() + 4 + 4 + 20;
+    ASSERT_EQ(bytes.substr(at - 20, 20), "KORVEX ART SOURCE 1\n");
+    const auto changed = [&](std::size_t offset, char byte) {
+        std::string damaged = bytes;
+        damaged[at + offset] = byte;
+        return damaged;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case damaged[] = {
+        {"cut in the source's header", bytes.substr(0, at + 6)},
+        {"cut in the source's bytes", bytes.substr(0, bytes.size() - 1)},
+        {"a byte after the source", bytes + '\0'},
+        {"another source magic", bytes.substr(0, at - 2) + "2\n" + bytes.substr(at)},
+        {"an unknown kind", changed(0, 7)},
+        {"the kind none written out", changed(0, 0)},
+        {"no width", changed(4, 0)},
+        {"an unknown encoding", changed(8, 3)},
+        {"unknown rules", changed(12, 3)},
+        {"a length past the end", changed(16, '\x7F')},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(read_art_piece_bytes(c.bytes, read, read_source));
+    }
+}
+
 TEST(ArtPage, ThePageHoldsEachPieceAsConverted) {
     if (!player_built()) GTEST_SKIP() << "the browser player is not built here";
     TempDir dir;
@@ -201,16 +259,61 @@ TEST(ArtPage, ThePageHoldsEachPieceAsConverted) {
     EXPECT_EQ(html.find(dir.path), std::string::npos) << "no folder of the exporter's in the page";
 }
 
+TEST(ArtPage, WithBaudThePageCarriesEachPiecesSource) {
+    if (!player_built()) GTEST_SKIP() << "the browser player is not built here";
+    TempDir dir;
+    std::string body;
+    for (int row = 0; row < 30; ++row)
+        body += "\x1b[0;3" + std::to_string(row % 8) + "mrow " + std::to_string(row) + "\r\n";
+    const std::string sauced =
+        body + ansi_sauce("A Title", "An Artist", static_cast<std::uint32_t>(body.size()));
+    std::string cells;
+    for (int k = 0; k < 80 * 3; ++k)
+        cells += {static_cast<char>('A' + k % 26), static_cast<char>(0x10 + k % 0x60)};
+    std::filesystem::create_directory(dir.path + "/art");
+    dir.write("art/1sauced.ans", sauced);
+    dir.write("art/2cells.bin", cells);
+    const std::string page = dir.path + "/page.html";
+    const RunResult run = run_program(Korvex, {"--html=" + page, "--art", "--baud=2400", dir.path + "/art"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string html = file_text(page);
+    EXPECT_NE(html.find("\"args\":[\"--art\",\"--baud=2400\",\"--\","), std::string::npos)
+        << "the player is given the rate";
+
+    const std::vector<PageFile> files = page_files(html);
+    ASSERT_EQ(files.size(), 2U);
+    struct Want {
+        ArtSourceKind kind;
+        const std::string& content;  // the file's bytes before SAUCE
+    };
+    const Want wants[] = {{ArtSourceKind::ansi, body}, {ArtSourceKind::bin, cells}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(files[k].path);
+        ArtPiece piece;
+        ArtPieceSource source;
+        ASSERT_TRUE(read_art_piece_bytes(files[k].bytes, piece, source));
+        EXPECT_EQ(source.kind, wants[k].kind);
+        EXPECT_EQ(source.content, wants[k].content);
+        EXPECT_EQ(source.width, 80U);
+        EXPECT_EQ(piece.width, 80);
+    }
+
+    // Without --baud the pieces carry no source.
+    ASSERT_EQ(run_program(Korvex, {"--html=" + page, "--art", dir.path + "/art"}).exit_code, 0);
+    for (const PageFile& file : page_files(file_text(page))) {
+        ArtPiece piece;
+        ArtPieceSource source;
+        ASSERT_TRUE(read_art_piece_bytes(file.bytes, piece, source));
+        EXPECT_EQ(source.kind, ArtSourceKind::none) << file.path;
+    }
+}
+
 TEST(ArtPage, WhatThePageRefuses) {
     TempDir dir;
     dir.write("a.ans", "A");
     const std::string page = dir.path + "/page.html";
-    RunResult run = run_program(Korvex, {"--html=" + page, "--art", "--baud=2400", dir.path + "/a.ans"});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("--html does not take --baud: the page shows each piece whole"), std::string::npos)
-        << run.err;
     if (!player_built()) GTEST_SKIP() << "the browser player is not built here";
-    run = run_program(Korvex, {"--html=" + page, "--art", dir.path + "/none*.ans"});
+    const RunResult run = run_program(Korvex, {"--html=" + page, "--art", dir.path + "/none*.ans"});
     EXPECT_NE(run.exit_code, 0);
     EXPECT_NE(run.err.find("no art file matches the patterns"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(page)) << "no page without a piece";

@@ -70,8 +70,7 @@ const char UsageText[] =
     "      --art           show art as it is: every art file (.ANS .ASC .NFO .DIZ\n"
     "                      .TXT .BIN .XB) and pack (.ZIP ...) the patterns match\n"
     "      --baud[=N]      with --art: each piece drawn as its bytes would arrive\n"
-    "                      at N bit/s (300 to 115200; alone 14400); a key ends it;\n"
-    "                      not with --html\n"
+    "                      at N bit/s (300 to 115200; alone 14400); a key ends it\n"
     "      --watch         show each save of the show's files at once; with an\n"
     "                      export, write it again after each save until Ctrl-C\n"
     "  -s, --seed=N        fix the random choice of transitions\n"
@@ -190,8 +189,6 @@ static int check_outputs(const CommandLine& line) {
         return korvex_usage_error("--art shows art files: give it no --deck");
     if (line.baud > 0 && !line.art) return korvex_usage_error("--baud goes with --art");
     if (line.art && line.pattern_count == 0) return korvex_usage_error("--art needs at least one PATTERN");
-    if (line.baud > 0 && html_show.file != nullptr)
-        return korvex_usage_error("--html does not take --baud: the page shows each piece whole");
     if (line.deck != nullptr && line.pattern_count > 0)
         return korvex_usage_error("--deck shows the deck's documents: give it no PATTERN");
     if (kind != ExportKind::none && line.pattern_count == 0 && line.deck == nullptr)

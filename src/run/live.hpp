@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/art_piece.hpp"
+#include "files/art_piece_file.hpp"
 
 struct LiveShow {
     const char* deck;       // --deck's file, or nullptr
@@ -71,6 +72,9 @@ int run_art_loop(int first_piece = 1);
 // The pieces collect_art_at_start read, in the show's order (the page
 // writes them in).
 const std::vector<ArtPiece>& collected_art();
+// With --baud, the source the k-th of them arrives from, as the page
+// carries it; of kind none for a piece shown whole (XBin, or no --baud).
+ArtPieceSource collected_art_source(std::size_t k);
 
 // What an export writes: the page (--html) or the show's own sinks.
 enum class LiveExport { page, show };

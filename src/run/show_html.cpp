@@ -292,7 +292,7 @@ static int add_art(PageShow& show) {
         page_names(piece.name, ignored, shown_name);
         char folder[32];
         std::snprintf(folder, sizeof folder, "/art/%02zu/", k + 1);
-        const std::string bytes = art_piece_bytes(piece);
+        const std::string bytes = art_piece_bytes(piece, collected_art_source(k));
         total += bytes.size();
         if (total > DocumentBytesLimit)
             return fail("the pieces are too large for one page at", piece.name.c_str(), "64 MiB");
@@ -335,6 +335,7 @@ static int build_show_html(std::string& page, bool& stopped) {
     PageShow collected;
     collected.args = "[";
     if (live_show.art) collected.args += "\"--art\",";
+    if (live_show.baud > 0) collected.args += "\"--baud=" + std::to_string(live_show.baud) + "\",";
     if (html_show.seed_given) collected.args += "\"--seed=" + std::to_string(html_show.seed) + "\",";
     collected.args += "\"--\"";
     collected.files = "[";

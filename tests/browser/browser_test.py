@@ -305,6 +305,30 @@ class PlayerPage:
         self.assertEqual(row_text(linked["cells"], 1, 1, 11), "short piece")
         self.assertEqual(linked["link"], "#2")
 
+    def test_art_arrives_as_the_scripted_device_draws_it(self):
+        # korvex --html --art --baud: each piece, ANSI and BIN, drawn as its
+        # bytes arrive at the page's rate, frame for frame as the terminal's;
+        # going back to a piece brings it again, and a key completes it (the
+        # key between two of the arrival's 50 ms steps, where both see it at
+        # the next).
+        with tempfile.TemporaryDirectory(prefix="korvex-baud-") as folder:
+            write_art(folder)
+            with open(os.path.join(folder, "3cells.bin"), "wb") as out:
+                out.write(bytes(byte for k in range(80 * 8) for byte in (0x41 + k % 26, 0x10 + k % 0x70)))
+            page = os.path.join(folder, "baud.html")
+            result = write_page(page, "--art", "--baud=9600", patterns=[folder])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            keys = [(7000, "F6"), (8000, "F6"), (10000, "F5"), (11000, "F5"), (12020, "space"), (14000, "Escape")]
+            self.open_manual(page)
+            played = self.browser.run(PLAY, keys, 16000, [])
+            expected, exit_code = scripted_frames(keys, patterns=["--art", "--baud=9600", "*.ans", "*.bin"],
+                                                  cwd=folder)
+        self.assertGreater(len([t for t, _ in expected if t < 7000e6]), 40, "the first piece arrived in frames")
+        for index, (got, want) in enumerate(zip(played["frames"], expected)):
+            self.assertEqual(got, want, f"frame {index} (time ns, hash) differs")
+        self.assertEqual(len(played["frames"]), len(expected))
+        self.assertEqual(played["ended"], exit_code)
+
     def test_keys_as_the_browser_names_them(self):
         # The page gets the DOM's names; the scripted device the test names.
         # On the long third document: pages forward and back, lines, the ends.

@@ -190,22 +190,13 @@ void collect_art_at_start() {
 
 const std::vector<ArtPiece>& collected_art() { return live_state.art_pieces; }
 
-std::size_t arriving_bytes(const ArtSource& source) {
-    return source.kind == FileKind::xbin ? 0 : source.content.size();
-}
-
-ArtPiece piece_so_far(const ArtSource& source, std::size_t bytes) {
-    const auto content = as_bytes(source.content).first(bytes);
-    ArtPicture picture;
-    Report ignored;  // the whole piece was read once already and its warnings told
-    if (source.kind == FileKind::bin)
-        read_bin(content.first(bytes - bytes % 2), source.width, picture, ignored);
-    else
-        interpret_ansi(content, source.width, picture, ignored, source.encoding, source.rules);
-    return ArtPiece{.name = {},
-                    .width = picture.width,
-                    .rows = picture.rows,
-                    .cells = std::move(picture.cells),
-                    .bright_backgrounds = false,
-                    .sauce = {}};
+ArtPieceSource collected_art_source(std::size_t k) {
+    if (k >= live_state.art_sources.size()) return {};
+    const ArtSource& source = live_state.art_sources[k];
+    if (arriving_bytes(source) == 0) return {};
+    return ArtPieceSource{.kind = source.kind == FileKind::bin ? ArtSourceKind::bin : ArtSourceKind::ansi,
+                          .width = static_cast<std::uint32_t>(source.width),
+                          .encoding = static_cast<std::uint32_t>(source.encoding),
+                          .rules = static_cast<std::uint32_t>(source.rules),
+                          .content = source.content};
 }

@@ -17,24 +17,11 @@ namespace {
 
 constexpr BuiltRow HelpBoxRows[HelpBoxRowCount] = {
     // 0: ╔, 57 × ═, ╗
-    row({{" ", Key}, {"\xC9", Frame}, {"\xCD", Frame, 57}, {"\xBB", Frame}, {" ", Key}}),
+    top_row(),
     // 1: ║ and the title, "Press ANY KEY to go on", ║
-    row({{" ", Key},
-         {"\xBA ", Frame},
-         {"KORVEX AutoScroll Displayer", Title},
-         {"    ", Frame},
-         {" ", Title},
-         {"Press ANY KEY to go on", Grey},
-         {"  \xBA", Frame},
-         {" ", Key}}),
+    title_row("KORVEX AutoScroll Displayer"),
     // 2: ╠, 28 × ═, ╤, 28 × ═, ╣
-    row({{" ", Key},
-         {"\xCC", Frame},
-         {"\xCD", Frame, 28},
-         {"\xD1", Frame},
-         {"\xCD", Frame, 28},
-         {"\xB9", Frame},
-         {" ", Key}}),
+    middle_row(),
     // 3 to 11: left key, what it does │ right key, what it does
     key_row(" PgDn ", "Ahead 1 Page", " F1  ", "This Help Box"),
     key_row(" PgUp ", "Back 1 Page", " F2  ", "DOS Shell"),
@@ -46,37 +33,13 @@ constexpr BuiltRow HelpBoxRows[HelpBoxRowCount] = {
     key_row("   -  ", "Slower AutoScroll", " F10 ", "Hi-Intensity ON/OFF"),
     key_row("   *  ", "Resume Scroll Rate", " ESC ", "Exit Program"),
     // 12: ╚, 28 × ═, ╧, 28 × ═, ╝
-    row({{" ", Key},
-         {"\xC8", Frame},
-         {"\xCD", Frame, 28},
-         {"\xCF", Frame},
-         {"\xCD", Frame, 28},
-         {"\xBC", Frame},
-         {" ", Key}}),
+    bottom_row(),
     // 13: ┌, 28 × ─, ┬, 28 × ─, ┐
-    row({{" ", Lower},
-         {"\xDA", Lower},
-         {"\xC4", Lower, 28},
-         {"\xC2", Lower},
-         {"\xC4", Lower, 28},
-         {"\xBF", Lower},
-         {" ", Lower}}),
+    credits_top_row(),
     // 14: │ credit │ credit │, each credit centred in 28 Cells
-    row({{" ", Lower},
-         {"\xB3", Lower},
-         {" KORVEX text presentations  ", Lower},
-         {"\xB3", Lower},
-         {"  Made by the KORVEX team   ", Lower},
-         {"\xB3", Lower},
-         {" ", Lower}}),
+    credits_row(),
     // 15: └, 28 × ─, ┴, 28 × ─, ┘
-    row({{" ", Lower},
-         {"\xC0", Lower},
-         {"\xC4", Lower, 28},
-         {"\xC1", Lower},
-         {"\xC4", Lower, 28},
-         {"\xD9", Lower},
-         {" ", Title}}),
+    credits_bottom_row(),
 };
 // The iterator forms: emscripten's libc++ has no std::ranges algorithms.
 static_assert(std::all_of(std::begin(HelpBoxRows), std::end(HelpBoxRows),

@@ -73,6 +73,79 @@ constexpr BuiltRow key_row(std::string_view left_key, std::string_view left_text
     });
 }
 
+// The rows both help boxes share, frame and credits, all but the title's text.
+// Row 0: ╔, 57 × ═, ╗
+constexpr BuiltRow top_row() {
+    return row({{" ", Key}, {"\xC9", Frame}, {"\xCD", Frame, 57}, {"\xBB", Frame}, {" ", Key}});
+}
+
+// Row 1: ║ and the title (27 Cells), "Press ANY KEY to go on", ║
+constexpr BuiltRow title_row(std::string_view title) {
+    return row({{" ", Key},
+                {"\xBA ", Frame},
+                {title, Title},
+                {"    ", Frame},
+                {" ", Title},
+                {"Press ANY KEY to go on", Grey},
+                {"  \xBA", Frame},
+                {" ", Key}});
+}
+
+// Row 2: ╠, 28 × ═, ╤, 28 × ═, ╣
+constexpr BuiltRow middle_row() {
+    return row({{" ", Key},
+                {"\xCC", Frame},
+                {"\xCD", Frame, 28},
+                {"\xD1", Frame},
+                {"\xCD", Frame, 28},
+                {"\xB9", Frame},
+                {" ", Key}});
+}
+
+// Row 12: ╚, 28 × ═, ╧, 28 × ═, ╝
+constexpr BuiltRow bottom_row() {
+    return row({{" ", Key},
+                {"\xC8", Frame},
+                {"\xCD", Frame, 28},
+                {"\xCF", Frame},
+                {"\xCD", Frame, 28},
+                {"\xBC", Frame},
+                {" ", Key}});
+}
+
+// Row 13: ┌, 28 × ─, ┬, 28 × ─, ┐
+constexpr BuiltRow credits_top_row() {
+    return row({{" ", Lower},
+                {"\xDA", Lower},
+                {"\xC4", Lower, 28},
+                {"\xC2", Lower},
+                {"\xC4", Lower, 28},
+                {"\xBF", Lower},
+                {" ", Lower}});
+}
+
+// Row 14: │ credit │ credit │, each credit centred in 28 Cells
+constexpr BuiltRow credits_row() {
+    return row({{" ", Lower},
+                {"\xB3", Lower},
+                {" KORVEX text presentations  ", Lower},
+                {"\xB3", Lower},
+                {"  Made by the KORVEX team   ", Lower},
+                {"\xB3", Lower},
+                {" ", Lower}});
+}
+
+// Row 15: └, 28 × ─, ┴, 28 × ─, ┘
+constexpr BuiltRow credits_bottom_row() {
+    return row({{" ", Lower},
+                {"\xC0", Lower},
+                {"\xC4", Lower, 28},
+                {"\xC1", Lower},
+                {"\xC4", Lower, 28},
+                {"\xD9", Lower},
+                {" ", Title}});
+}
+
 // The rows one after another: the box's Cells.
 constexpr std::array<std::uint8_t, HelpBoxBytes> join_rows(const BuiltRow (&rows)[HelpBoxRowCount]) {
     std::array<std::uint8_t, HelpBoxBytes> box{};

@@ -3,7 +3,6 @@
 // back, or ends the run; in a watched show, a save read in between; on a
 // page that follows a show, the show's moves.
 #include <cstdint>
-#include <cstring>
 
 #include "dos/dos.hpp"
 #include "files/files.hpp"
@@ -57,10 +56,12 @@ int run_document_loop(int first_document, bool follows_place) {
     bool at_once = follows_place;
     for (current_document = static_cast<std::int16_t>(first); current_document < document_count;
          ++current_document) {
-        char image_name[PathLimit];
+        // The list's own entry, not a copy: nothing changes the list before
+        // the viewer runs, and a copy would keep 4 KB of the stack in use
+        // under every frame the document shows.
+        const char* image_name = DocumentList[current_document];
         char text_name[PathLimit];
         char notes_name[PathLimit];
-        std::memcpy(image_name, DocumentList[current_document], PathLimit);
         build_path(text_name, image_name, ".DET");
         build_path(notes_name, image_name, ".DEN");
         if (!load_screen_image(image_name, screen_image) || !load_text_document(text_name)) {

@@ -365,9 +365,12 @@ void device_show() {
     terminal.frame_dropped = false;
     // The second screen, below the first, where the terminal has room for both.
     const bool aside = screen_aside.shown && terminal.rows >= 2 * ScreenRows;
-    ScreenFrame aside_frame = frame;
+    // Its frame is built only where it is shown: kept off the stack, where
+    // its 4 KB would lie above every frame's painting.
+    static ScreenFrame aside_frame;
     bool current = last_frame_is_current(frame);
     if (aside) {
+        aside_frame = frame;
         aside_frame.cells = screen_aside.cells;
         aside_frame.cursor_visible = false;
         current = current && terminal.has_last_aside && same_frame(terminal.last_aside, aside_frame);

@@ -30,6 +30,13 @@ function(korvex_show_code_first TARGET LIST)
     return()
   endif()
   string(REGEX REPLACE "(${head})" "\\1    INCLUDE \"${LIST}\"\n" script "${script}")
+  # The zeroed data by alignment, largest first: the tables and buffers
+  # (32-byte aligned) together, the small variables after them in a few
+  # pages, not one or two on every page between the tables.
+  set(zeroed "   \\*\\(\\.bss \\.bss\\.\\* ")
+  if(script MATCHES "${zeroed}")
+    string(REGEX REPLACE "${zeroed}" "   *(SORT_BY_ALIGNMENT(.bss) SORT_BY_ALIGNMENT(.bss.*) " script "${script}")
+  endif()
   # Rewritten only when it changes, so that configuring again relinks nothing.
   set(linker_script ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}.ld)
   file(WRITE ${linker_script}.new "${script}\n")

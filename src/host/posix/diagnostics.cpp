@@ -19,6 +19,12 @@ static char print_failure[4 * PathLimit + 256];  // why the first failed listing
 
 static char record_failure[4 * PathLimit + 256];  // why the recording could not be made or stopped
 
+// Empties a line, writing to it only when it holds something: a line
+// never written keeps its page untouched, never the program's memory.
+static void clear_line(char* line) {
+    if (line[0] != '\0') line[0] = '\0';
+}
+
 void note_record_failure(const char* format, ...) {
     if (record_failure[0] != '\0') return;  // a recording fails once: it stops there
     va_list arguments;
@@ -67,7 +73,7 @@ void note_diagnostic(const char* format, ...) {
 
 std::string take_diagnostic() {
     const std::string text = diagnostic;
-    diagnostic[0] = '\0';
+    clear_line(diagnostic);
     return text;
 }
 
@@ -85,7 +91,7 @@ void report_diagnostic() {
 }
 
 void diagnostic_reset() {
-    diagnostic[0] = '\0';
-    print_failure[0] = '\0';
-    record_failure[0] = '\0';
+    clear_line(diagnostic);
+    clear_line(print_failure);
+    clear_line(record_failure);
 }

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hidden = (data[5] & 1) != 0;
     ScreenFrame last = capture_frame(0, hidden);
     TerminalPen pen = UnknownPen;
-    std::string out;
+    static std::string out;  // its storage kept from input to input
+    out.clear();
     render_frame(nullptr, last, target, pen, out);
     check(!out.empty());
     if (!script.frames.empty()) {

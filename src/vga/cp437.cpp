@@ -26,4 +26,25 @@ const char32_t Cp437Glyphs[256] = {
 };
 // clang-format on
 
-void append_glyph(std::string& out, std::uint8_t byte) { append_utf8(out, Cp437Glyphs[byte]); }
+// Each glyph's UTF-8 bytes, made once: a busy frame writes a glyph at
+// every cell.
+static const Utf8Glyph* utf8_glyphs() {
+    static Utf8Glyph glyphs[256];
+    static bool made = false;
+    if (!made) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string bytes;
+            append_utf8(bytes, Cp437Glyphs[byte]);
+            glyphs[byte].length = static_cast<std::uint8_t>(bytes.copy(glyphs[byte].bytes, 3));
+        }
+        made = true;
+    }
+    return glyphs;
+}
+
+const Utf8Glyph& glyph_utf8(std::uint8_t byte) { return utf8_glyphs()[byte]; }
+
+void append_glyph(std::string& out, std::uint8_t byte) {
+    const Utf8Glyph& glyph = glyph_utf8(byte);
+    out.append(glyph.bytes, glyph.length);
+}

@@ -8,6 +8,14 @@
 
 extern const char32_t Cp437Glyphs[256];
 
+// The UTF-8 bytes of the glyph that the byte shows (every glyph takes at
+// most three).
+struct Utf8Glyph {
+    char bytes[3];
+    std::uint8_t length;
+};
+const Utf8Glyph& glyph_utf8(std::uint8_t byte);
+
 // Appends the UTF-8 bytes of the glyph that the byte shows.
 void append_glyph(std::string& out, std::uint8_t byte);
 

@@ -23,20 +23,15 @@ static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& nex
 
 static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
-// In decimal, without printf (whose code the show would otherwise keep mapped).
-static void append_number(std::string& out, int number) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
 // A CSI sequence with one count, the count left out when it is 1.
 static int counted_cost(int count) { return count == 1 ? 3 : 3 + digit_count(count); }
 
 static void append_counted(std::string& out, int count, char final_byte) {
-    out += "\x1b[";
-    if (count != 1) append_number(out, count);
-    out += final_byte;
+    char sequence[16] = {'\x1b', '['};
+    char* end = sequence + 2;
+    if (count != 1) end = std::to_chars(end, end + 11, count).ptr;
+    *end++ = final_byte;
+    out.append(sequence, end);
 }
 
 // The cheapest way from the pen's column to `column` on the same row.
@@ -125,19 +120,18 @@ static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
             return;
         }
     }
-    out += "\x1b[";
-    append_number(out, row);
-    out += ';';
-    append_number(out, column);
-    out += 'H';
+    char position[32] = {'\x1b', '['};  // room for two numbers of 11 characters
+    char* end = std::to_chars(position + 2, position + 13, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, end + 11, column).ptr;
+    *end++ = 'H';
+    out.append(position, end);
     pen.row = row;
     pen.column = column;
 }
 
 static int glyph_length(const RenderTarget& target, std::uint8_t glyph) {
-    if (target.narrow != nullptr) return 1;
-    const char32_t code_point = Cp437Glyphs[glyph];
-    return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
+    return target.narrow != nullptr ? 1 : glyph_utf8(glyph).length;
 }
 
 static bool colours_hold(const TerminalPen& pen, CellLook look) {
@@ -148,13 +142,21 @@ static bool colours_hold(const TerminalPen& pen, CellLook look) {
 static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& target, CellLook look) {
     // A blank shows no foreground, so the one in force serves, known or not.
     const int foreground = is_blank(look.glyph) ? pen.foreground : look.foreground;
-    append_colour_sgr(out, target.colours, foreground, look.background, pen.foreground, pen.background);
+    // The colours and the glyph made whole first and appended at once.
+    char bytes[LongestColourSgr + 3];
+    std::size_t length =
+        colour_sgr(bytes, target.colours, foreground, look.background, pen.foreground, pen.background);
     pen.foreground = foreground;
     pen.background = look.background;
-    if (target.narrow != nullptr)
+    if (target.narrow != nullptr) {
+        out.append(bytes, length);
         append_narrow_glyph(out, *target.narrow, look.glyph, pen.in_alternate);
-    else
-        append_glyph(out, look.glyph);
+    } else {
+        const Utf8Glyph& glyph = glyph_utf8(look.glyph);
+        std::memcpy(bytes + length, glyph.bytes, glyph.length);
+        length += glyph.length;
+        out.append(bytes, length);
+    }
     // After the last column the terminal waits to wrap; where the cursor is
     // then differs between terminals, so it counts as not known.
     pen.column = pen.column == target.terminal_columns ? 0 : pen.column + 1;
@@ -241,24 +243,13 @@ static int cell_at_pen(const TerminalPen& pen, const RenderTarget& target) {
     return row * ScreenColumns + column;
 }
 
-// The bytes of the SGR that changes the pen's colours to these, from the
-// lengths of each colour's parameters in each mode, measured once.
+// The bytes of the SGR that changes the pen's colours to these.
 static int colour_change_cost(ColourMode mode, int foreground, int background, const TerminalPen& pen) {
-    static int lengths[4][2][16];  // by mode, foreground or background, colour; 0: not measured yet
     const bool new_foreground = foreground != pen.foreground, new_background = background != pen.background;
     if (!new_foreground && !new_background) return 0;
-    const auto length_of = [mode](int colour, bool as_background) {
-        int& length = lengths[static_cast<int>(mode)][as_background][colour];
-        if (length == 0) {
-            std::string sgr;
-            append_colour_sgr(sgr, mode, as_background ? -2 : colour, as_background ? colour : -2, -2, -2);
-            length = static_cast<int>(sgr.size()) - 3;  // less CSI and m
-        }
-        return length;
-    };
     int cost = 3;
-    if (new_foreground && foreground >= 0) cost += length_of(foreground, false);
-    if (new_background && background >= 0) cost += length_of(background, true);
+    if (new_foreground && foreground >= 0) cost += colour_parameters_length(mode, foreground, false);
+    if (new_background && background >= 0) cost += colour_parameters_length(mode, background, true);
     return cost + (new_foreground && new_background ? 1 : 0);
 }
 

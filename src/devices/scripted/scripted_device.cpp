@@ -58,6 +58,8 @@ std::int64_t device_tick_ns(std::uint32_t tick) { return virtual_tick_ns(script.
 void device_show() {
     ++script.shows;
     script.entered = true;
+    // A fuzzer keeps a few frames and records none: the rest are not captured.
+    if (script.frames.size() >= script.frame_limit && !record_takes_frames()) return;
     const ScreenFrame frame = capture_frame(script.clock.now_ns, false);
     record_frame(frame);
     if (script.frames.size() >= script.frame_limit) return;

@@ -26,12 +26,39 @@ static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2
 // A CSI sequence with one count, the count left out when it is 1.
 static int counted_cost(int count) { return count == 1 ? 3 : 3 + digit_count(count); }
 
-static void append_counted(std::string& out, int count, char final_byte) {
-    char sequence[16] = {'\x1b', '['};
-    char* end = sequence + 2;
+// The bytes of a frame as they are made: gathered here and added to the
+// output a kilobyte at a time, so that a cell costs a few stores, not calls
+// into the string.
+struct FrameBytes {
+    std::string* out;
+    std::size_t used;
+    char bytes[1024];
+};
+
+static void flush(FrameBytes& frame) {
+    frame.out->append(frame.bytes, frame.used);
+    frame.used = 0;
+}
+
+// Where `length` more bytes (at most the buffer's size) go.
+static char* room(FrameBytes& frame, std::size_t length) {
+    if (frame.used + length > sizeof frame.bytes) flush(frame);
+    return frame.bytes + frame.used;
+}
+
+static void put(FrameBytes& frame, char byte) {
+    *room(frame, 1) = byte;
+    ++frame.used;
+}
+
+static void append_counted(FrameBytes& frame, int count, char final_byte) {
+    char* const start = room(frame, 16);
+    char* end = start;
+    *end++ = '\x1b';
+    *end++ = '[';
     if (count != 1) end = std::to_chars(end, end + 11, count).ptr;
     *end++ = final_byte;
-    out.append(sequence, end);
+    frame.used += static_cast<std::size_t>(end - start);
 }
 
 // The cheapest way from the pen's column to `column` on the same row.
@@ -58,18 +85,18 @@ static int column_move_cost(int from, int column, bool* use_return, bool* use_ab
     return best;
 }
 
-static void append_column_move(std::string& out, int from, int column) {
+static void append_column_move(FrameBytes& frame, int from, int column) {
     bool use_return = false, use_absolute = false;
     if (column_move_cost(from, column, &use_return, &use_absolute) == 0) return;
     if (use_return) {
-        out += '\r';
-        if (column > 1) append_counted(out, column - 1, 'C');
+        put(frame, '\r');
+        if (column > 1) append_counted(frame, column - 1, 'C');
     } else if (use_absolute) {
-        append_counted(out, column, 'G');
+        append_counted(frame, column, 'G');
     } else if (from < column) {
-        append_counted(out, column - from, 'C');
+        append_counted(frame, column - from, 'C');
     } else {
-        append_counted(out, from - column, 'D');
+        append_counted(frame, from - column, 'D');
     }
 }
 
@@ -79,14 +106,14 @@ static int row_move_cost(int from, int row) {
     return counted_cost(row > from ? row - from : from - row);
 }
 
-static void append_row_move(std::string& out, int from, int row) {
+static void append_row_move(FrameBytes& frame, int from, int row) {
     if (from == row) return;
     if (row == from + 1) {
-        out += '\n';  // output processing is off: only down a row
+        put(frame, '\n');  // output processing is off: only down a row
     } else if (row > from) {
-        append_counted(out, row - from, 'B');
+        append_counted(frame, row - from, 'B');
     } else {
-        append_counted(out, from - row, 'A');
+        append_counted(frame, from - row, 'A');
     }
 }
 
@@ -105,7 +132,7 @@ static int move_cost(const TerminalPen& pen, int row, int column) {
 
 // Moves the cursor to the terminal position by the cheapest of a full
 // position and a row move followed by a column move.
-static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
+static void move_to(FrameBytes& frame, TerminalPen& pen, int row, int column) {
     if (pen.row == row && pen.column == column) return;
     bool use_return = false, use_absolute = false;
     const int full = position_cost(row, column);
@@ -113,19 +140,22 @@ static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
         const int relative =
             row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
         if (relative <= full) {
-            append_row_move(out, pen.row, row);
-            append_column_move(out, pen.column, column);
+            append_row_move(frame, pen.row, row);
+            append_column_move(frame, pen.column, column);
             pen.row = row;
             pen.column = column;
             return;
         }
     }
-    char position[32] = {'\x1b', '['};  // room for two numbers of 11 characters
-    char* end = std::to_chars(position + 2, position + 13, row).ptr;
+    char* const start = room(frame, 32);  // two numbers of at most 11 characters
+    char* end = start;
+    *end++ = '\x1b';
+    *end++ = '[';
+    end = std::to_chars(end, end + 11, row).ptr;
     *end++ = ';';
     end = std::to_chars(end, end + 11, column).ptr;
     *end++ = 'H';
-    out.append(position, end);
+    frame.used += static_cast<std::size_t>(end - start);
     pen.row = row;
     pen.column = column;
 }
@@ -139,23 +169,22 @@ static bool colours_hold(const TerminalPen& pen, CellLook look) {
 }
 
 // Writes one cell at the pen's position, changing colours as needed.
-static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& target, CellLook look) {
+static void write_cell(FrameBytes& frame, TerminalPen& pen, const RenderTarget& target, CellLook look) {
     // A blank shows no foreground, so the one in force serves, known or not.
     const int foreground = is_blank(look.glyph) ? pen.foreground : look.foreground;
-    // The colours and the glyph made whole first and appended at once.
-    char bytes[LongestColourSgr + 3];
+    char* const at = room(frame, LongestColourSgr + 3);
     std::size_t length =
-        colour_sgr(bytes, target.colours, foreground, look.background, pen.foreground, pen.background);
+        colour_sgr(at, target.colours, foreground, look.background, pen.foreground, pen.background);
     pen.foreground = foreground;
     pen.background = look.background;
     if (target.narrow != nullptr) {
-        out.append(bytes, length);
-        append_narrow_glyph(out, *target.narrow, look.glyph, pen.in_alternate);
+        frame.used += length;
+        flush(frame);
+        append_narrow_glyph(*frame.out, *target.narrow, look.glyph, pen.in_alternate);
     } else {
         const Utf8Glyph& glyph = glyph_utf8(look.glyph);
-        std::memcpy(bytes + length, glyph.bytes, glyph.length);
-        length += glyph.length;
-        out.append(bytes, length);
+        for (std::size_t k = 0; k < glyph.length; ++k) at[length + k] = glyph.bytes[k];
+        frame.used += length + glyph.length;
     }
     // After the last column the terminal waits to wrap; where the cursor is
     // then differs between terminals, so it counts as not known.
@@ -287,7 +316,7 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
 // with the same glyph and colours, as one REP where that is shorter; in
 // tmux before 3.5 only after a glyph of one byte.
 static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
-                      int cell, std::string& out) {
+                      int cell, FrameBytes& frame) {
     const CellLook look = next[cell];
     if (target.repeat == Repeat::none) return 0;
     if (target.repeat == Repeat::one_byte_glyphs && glyph_length(target, look.glyph) != 1) return 0;
@@ -307,32 +336,32 @@ static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTar
         ++run;
     }
     if (run == 0 || run * glyph_length(target, look.glyph) <= counted_cost(run)) return 0;
-    append_counted(out, run, 'b');
+    append_counted(frame, run, 'b');
     for (int k = 1; k <= run; ++k) cells.pending[cell + k] = false;
     pen.column += run;
     return run;
 }
 
 static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderTarget& target,
-                        TerminalPen& pen, std::string& out) {
+                        TerminalPen& pen, FrameBytes& frame) {
     while (cells.left > 0) {
         const int cell = choose_next_cell(next, cells, pen, target);
         const int row = target.origin_row + cell / ScreenColumns + 1;
         const int column = target.origin_column + cell % ScreenColumns + 1;
         if (pen.row == row && rewrite_is_cheaper(next, pen, target, cell, column)) {
             for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-                write_cell(out, pen, target, next[skipped]);
+                write_cell(frame, pen, target, next[skipped]);
                 if (cells.pending[skipped]) {
                     cells.pending[skipped] = false;
                     --cells.left;
                 }
             }
         }
-        move_to(out, pen, row, column);
-        write_cell(out, pen, target, next[cell]);
+        move_to(frame, pen, row, column);
+        write_cell(frame, pen, target, next[cell]);
         cells.pending[cell] = false;
         --cells.left;
-        if (pen.column != 0) cells.left -= repeat_run(next, cells, target, pen, cell, out);
+        if (pen.column != 0) cells.left -= repeat_run(next, cells, target, pen, cell, frame);
     }
 }
 
@@ -399,7 +428,11 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
             append_screen_moves(next_looks, shown, target, pen, out);
             if (out.size() != before_moves) collect_cells(next_looks, shown, rows, cells);
         }
-        write_cells(next_looks, cells, target, pen, out);
+        FrameBytes frame;
+        frame.out = &out;
+        frame.used = 0;
+        write_cells(next_looks, cells, target, pen, frame);
+        flush(frame);
         // Out of the line-drawing set again: whatever is written next finds
         // the terminal's own characters.
         if (target.narrow != nullptr && pen.in_alternate != 0) {
@@ -409,7 +442,11 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
     }
     // The console's cursor, where the program has it shown.
     if (next.cursor_visible) {
-        move_to(out, pen, target.origin_row + next.cursor_row, target.origin_column + next.cursor_column);
+        FrameBytes frame;
+        frame.out = &out;
+        frame.used = 0;
+        move_to(frame, pen, target.origin_row + next.cursor_row, target.origin_column + next.cursor_column);
+        flush(frame);
         if (pen.cursor_shown != 1) {
             out += "\x1b[?25h";
             pen.cursor_shown = 1;

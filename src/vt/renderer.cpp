@@ -61,42 +61,44 @@ static void append_counted(FrameBytes& frame, int count, char final_byte) {
     frame.used += static_cast<std::size_t>(end - start);
 }
 
+// The ways along a row: carriage return then forward, to the column (HPA),
+// forward or back by a count; none when the cursor is there.
+enum class ColumnWay { none, carriage_return, absolute, relative };
+
+struct ColumnMove {
+    int cost;  // in bytes
+    ColumnWay way;
+};
+
 // The cheapest way from the pen's column to `column` on the same row.
-static int column_move_cost(int from, int column, bool* use_return, bool* use_absolute) {
-    int best = 1 + (column > 1 ? counted_cost(column - 1) : 0);  // CR, then forward
-    *use_return = true;
-    *use_absolute = false;
-    if (counted_cost(column) < best) {  // HPA
-        best = counted_cost(column);
-        *use_return = false;
-        *use_absolute = true;
-    }
-    if (from != 0 && from != column) {
+static ColumnMove column_move(int from, int column) {
+    if (from == column) return {0, ColumnWay::none};
+    ColumnMove best = {1 + (column > 1 ? counted_cost(column - 1) : 0), ColumnWay::carriage_return};
+    if (counted_cost(column) < best.cost) best = {counted_cost(column), ColumnWay::absolute};
+    if (from != 0) {
         const int relative = counted_cost(from < column ? column - from : from - column);
-        if (relative < best) {
-            best = relative;
-            *use_return = *use_absolute = false;
-        }
-    }
-    if (from == column) {
-        best = 0;
-        *use_return = *use_absolute = false;
+        if (relative < best.cost) best = {relative, ColumnWay::relative};
     }
     return best;
 }
 
 static void append_column_move(FrameBytes& frame, int from, int column) {
-    bool use_return = false, use_absolute = false;
-    if (column_move_cost(from, column, &use_return, &use_absolute) == 0) return;
-    if (use_return) {
+    switch (column_move(from, column).way) {
+    case ColumnWay::none:
+        break;
+    case ColumnWay::carriage_return:
         put(frame, '\r');
         if (column > 1) append_counted(frame, column - 1, 'C');
-    } else if (use_absolute) {
+        break;
+    case ColumnWay::absolute:
         append_counted(frame, column, 'G');
-    } else if (from < column) {
-        append_counted(frame, column - from, 'C');
-    } else {
-        append_counted(frame, from - column, 'D');
+        break;
+    case ColumnWay::relative:
+        if (from < column)
+            append_counted(frame, column - from, 'C');
+        else
+            append_counted(frame, from - column, 'D');
+        break;
     }
 }
 
@@ -124,9 +126,7 @@ static int move_cost(const TerminalPen& pen, int row, int column) {
     if (pen.row == row && pen.column == column) return 0;
     const int full = position_cost(row, column);
     if (pen.row == 0) return full;
-    bool use_return = false, use_absolute = false;
-    const int relative =
-        row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
+    const int relative = row_move_cost(pen.row, row) + column_move(pen.column, column).cost;
     return relative < full ? relative : full;
 }
 
@@ -134,11 +134,9 @@ static int move_cost(const TerminalPen& pen, int row, int column) {
 // position and a row move followed by a column move.
 static void move_to(FrameBytes& frame, TerminalPen& pen, int row, int column) {
     if (pen.row == row && pen.column == column) return;
-    bool use_return = false, use_absolute = false;
     const int full = position_cost(row, column);
     if (pen.row != 0) {
-        const int relative =
-            row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
+        const int relative = row_move_cost(pen.row, row) + column_move(pen.column, column).cost;
         if (relative <= full) {
             append_row_move(frame, pen.row, row);
             append_column_move(frame, pen.column, column);
@@ -201,8 +199,7 @@ static bool rewrite_is_cheaper(const CellLook* next, const TerminalPen& pen, con
         if (!colours_hold(pen, next[skipped])) return false;
         rewrite_cost += glyph_length(target, next[skipped].glyph);
     }
-    bool use_return = false, use_absolute = false;
-    return rewrite_cost < column_move_cost(pen.column, column, &use_return, &use_absolute);
+    return rewrite_cost < column_move(pen.column, column).cost;
 }
 
 // The cells a frame must write and the order it takes them in: colour

@@ -12,15 +12,6 @@
 #include "vt/colours.hpp"
 #include "vt/screen_moves.hpp"
 
-// The quick test: equal bytes look the same unless they blink and the
-// blink mode or phase differs.
-static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& next, int cell) {
-    const std::uint8_t attribute = next.cells[cell * 2 + 1];
-    if (last.cells[cell * 2] != next.cells[cell * 2] || last.cells[cell * 2 + 1] != attribute) return false;
-    return !(attribute & 0x80) ||
-           (last.blink_mode == next.blink_mode && last.blink_hidden == next.blink_hidden);
-}
-
 static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
 // A CSI sequence with one count, the count left out when it is 1.
@@ -230,24 +221,24 @@ static void collect_cells(const CellLook* next, const ShownScreen& shown, const 
     cells.left = 0;
     std::memset(cells.pending, 0, sizeof cells.pending);
     std::memset(cells.next_of_key, 0xFF, sizeof cells.next_of_key);  // all -1
-    for (int cell = 0; cell < ScreenCells; ++cell) {
-        if (!rows[cell / ScreenColumns]) {
-            cell += ScreenColumns - 1;  // the rest of the row
-            continue;
+    for (int row = 0; row < ScreenRows; ++row) {
+        if (!rows[row]) continue;
+        for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
+            const CellLook look = next[cell];
+            const CellLook now = shown.looks[cell];
+            const bool pending = !shown.known[cell] || now.glyph != look.glyph ||
+                                 now.foreground != look.foreground || now.background != look.background;
+            if (!pending) continue;
+            cells.pending[cell] = true;
+            if (cells.first_pending == ScreenCells) cells.first_pending = cell;
+            ++cells.left;
+            const int key = colour_key(look);
+            if (cells.key_tail[key] < 0)
+                cells.key_head[key] = static_cast<std::int16_t>(cell);
+            else
+                cells.next_of_key[cells.key_tail[key]] = static_cast<std::int16_t>(cell);
+            cells.key_tail[key] = static_cast<std::int16_t>(cell);
         }
-        const CellLook& look = next[cell];
-        const CellLook& now = shown.looks[cell];
-        cells.pending[cell] = !shown.known[cell] || now.glyph != look.glyph ||
-                              now.foreground != look.foreground || now.background != look.background;
-        if (!cells.pending[cell]) continue;
-        if (cells.first_pending == ScreenCells) cells.first_pending = cell;
-        ++cells.left;
-        const int key = colour_key(look);
-        if (cells.key_tail[key] < 0)
-            cells.key_head[key] = static_cast<std::int16_t>(cell);
-        else
-            cells.next_of_key[cells.key_tail[key]] = static_cast<std::int16_t>(cell);
-        cells.key_tail[key] = static_cast<std::int16_t>(cell);
     }
 }
 
@@ -373,13 +364,26 @@ static CellLook look_sent(const RenderTarget& target, CellLook look) {
 // last frame's; nothing known without one).
 static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                            int row, CellLook* next_looks, ShownScreen& shown) {
-    for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
-        next_looks[cell] = look_sent(target, frame_cell_look(next, cell));
-        shown.known[cell] = last != nullptr;
-        if (last == nullptr) continue;
-        shown.looks[cell] = same_bytes_same_look(*last, next, cell)
-                                ? next_looks[cell]
-                                : look_sent(target, frame_cell_look(*last, cell));
+    const int first = row * ScreenColumns;
+    const std::uint8_t* next_bytes = next.cells.data() + row * RowBytes;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        next_looks[first + column] =
+            look_sent(target, cell_look(next_bytes[column * 2], next_bytes[column * 2 + 1], next.blink_mode,
+                                        next.blink_hidden));
+    }
+    std::memset(shown.known + first, last != nullptr, ScreenColumns);
+    if (last == nullptr) return;
+    // Equal bytes look the same unless they blink and the blink mode or
+    // phase differs.
+    const bool same_blink = last->blink_mode == next.blink_mode && last->blink_hidden == next.blink_hidden;
+    const std::uint8_t* last_bytes = last->cells.data() + row * RowBytes;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const std::uint8_t glyph = last_bytes[column * 2], attribute = last_bytes[column * 2 + 1];
+        const bool same_bytes = glyph == next_bytes[column * 2] && attribute == next_bytes[column * 2 + 1];
+        shown.looks[first + column] =
+            same_bytes && (!(attribute & 0x80) || same_blink)
+                ? next_looks[first + column]
+                : look_sent(target, cell_look(glyph, attribute, last->blink_mode, last->blink_hidden));
     }
 }
 

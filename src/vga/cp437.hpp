@@ -3,6 +3,7 @@
 // glyph: 00h shows as a blank, 01h-1Fh and 7Fh as the PC's symbols.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,8 @@ struct Utf8Glyph {
     char bytes[3];
     std::uint8_t length;
 };
-const Utf8Glyph& glyph_utf8(std::uint8_t byte);
+extern const std::array<Utf8Glyph, 256> Cp437Utf8;
+inline const Utf8Glyph& glyph_utf8(std::uint8_t byte) { return Cp437Utf8[byte]; }
 
 // Appends the UTF-8 bytes of the glyph that the byte shows.
 void append_glyph(std::string& out, std::uint8_t byte);

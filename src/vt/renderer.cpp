@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "pc/cell_look.hpp"
 #include "pc/screen.hpp"
@@ -389,7 +390,12 @@ static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, con
 
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out) {
+    // A frame opens in synchronized output, taken back at the end when the
+    // frame is small: an opening put in front afterwards would move the
+    // whole frame.
+    constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
     const std::size_t frame_start = out.size();
+    out += BeginSynchronized;
     CellLook next_looks[ScreenCells];
     ShownScreen shown;
     // Only the rows whose bytes differ (all of them when the blink changed)
@@ -456,8 +462,8 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         out += "\x1b[?25l";
         pen.cursor_shown = 0;
     }
-    if (out.size() - frame_start >= SynchronizedFrameBytes) {
-        out.insert(frame_start, "\x1b[?2026h");
+    if (out.size() - frame_start - BeginSynchronized.size() >= SynchronizedFrameBytes)
         out += "\x1b[?2026l";
-    }
+    else
+        out.erase(frame_start, BeginSynchronized.size());
 }

@@ -3,7 +3,6 @@
 // written as themselves: 00h (a blank) and FFh (no-break space).
 #include "vga/cp437.hpp"
 
-
 // clang-format off
 constexpr char32_t Cp437Glyphs[256] = {
     /* 0_ */ U' ',  U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',

@@ -14,18 +14,16 @@ no start-up question waits for an answer). Measures:
 
 Usage: art_measure.py [KORVEX [KEYS]]   (defaults: build/release/korvex 50)
 """
-import fcntl
 import os
-import pty
 import random
 import select
 import statistics
-import struct
 import sys
 import tempfile
-import termios
 import time
 import zipfile
+
+from show_pty import read_until_quiet, start_on_pty
 
 KORVEX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release/korvex")
 KEYS = int(sys.argv[2]) if len(sys.argv) > 2 else 50
@@ -36,25 +34,8 @@ DOWN = b"\x1b[B"
 def start(arguments):
     """The program on a new pseudo-terminal of 80 x 25; its pid, the master, the instant of the fork."""
     started = time.monotonic()
-    pid, master = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.environ.pop("COLORTERM", None)
-        os.execv(KORVEX, [KORVEX, "--colors=truecolor"] + arguments)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    pid, master = start_on_pty(KORVEX, ["--colors=truecolor"] + arguments)
     return pid, master, started
-
-
-def read_until_quiet(master, quiet_s):
-    data = b""
-    while True:
-        ready, _, _ = select.select([master], [], [], quiet_s)
-        if not ready:
-            return data
-        try:
-            data += os.read(master, 65536)
-        except OSError:
-            return data
 
 
 def until_output(master, marker, timeout_s):

@@ -9,9 +9,7 @@ clients connected; the show's and the helper's wake-ups over 10 s of nothing.
 
 Usage: audience_measure.py [KORVEX [CLIENTS [MOVES]]]   (defaults: build/release/korvex 2000 20)
 """
-import fcntl
 import os
-import pty
 import re
 import resource
 import select
@@ -19,16 +17,16 @@ import selectors
 import shutil
 import socket
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "browser"))
 from webdriver import Browser  # noqa: E402
+
+from show_pty import start_on_pty
 
 KORVEX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release/korvex")
 CLIENTS = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
@@ -60,13 +58,7 @@ http {{
 
 
 def start(arguments):
-    pid, master = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.environ.pop("COLORTERM", None)
-        os.execv(KORVEX, [KORVEX] + arguments)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, master
+    return start_on_pty(KORVEX, arguments)
 
 
 def drain(master, seconds):

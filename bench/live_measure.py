@@ -13,18 +13,16 @@ changing, with --watch and without.
 Usage: live_measure.py [KORVEX [SAVES [IDLE]]]   (defaults: build/release/korvex 50 10)
 """
 import ctypes
-import fcntl
 import json
 import os
-import pty
 import select
 import shutil
 import statistics
-import struct
 import sys
 import tempfile
-import termios
 import time
+
+from show_pty import read_until_quiet, start_on_pty
 
 KORVEX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release/korvex")
 SAVES = int(sys.argv[2]) if len(sys.argv) > 2 else 50
@@ -34,26 +32,7 @@ SAMPLE_DECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sa
 
 def start(arguments):
     """The program on a new pseudo-terminal of 80 x 25; gives its pid and the master."""
-    pid, master = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.environ.pop("COLORTERM", None)
-        os.execv(KORVEX, [KORVEX] + arguments)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, master
-
-
-def read_until_quiet(master, quiet_s):
-    """Reads what the program writes until it has written nothing for quiet_s."""
-    data = b""
-    while True:
-        ready, _, _ = select.select([master], [], [], quiet_s)
-        if not ready:
-            return data
-        try:
-            data += os.read(master, 65536)
-        except OSError:
-            return data
+    return start_on_pty(KORVEX, arguments)
 
 
 def save_by_rename(path, content):

@@ -13,16 +13,14 @@ the same keys on its own terminal.
 
 Usage: talk_measure.py [KORVEX [KEYS [IDLE]]]   (defaults: build/release/korvex 100 10)
 """
-import fcntl
 import os
-import pty
 import select
 import statistics
-import struct
 import sys
 import tempfile
-import termios
 import time
+
+from show_pty import start_on_pty
 
 KORVEX = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release/korvex")
 KEYS = int(sys.argv[2]) if len(sys.argv) > 2 else 100
@@ -33,14 +31,7 @@ DOWN, UP, F6, F10 = b"\x1b[B", b"\x1b[A", b"\x1b[17~", b"\x1b[21~"
 
 def start(arguments, runtime):
     """The program on a new pseudo-terminal of 80 x 25; gives its pid and the master."""
-    pid, master = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm-256color"
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        os.environ.pop("COLORTERM", None)
-        os.execv(KORVEX, [KORVEX, "--colors=256"] + arguments)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return pid, master
+    return start_on_pty(KORVEX, ["--colors=256"] + arguments, {"XDG_RUNTIME_DIR": runtime})
 
 
 def drain(masters, quiet_s, longest_s=5.0):

@@ -33,6 +33,7 @@ static void BM_Effect(benchmark::State& state) {
         state.PauseTiming();
         script.clock.now_ns = 0;
         script.frames.clear();
+        script.frames_kept = 0;
         script.waits.clear();
         std::memcpy(screen_memory.cells, old.data(), ScreenBytes);
         state.ResumeTiming();

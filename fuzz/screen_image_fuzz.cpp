@@ -54,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(screen_memory.guard_after, 0x5A, sizeof screen_memory.guard_after);
     set_blink_mode(data[0] & 1);
     const int effect = data[1] % EffectCount;
-    // Only the frames up to the one rendered below are kept: one of the
-    // effect's steps, the seventh header byte choosing which.
+    // Only the frame rendered below is kept: one of the effect's steps, the
+    // seventh header byte choosing which (the frames before it are counted).
     script.frame_limit = 1 + data[6] % (Effects[effect].waits + 1);
+    script.newest_frame_only = true;
     run_effect(effect, image);
     check(std::memcmp(screen_memory.cells, image.data(), image.size()) == 0);
     for (std::uint8_t byte : screen_memory.guard_before) check(byte == 0xA5);
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hidden = (data[5] & 1) != 0;
     ScreenFrame last = capture_frame(0, hidden);
     TerminalPen pen = UnknownPen;
-    std::string out;
+    static std::string out;  // its storage kept from input to input
+    out.clear();
     render_frame(nullptr, last, target, pen, out);
     check(!out.empty());
     if (!script.frames.empty()) {

@@ -22,6 +22,7 @@
 #include "pc/device.hpp"
 #include "pc/screen.hpp"
 #include "pixel_terminal.hpp"
+#include "test_support.hpp"
 #include "transitions/transitions.hpp"
 #include "vga/vga_font.hpp"
 
@@ -40,25 +41,6 @@ TEST(VgaFont, IsTheExportsAtlasPixelForPixelAtBothWidths) {
             }
         }
     }
-}
-
-ScreenFrame blank_frame() {
-    ScreenFrame frame{};
-    for (int cell = 0; cell < ScreenCells; ++cell) {
-        frame.cells[cell * 2] = ' ';
-        frame.cells[cell * 2 + 1] = 0x07;
-    }
-    frame.blink_mode = 1;
-    frame.cursor_column = frame.cursor_row = 1;
-    return frame;
-}
-
-// Every byte and attribute, bit 7 included.
-ScreenFrame random_frame(unsigned seed) {
-    std::mt19937 random(seed);
-    ScreenFrame frame = blank_frame();
-    for (int i = 0; i < ScreenBytes; ++i) frame.cells[i] = static_cast<std::uint8_t>(random());
-    return frame;
 }
 
 // Bands of shades and blanks in one colour, as drawn pictures have.

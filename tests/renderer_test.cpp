@@ -87,25 +87,6 @@ void show(EmulatedTerminal& terminal, const ScreenFrame& frame, bool full_repain
     terminal.has_last = true;
 }
 
-ScreenFrame blank_frame() {
-    ScreenFrame frame{};
-    for (int cell = 0; cell < ScreenColumns * ScreenRows; ++cell) {
-        frame.cells[cell * 2] = ' ';
-        frame.cells[cell * 2 + 1] = 0x07;
-    }
-    frame.blink_mode = 1;
-    frame.cursor_column = frame.cursor_row = 1;
-    return frame;
-}
-
-// Every byte and attribute, bit 7 included, scattered over the screen.
-ScreenFrame random_frame(unsigned seed) {
-    std::mt19937 random(seed);
-    ScreenFrame frame = blank_frame();
-    for (int i = 0; i < ScreenBytes; ++i) frame.cells[i] = static_cast<std::uint8_t>(random());
-    return frame;
-}
-
 // Changes some cells of the frame: a run, a few scattered ones, the last column.
 ScreenFrame changed_frame(ScreenFrame frame, unsigned seed) {
     std::mt19937 random(seed);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "pc/screen.hpp"
@@ -222,4 +223,22 @@ std::vector<unsigned char> bytes_before_repeats(const std::string& sent) {
         before.push_back(static_cast<unsigned char>(sent[at - 1]));
     }
     return before;
+}
+
+ScreenFrame blank_frame() {
+    ScreenFrame frame{};
+    for (int cell = 0; cell < ScreenCells; ++cell) {
+        frame.cells[cell * 2] = ' ';
+        frame.cells[cell * 2 + 1] = 0x07;
+    }
+    frame.blink_mode = 1;
+    frame.cursor_column = frame.cursor_row = 1;
+    return frame;
+}
+
+ScreenFrame random_frame(unsigned seed) {
+    std::mt19937 random(seed);
+    ScreenFrame frame = blank_frame();
+    for (int i = 0; i < ScreenBytes; ++i) frame.cells[i] = static_cast<std::uint8_t>(random());
+    return frame;
 }

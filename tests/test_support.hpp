@@ -33,6 +33,10 @@ std::vector<std::string> names_in(const std::string& directory);
 std::string deb_bytes(const ScreenImage& image, const std::string& header = std::string(7, '\0'));
 // An image whose Cell n holds the character and attribute that cell(n) gives.
 ScreenImage make_image(const std::function<std::pair<std::uint8_t, std::uint8_t>(int n)>& cell);
+// A frame of blanks, light grey on black (blink mode 1, the cursor at the
+// top left), and one of every byte and attribute at random, bit 7 included.
+ScreenFrame blank_frame();
+ScreenFrame random_frame(unsigned seed);
 
 struct RunResult {
     int exit_code;

@@ -383,6 +383,8 @@ int convert_main(int argc, char** argv) {
     const FileKind in_kind = kind_of(in);
     if (o.to != FileKind::none && out != "-") return usage_error("--to names what OUT - gets");
     const FileKind out_kind = out == "-" ? stdout_kind(o, in_kind) : kind_of(out);
+    // OUT the same file as IN is said as such, whatever the kinds would say.
+    if (out != "-" && !is_directory(out) && !spares_inputs(out, {in})) return ExitUsage;
     if (out != "-" && (is_directory(out) || out.back() == '/' || out_kind == FileKind::none)) {
         // Art or a screen image cannot be a deck: most likely OUT lacks its extension.
         if (in_kind == FileKind::ansi || in_kind == FileKind::bin || in_kind == FileKind::xbin ||

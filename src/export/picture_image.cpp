@@ -1,11 +1,19 @@
 // libgd palette images of a screen picture: the 16 colours allocated in
 // attribute order so that a pixel's index is its colour, as in libansilove's
-// own images; filling one from a ScreenPicture and comparing two.
+// own images; filling one from a ScreenPicture, comparing two, and writing
+// one as a PNG at the one compression level every PNG is written at.
 #include <gd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "export/export_files.hpp"
+#include "io/io.hpp"
+
+// zlib's level 6 (its default): a third smaller than level 1 for 0.4 ms more
+// a picture; the levels above it save a tenth more at two to four times the
+// time (BM_PngLevel).
+static constexpr int PngCompressionLevel = 6;
 
 gdImageStruct* new_picture_image(int width, int height) {
     gdImagePtr image = gdImageCreate(width, height);
@@ -25,4 +33,14 @@ bool same_picture_images(const gdImageStruct* a, const gdImageStruct* b) {
         if (std::memcmp(a->pixels[y], b->pixels[y], width) != 0) return false;
     }
     return true;
+}
+
+int write_png_image(const std::string& path, gdImageStruct* image) {
+    int size = 0;
+    void* png = gdImagePngPtrEx(image, &size, PngCompressionLevel);
+    gdImageDestroy(image);
+    if (png == nullptr) return ENOMEM;
+    const int error_number = write_output_file(path, png, static_cast<std::size_t>(size));
+    gdFree(png);
+    return error_number;
 }

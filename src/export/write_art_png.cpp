@@ -12,8 +12,6 @@
 #include "export/export.hpp"
 #include "export/export_files.hpp"
 
-static constexpr int PngCompressionLevel = 1;
-
 int write_art_png(const std::string& path, const std::uint8_t* cells, int width, int rows, int blink_mode,
                   int font_width) {
     if (font_width != 8 && font_width != 9) return EINVAL;
@@ -48,11 +46,5 @@ int write_art_png(const std::string& path, const std::uint8_t* cells, int width,
                 std::memcpy(image->pixels[top * GlyphHeight + y] + left * cell_width, picture->pixels[y],
                             static_cast<std::size_t>(pixels_across));
         }
-    int size = 0;
-    void* png = gdImagePngPtrEx(image, &size, PngCompressionLevel);
-    gdImageDestroy(image);
-    if (png == nullptr) return ENOMEM;
-    const int error_number = write_output_file(path, png, static_cast<std::size_t>(size));
-    gdFree(png);
-    return error_number;
+    return write_png_image(path, image);
 }

@@ -8,11 +8,6 @@
 #include "export/export.hpp"
 #include "export/export_files.hpp"
 
-// zlib's level 6 (its default): a third smaller than level 1 for 0.4 ms more
-// a picture; the levels above it save a tenth more at two to four times the
-// time (BM_PngLevel).
-static constexpr int PngCompressionLevel = 6;
-
 int write_screen_png(const std::string& path, const std::uint8_t* cells, int blink_mode, int font_width) {
     if (font_width != 8 && font_width != 9) return EINVAL;
     if (!build_glyph_atlas()) return ENOMEM;
@@ -22,12 +17,5 @@ int write_screen_png(const std::string& path, const std::uint8_t* cells, int bli
     gdImagePtr image = new_picture_image(picture->width, PictureHeight);
     if (image == nullptr) return ENOMEM;
     fill_picture_image(image, *picture);
-    int size = 0;
-    void* png = gdImagePngPtrEx(image, &size, PngCompressionLevel);
-    gdImageDestroy(image);
-    if (png == nullptr) return ENOMEM;
-
-    const int error_number = write_output_file(path, png, static_cast<std::size_t>(size));
-    gdFree(png);
-    return error_number;
+    return write_png_image(path, image);
 }

@@ -153,6 +153,10 @@ void copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::size
     // addresses within the same memory reads each byte before overwriting it;
     // only a move towards higher addresses over itself needs the bytes one by
     // one (each copied byte is read again further on).
+    if (count == 1) {
+        *destination = *source;  // the clock sweeps copy a byte at a time
+        return;
+    }
     const auto to = reinterpret_cast<std::uintptr_t>(destination);
     const auto from = reinterpret_cast<std::uintptr_t>(source);
     if (to <= from || to >= from + count) {

@@ -15,6 +15,9 @@
 // unless it shows the same as the frame before (same_frame): a device hands
 // over every frame it shows, an idle viewer's about 18 a second included.
 void record_frame(const ScreenFrame& frame);
+// Whether record_frame would take a frame: before the first, or while a
+// sink records. A device may leave out capturing a frame nothing takes.
+bool record_takes_frames();
 
 // Tells every sink recording that the program now waits for the reader,
 // with this frame (the last one shown) on the screen.

@@ -11,6 +11,7 @@ constexpr int MaxSinks = 8;  // more than any program links
 struct Recorder {
     bool started;           // the first frame has been seen
     bool active[MaxSinks];  // which sinks of FrameSinks record
+    bool any_active;        // whether any does
     ScreenFrame last;       // the frame the sinks were handed last, once started
 };
 // Written by: record_frame and record_finish.
@@ -35,18 +36,23 @@ void record_art(const std::uint8_t* cells, int width, int rows) {
 }
 
 void record_frame(const ScreenFrame& frame) {
-    if (recorder.started && same_frame(recorder.last, frame)) return;
-    recorder.last = frame;
     if (!recorder.started) {
         recorder.started = true;
         for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
             recorder.active[sink] = FrameSinks[sink]->start(frame.at_ns);
+            recorder.any_active = recorder.any_active || recorder.active[sink];
         }
+    } else if (!recorder.any_active || same_frame(recorder.last, frame)) {
+        // Nothing records (a show without --record): no frame is kept.
+        return;
     }
+    recorder.last = frame;
     for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {
         if (recorder.active[sink]) FrameSinks[sink]->frame(frame);
     }
 }
+
+bool record_takes_frames() { return !recorder.started || recorder.any_active; }
 
 void record_reader_wait(const ScreenFrame& frame) {
     for (int sink = 0; sink < FrameSinkCount && sink < MaxSinks; ++sink) {

@@ -3,10 +3,8 @@
 // written as themselves: 00h (a blank) and FFh (no-break space).
 #include "vga/cp437.hpp"
 
-#include "vga/utf8.hpp"
-
 // clang-format off
-const char32_t Cp437Glyphs[256] = {
+constexpr char32_t Cp437Glyphs[256] = {
     /* 0_ */ U' ',  U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
     /* 1_ */ U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
     /* 2_ */ U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
@@ -26,4 +24,32 @@ const char32_t Cp437Glyphs[256] = {
 };
 // clang-format on
 
-void append_glyph(std::string& out, std::uint8_t byte) { append_utf8(out, Cp437Glyphs[byte]); }
+// Each glyph's UTF-8 bytes, made when the program is compiled: a busy
+// frame writes a glyph at every cell.
+static constexpr std::array<Utf8Glyph, 256> utf8_of_glyphs() {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t code_point = Cp437Glyphs[byte];
+        Utf8Glyph& glyph = glyphs[static_cast<std::size_t>(byte)];
+        if (code_point < 0x80) {
+            glyph = {{static_cast<char>(code_point)}, 1};
+        } else if (code_point < 0x800) {
+            glyph = {
+                {static_cast<char>(0xC0 | (code_point >> 6)), static_cast<char>(0x80 | (code_point & 0x3F))},
+                2};
+        } else {
+            glyph = {{static_cast<char>(0xE0 | (code_point >> 12)),
+                      static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
+                      static_cast<char>(0x80 | (code_point & 0x3F))},
+                     3};
+        }
+    }
+    return glyphs;
+}
+
+constexpr std::array<Utf8Glyph, 256> Cp437Utf8 = utf8_of_glyphs();
+
+void append_glyph(std::string& out, std::uint8_t byte) {
+    const Utf8Glyph& glyph = glyph_utf8(byte);
+    out.append(glyph.bytes, glyph.length);
+}

@@ -5,6 +5,7 @@
 #include "settings/host_options.hpp"
 
 #include <charconv>
+#include <cstring>
 
 const std::uint8_t AnsiColourOfVga[16] = {
     0,   // black
@@ -104,14 +105,59 @@ static void append_colour_parameters(std::string& out, ColourMode mode, int colo
     }
 }
 
-void append_colour_sgr(std::string& out, ColourMode mode, int foreground, int background,
-                       int current_foreground, int current_background) {
+// The parameters as characters, at most "48;2;255;255;255".
+struct ColourParameters {
+    char text[20];
+    std::size_t length;
+};
+
+// Every colour's parameters in a mode, made the first time the mode is
+// used: a frame changes colours at almost every cell of a busy picture.
+static const ColourParameters& colour_parameters(ColourMode mode, int colour, bool background) {
+    constexpr int Modes = static_cast<int>(ColourMode::ansi16) + 1;
+    static ColourParameters made[Modes][2][16];
+    static bool mode_made[Modes];
+    const int index = static_cast<int>(mode);
+    if (!mode_made[index]) {
+        for (int side = 0; side < 2; ++side) {
+            for (int each = 0; each < 16; ++each) {
+                std::string text;
+                append_colour_parameters(text, mode, each, side == 1);
+                ColourParameters& parameters = made[index][side][each];
+                parameters.length = text.copy(parameters.text, sizeof parameters.text);
+            }
+        }
+        mode_made[index] = true;
+    }
+    return made[index][background ? 1 : 0][colour];
+}
+
+int colour_parameters_length(ColourMode mode, int colour, bool background) {
+    return static_cast<int>(colour_parameters(mode, colour, background).length);
+}
+
+std::size_t colour_sgr(char* sgr, ColourMode mode, int foreground, int background, int current_foreground,
+                       int current_background) {
     const bool new_foreground = foreground != current_foreground;
     const bool new_background = background != current_background;
-    if (!new_foreground && !new_background) return;
-    out += "\x1b[";
-    if (new_foreground) append_colour_parameters(out, mode, foreground, false);
-    if (new_foreground && new_background) out += ';';
-    if (new_background) append_colour_parameters(out, mode, background, true);
-    out += 'm';
+    if (!new_foreground && !new_background) return 0;
+    std::size_t length = 0;
+    sgr[length++] = '\x1b';
+    sgr[length++] = '[';
+    const auto add = [&](int colour, bool as_background) {
+        const ColourParameters& parameters = colour_parameters(mode, colour, as_background);
+        std::memcpy(sgr + length, parameters.text, parameters.length);
+        length += parameters.length;
+    };
+    if (new_foreground) add(foreground, false);
+    if (new_foreground && new_background) sgr[length++] = ';';
+    if (new_background) add(background, true);
+    sgr[length++] = 'm';
+    return length;
+}
+
+void append_colour_sgr(std::string& out, ColourMode mode, int foreground, int background,
+                       int current_foreground, int current_background) {
+    char sgr[LongestColourSgr];
+    out.append(sgr, colour_sgr(sgr, mode, foreground, background, current_foreground, current_background));
 }

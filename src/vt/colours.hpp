@@ -51,6 +51,16 @@ ColourMode decide_colour_mode(ColourMode requested, const ColourFacts& facts);
 // before the full screen.
 ColourMode colour_mode_from_environment(ColourMode requested);
 
+// The length of one colour's SGR parameters (what follows CSI, before the
+// separator or the final m), foreground or background, in the mode.
+int colour_parameters_length(ColourMode mode, int colour, bool background);
+
+// Writes at `sgr` the SGR sequence that append_colour_sgr appends, and
+// gives its length; `sgr` has room for LongestColourSgr bytes.
+constexpr std::size_t LongestColourSgr = 40;  // CSI 38;2;255;255;255;48;2;255;255;255m
+std::size_t colour_sgr(char* sgr, ColourMode mode, int foreground, int background, int current_foreground,
+                       int current_background);
+
 // Appends one SGR sequence selecting the colours (indices 0-15) that differ
 // from the current ones (-1: not known); nothing when both are current.
 void append_colour_sgr(std::string& out, ColourMode mode, int foreground, int background,

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "pc/cell_look.hpp"
 #include "pc/screen.hpp"
@@ -12,69 +13,84 @@
 #include "vt/colours.hpp"
 #include "vt/screen_moves.hpp"
 
-// The quick test: equal bytes look the same unless they blink and the
-// blink mode or phase differs.
-static bool same_bytes_same_look(const ScreenFrame& last, const ScreenFrame& next, int cell) {
-    const std::uint8_t attribute = next.cells[cell * 2 + 1];
-    if (last.cells[cell * 2] != next.cells[cell * 2] || last.cells[cell * 2 + 1] != attribute) return false;
-    return !(attribute & 0x80) ||
-           (last.blink_mode == next.blink_mode && last.blink_hidden == next.blink_hidden);
-}
-
 static int digit_count(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
-
-// In decimal, without printf (whose code the show would otherwise keep mapped).
-static void append_number(std::string& out, int number) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
 
 // A CSI sequence with one count, the count left out when it is 1.
 static int counted_cost(int count) { return count == 1 ? 3 : 3 + digit_count(count); }
 
-static void append_counted(std::string& out, int count, char final_byte) {
-    out += "\x1b[";
-    if (count != 1) append_number(out, count);
-    out += final_byte;
+// The bytes of a frame as they are made: gathered here and added to the
+// output a kilobyte at a time, so that a cell costs a few stores, not calls
+// into the string.
+struct FrameBytes {
+    std::string* out;
+    std::size_t used;
+    char bytes[1024];
+};
+
+static void flush(FrameBytes& frame) {
+    frame.out->append(frame.bytes, frame.used);
+    frame.used = 0;
 }
 
+// Where `length` more bytes (at most the buffer's size) go.
+static char* room(FrameBytes& frame, std::size_t length) {
+    if (frame.used + length > sizeof frame.bytes) flush(frame);
+    return frame.bytes + frame.used;
+}
+
+static void put(FrameBytes& frame, char byte) {
+    *room(frame, 1) = byte;
+    ++frame.used;
+}
+
+static void append_counted(FrameBytes& frame, int count, char final_byte) {
+    char* const start = room(frame, 16);
+    char* end = start;
+    *end++ = '\x1b';
+    *end++ = '[';
+    if (count != 1) end = std::to_chars(end, end + 11, count).ptr;
+    *end++ = final_byte;
+    frame.used += static_cast<std::size_t>(end - start);
+}
+
+// The ways along a row: carriage return then forward, to the column (HPA),
+// forward or back by a count; none when the cursor is there.
+enum class ColumnWay { none, carriage_return, absolute, relative };
+
+struct ColumnMove {
+    int cost;  // in bytes
+    ColumnWay way;
+};
+
 // The cheapest way from the pen's column to `column` on the same row.
-static int column_move_cost(int from, int column, bool* use_return, bool* use_absolute) {
-    int best = 1 + (column > 1 ? counted_cost(column - 1) : 0);  // CR, then forward
-    *use_return = true;
-    *use_absolute = false;
-    if (counted_cost(column) < best) {  // HPA
-        best = counted_cost(column);
-        *use_return = false;
-        *use_absolute = true;
-    }
-    if (from != 0 && from != column) {
+static ColumnMove column_move(int from, int column) {
+    if (from == column) return {0, ColumnWay::none};
+    ColumnMove best = {1 + (column > 1 ? counted_cost(column - 1) : 0), ColumnWay::carriage_return};
+    if (counted_cost(column) < best.cost) best = {counted_cost(column), ColumnWay::absolute};
+    if (from != 0) {
         const int relative = counted_cost(from < column ? column - from : from - column);
-        if (relative < best) {
-            best = relative;
-            *use_return = *use_absolute = false;
-        }
-    }
-    if (from == column) {
-        best = 0;
-        *use_return = *use_absolute = false;
+        if (relative < best.cost) best = {relative, ColumnWay::relative};
     }
     return best;
 }
 
-static void append_column_move(std::string& out, int from, int column) {
-    bool use_return = false, use_absolute = false;
-    if (column_move_cost(from, column, &use_return, &use_absolute) == 0) return;
-    if (use_return) {
-        out += '\r';
-        if (column > 1) append_counted(out, column - 1, 'C');
-    } else if (use_absolute) {
-        append_counted(out, column, 'G');
-    } else if (from < column) {
-        append_counted(out, column - from, 'C');
-    } else {
-        append_counted(out, from - column, 'D');
+static void append_column_move(FrameBytes& frame, int from, int column) {
+    switch (column_move(from, column).way) {
+    case ColumnWay::none:
+        break;
+    case ColumnWay::carriage_return:
+        put(frame, '\r');
+        if (column > 1) append_counted(frame, column - 1, 'C');
+        break;
+    case ColumnWay::absolute:
+        append_counted(frame, column, 'G');
+        break;
+    case ColumnWay::relative:
+        if (from < column)
+            append_counted(frame, column - from, 'C');
+        else
+            append_counted(frame, from - column, 'D');
+        break;
     }
 }
 
@@ -84,14 +100,14 @@ static int row_move_cost(int from, int row) {
     return counted_cost(row > from ? row - from : from - row);
 }
 
-static void append_row_move(std::string& out, int from, int row) {
+static void append_row_move(FrameBytes& frame, int from, int row) {
     if (from == row) return;
     if (row == from + 1) {
-        out += '\n';  // output processing is off: only down a row
+        put(frame, '\n');  // output processing is off: only down a row
     } else if (row > from) {
-        append_counted(out, row - from, 'B');
+        append_counted(frame, row - from, 'B');
     } else {
-        append_counted(out, from - row, 'A');
+        append_counted(frame, from - row, 'A');
     }
 }
 
@@ -102,42 +118,40 @@ static int move_cost(const TerminalPen& pen, int row, int column) {
     if (pen.row == row && pen.column == column) return 0;
     const int full = position_cost(row, column);
     if (pen.row == 0) return full;
-    bool use_return = false, use_absolute = false;
-    const int relative =
-        row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
+    const int relative = row_move_cost(pen.row, row) + column_move(pen.column, column).cost;
     return relative < full ? relative : full;
 }
 
 // Moves the cursor to the terminal position by the cheapest of a full
 // position and a row move followed by a column move.
-static void move_to(std::string& out, TerminalPen& pen, int row, int column) {
+static void move_to(FrameBytes& frame, TerminalPen& pen, int row, int column) {
     if (pen.row == row && pen.column == column) return;
-    bool use_return = false, use_absolute = false;
     const int full = position_cost(row, column);
     if (pen.row != 0) {
-        const int relative =
-            row_move_cost(pen.row, row) + column_move_cost(pen.column, column, &use_return, &use_absolute);
+        const int relative = row_move_cost(pen.row, row) + column_move(pen.column, column).cost;
         if (relative <= full) {
-            append_row_move(out, pen.row, row);
-            append_column_move(out, pen.column, column);
+            append_row_move(frame, pen.row, row);
+            append_column_move(frame, pen.column, column);
             pen.row = row;
             pen.column = column;
             return;
         }
     }
-    out += "\x1b[";
-    append_number(out, row);
-    out += ';';
-    append_number(out, column);
-    out += 'H';
+    char* const start = room(frame, 32);  // two numbers of at most 11 characters
+    char* end = start;
+    *end++ = '\x1b';
+    *end++ = '[';
+    end = std::to_chars(end, end + 11, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, end + 11, column).ptr;
+    *end++ = 'H';
+    frame.used += static_cast<std::size_t>(end - start);
     pen.row = row;
     pen.column = column;
 }
 
 static int glyph_length(const RenderTarget& target, std::uint8_t glyph) {
-    if (target.narrow != nullptr) return 1;
-    const char32_t code_point = Cp437Glyphs[glyph];
-    return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : 3;
+    return target.narrow != nullptr ? 1 : glyph_utf8(glyph).length;
 }
 
 static bool colours_hold(const TerminalPen& pen, CellLook look) {
@@ -145,16 +159,23 @@ static bool colours_hold(const TerminalPen& pen, CellLook look) {
 }
 
 // Writes one cell at the pen's position, changing colours as needed.
-static void write_cell(std::string& out, TerminalPen& pen, const RenderTarget& target, CellLook look) {
+static void write_cell(FrameBytes& frame, TerminalPen& pen, const RenderTarget& target, CellLook look) {
     // A blank shows no foreground, so the one in force serves, known or not.
     const int foreground = is_blank(look.glyph) ? pen.foreground : look.foreground;
-    append_colour_sgr(out, target.colours, foreground, look.background, pen.foreground, pen.background);
+    char* const at = room(frame, LongestColourSgr + 3);
+    std::size_t length =
+        colour_sgr(at, target.colours, foreground, look.background, pen.foreground, pen.background);
     pen.foreground = foreground;
     pen.background = look.background;
-    if (target.narrow != nullptr)
-        append_narrow_glyph(out, *target.narrow, look.glyph, pen.in_alternate);
-    else
-        append_glyph(out, look.glyph);
+    if (target.narrow != nullptr) {
+        frame.used += length;
+        flush(frame);
+        append_narrow_glyph(*frame.out, *target.narrow, look.glyph, pen.in_alternate);
+    } else {
+        const Utf8Glyph& glyph = glyph_utf8(look.glyph);
+        for (std::size_t k = 0; k < glyph.length; ++k) at[length + k] = glyph.bytes[k];
+        frame.used += length + glyph.length;
+    }
     // After the last column the terminal waits to wrap; where the cursor is
     // then differs between terminals, so it counts as not known.
     pen.column = pen.column == target.terminal_columns ? 0 : pen.column + 1;
@@ -170,8 +191,7 @@ static bool rewrite_is_cheaper(const CellLook* next, const TerminalPen& pen, con
         if (!colours_hold(pen, next[skipped])) return false;
         rewrite_cost += glyph_length(target, next[skipped].glyph);
     }
-    bool use_return = false, use_absolute = false;
-    return rewrite_cost < column_move_cost(pen.column, column, &use_return, &use_absolute);
+    return rewrite_cost < column_move(pen.column, column).cost;
 }
 
 // The cells a frame must write and the order it takes them in: colour
@@ -202,24 +222,24 @@ static void collect_cells(const CellLook* next, const ShownScreen& shown, const 
     cells.left = 0;
     std::memset(cells.pending, 0, sizeof cells.pending);
     std::memset(cells.next_of_key, 0xFF, sizeof cells.next_of_key);  // all -1
-    for (int cell = 0; cell < ScreenCells; ++cell) {
-        if (!rows[cell / ScreenColumns]) {
-            cell += ScreenColumns - 1;  // the rest of the row
-            continue;
+    for (int row = 0; row < ScreenRows; ++row) {
+        if (!rows[row]) continue;
+        for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
+            const CellLook look = next[cell];
+            const CellLook now = shown.looks[cell];
+            const bool pending = !shown.known[cell] || now.glyph != look.glyph ||
+                                 now.foreground != look.foreground || now.background != look.background;
+            if (!pending) continue;
+            cells.pending[cell] = true;
+            if (cells.first_pending == ScreenCells) cells.first_pending = cell;
+            ++cells.left;
+            const int key = colour_key(look);
+            if (cells.key_tail[key] < 0)
+                cells.key_head[key] = static_cast<std::int16_t>(cell);
+            else
+                cells.next_of_key[cells.key_tail[key]] = static_cast<std::int16_t>(cell);
+            cells.key_tail[key] = static_cast<std::int16_t>(cell);
         }
-        const CellLook& look = next[cell];
-        const CellLook& now = shown.looks[cell];
-        cells.pending[cell] = !shown.known[cell] || now.glyph != look.glyph ||
-                              now.foreground != look.foreground || now.background != look.background;
-        if (!cells.pending[cell]) continue;
-        if (cells.first_pending == ScreenCells) cells.first_pending = cell;
-        ++cells.left;
-        const int key = colour_key(look);
-        if (cells.key_tail[key] < 0)
-            cells.key_head[key] = static_cast<std::int16_t>(cell);
-        else
-            cells.next_of_key[cells.key_tail[key]] = static_cast<std::int16_t>(cell);
-        cells.key_tail[key] = static_cast<std::int16_t>(cell);
     }
 }
 
@@ -241,24 +261,13 @@ static int cell_at_pen(const TerminalPen& pen, const RenderTarget& target) {
     return row * ScreenColumns + column;
 }
 
-// The bytes of the SGR that changes the pen's colours to these, from the
-// lengths of each colour's parameters in each mode, measured once.
+// The bytes of the SGR that changes the pen's colours to these.
 static int colour_change_cost(ColourMode mode, int foreground, int background, const TerminalPen& pen) {
-    static int lengths[4][2][16];  // by mode, foreground or background, colour; 0: not measured yet
     const bool new_foreground = foreground != pen.foreground, new_background = background != pen.background;
     if (!new_foreground && !new_background) return 0;
-    const auto length_of = [mode](int colour, bool as_background) {
-        int& length = lengths[static_cast<int>(mode)][as_background][colour];
-        if (length == 0) {
-            std::string sgr;
-            append_colour_sgr(sgr, mode, as_background ? -2 : colour, as_background ? colour : -2, -2, -2);
-            length = static_cast<int>(sgr.size()) - 3;  // less CSI and m
-        }
-        return length;
-    };
     int cost = 3;
-    if (new_foreground && foreground >= 0) cost += length_of(foreground, false);
-    if (new_background && background >= 0) cost += length_of(background, true);
+    if (new_foreground && foreground >= 0) cost += colour_parameters_length(mode, foreground, false);
+    if (new_background && background >= 0) cost += colour_parameters_length(mode, background, true);
     return cost + (new_foreground && new_background ? 1 : 0);
 }
 
@@ -296,7 +305,7 @@ static int choose_next_cell(const CellLook* next, CellsToWrite& cells, const Ter
 // with the same glyph and colours, as one REP where that is shorter; in
 // tmux before 3.5 only after a glyph of one byte.
 static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTarget& target, TerminalPen& pen,
-                      int cell, std::string& out) {
+                      int cell, FrameBytes& frame) {
     const CellLook look = next[cell];
     if (target.repeat == Repeat::none) return 0;
     if (target.repeat == Repeat::one_byte_glyphs && glyph_length(target, look.glyph) != 1) return 0;
@@ -316,32 +325,32 @@ static int repeat_run(const CellLook* next, CellsToWrite& cells, const RenderTar
         ++run;
     }
     if (run == 0 || run * glyph_length(target, look.glyph) <= counted_cost(run)) return 0;
-    append_counted(out, run, 'b');
+    append_counted(frame, run, 'b');
     for (int k = 1; k <= run; ++k) cells.pending[cell + k] = false;
     pen.column += run;
     return run;
 }
 
 static void write_cells(const CellLook* next, CellsToWrite& cells, const RenderTarget& target,
-                        TerminalPen& pen, std::string& out) {
+                        TerminalPen& pen, FrameBytes& frame) {
     while (cells.left > 0) {
         const int cell = choose_next_cell(next, cells, pen, target);
         const int row = target.origin_row + cell / ScreenColumns + 1;
         const int column = target.origin_column + cell % ScreenColumns + 1;
         if (pen.row == row && rewrite_is_cheaper(next, pen, target, cell, column)) {
             for (int skipped = cell - (column - pen.column); skipped < cell; ++skipped) {
-                write_cell(out, pen, target, next[skipped]);
+                write_cell(frame, pen, target, next[skipped]);
                 if (cells.pending[skipped]) {
                     cells.pending[skipped] = false;
                     --cells.left;
                 }
             }
         }
-        move_to(out, pen, row, column);
-        write_cell(out, pen, target, next[cell]);
+        move_to(frame, pen, row, column);
+        write_cell(frame, pen, target, next[cell]);
         cells.pending[cell] = false;
         --cells.left;
-        if (pen.column != 0) cells.left -= repeat_run(next, cells, target, pen, cell, out);
+        if (pen.column != 0) cells.left -= repeat_run(next, cells, target, pen, cell, frame);
     }
 }
 
@@ -356,19 +365,37 @@ static CellLook look_sent(const RenderTarget& target, CellLook look) {
 // last frame's; nothing known without one).
 static void take_row_looks(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                            int row, CellLook* next_looks, ShownScreen& shown) {
-    for (int cell = row * ScreenColumns; cell < (row + 1) * ScreenColumns; ++cell) {
-        next_looks[cell] = look_sent(target, frame_cell_look(next, cell));
-        shown.known[cell] = last != nullptr;
-        if (last == nullptr) continue;
-        shown.looks[cell] = same_bytes_same_look(*last, next, cell)
-                                ? next_looks[cell]
-                                : look_sent(target, frame_cell_look(*last, cell));
+    const int first = row * ScreenColumns;
+    const std::uint8_t* next_bytes = next.cells.data() + row * RowBytes;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        next_looks[first + column] =
+            look_sent(target, cell_look(next_bytes[column * 2], next_bytes[column * 2 + 1], next.blink_mode,
+                                        next.blink_hidden));
+    }
+    std::memset(shown.known + first, last != nullptr, ScreenColumns);
+    if (last == nullptr) return;
+    // Equal bytes look the same unless they blink and the blink mode or
+    // phase differs.
+    const bool same_blink = last->blink_mode == next.blink_mode && last->blink_hidden == next.blink_hidden;
+    const std::uint8_t* last_bytes = last->cells.data() + row * RowBytes;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const std::uint8_t glyph = last_bytes[column * 2], attribute = last_bytes[column * 2 + 1];
+        const bool same_bytes = glyph == next_bytes[column * 2] && attribute == next_bytes[column * 2 + 1];
+        shown.looks[first + column] =
+            same_bytes && (!(attribute & 0x80) || same_blink)
+                ? next_looks[first + column]
+                : look_sent(target, cell_look(glyph, attribute, last->blink_mode, last->blink_hidden));
     }
 }
 
 void render_frame(const ScreenFrame* last, const ScreenFrame& next, const RenderTarget& target,
                   TerminalPen& pen, std::string& out) {
+    // A frame opens in synchronized output, taken back at the end when the
+    // frame is small: an opening put in front afterwards would move the
+    // whole frame.
+    constexpr std::string_view BeginSynchronized = "\x1b[?2026h";
     const std::size_t frame_start = out.size();
+    out += BeginSynchronized;
     CellLook next_looks[ScreenCells];
     ShownScreen shown;
     // Only the rows whose bytes differ (all of them when the blink changed)
@@ -408,7 +435,11 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
             append_screen_moves(next_looks, shown, target, pen, out);
             if (out.size() != before_moves) collect_cells(next_looks, shown, rows, cells);
         }
-        write_cells(next_looks, cells, target, pen, out);
+        FrameBytes frame;
+        frame.out = &out;
+        frame.used = 0;
+        write_cells(next_looks, cells, target, pen, frame);
+        flush(frame);
         // Out of the line-drawing set again: whatever is written next finds
         // the terminal's own characters.
         if (target.narrow != nullptr && pen.in_alternate != 0) {
@@ -418,7 +449,11 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
     }
     // The console's cursor, where the program has it shown.
     if (next.cursor_visible) {
-        move_to(out, pen, target.origin_row + next.cursor_row, target.origin_column + next.cursor_column);
+        FrameBytes frame;
+        frame.out = &out;
+        frame.used = 0;
+        move_to(frame, pen, target.origin_row + next.cursor_row, target.origin_column + next.cursor_column);
+        flush(frame);
         if (pen.cursor_shown != 1) {
             out += "\x1b[?25h";
             pen.cursor_shown = 1;
@@ -427,8 +462,8 @@ void render_frame(const ScreenFrame* last, const ScreenFrame& next, const Render
         out += "\x1b[?25l";
         pen.cursor_shown = 0;
     }
-    if (out.size() - frame_start >= SynchronizedFrameBytes) {
-        out.insert(frame_start, "\x1b[?2026h");
+    if (out.size() - frame_start - BeginSynchronized.size() >= SynchronizedFrameBytes)
         out += "\x1b[?2026l";
-    }
+    else
+        out.erase(frame_start, BeginSynchronized.size());
 }

@@ -651,6 +651,8 @@ TEST(Program, AnOutputThatIsItsOwnInputIsRefused) {
          "korvex-convert: -: would write over D/pic.ans, which it is made from"},
         {"a deck's document its art", "ln D/pic.ans D/show/01PIC.DEB", "D/deck.txt D/show",
          "korvex-convert: D/show/01PIC.DEB: would write over D/pic.ans, which it is made from"},
+        {"the same name, which no conversion takes", "", "D/pic.ans D/./pic.ans",
+         "korvex-convert: D/./pic.ans: would write over D/pic.ans, which it is made from"},
     };
     const auto with_d = [](std::string text, const std::string& d) {
         for (std::size_t at = 0; (at = text.find("D/", at)) != std::string::npos; at += d.size())

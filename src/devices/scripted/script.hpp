@@ -38,6 +38,8 @@ struct Script {
     std::int64_t give_up_at_ns;          // virtual time past which idling with no key left fails
     std::vector<ScreenFrame> frames;     // every distinct screen shown, in order (up to frame_limit)
     std::size_t frame_limit = SIZE_MAX;  // distinct screens past this many are not kept (a fuzzer checks one)
+    std::size_t frames_kept = 0;         // distinct screens kept so far
+    bool newest_frame_only = false;      // frames holds only the newest kept (the one a fuzzer renders)
     std::vector<ScriptedWait> waits;
     std::vector<ConsoleWrite> console_writes;
     std::int64_t shows;  // device_show calls

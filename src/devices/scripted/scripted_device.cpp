@@ -58,11 +58,17 @@ std::int64_t device_tick_ns(std::uint32_t tick) { return virtual_tick_ns(script.
 void device_show() {
     ++script.shows;
     script.entered = true;
+    // A fuzzer keeps a few frames and records none: the rest are not captured.
+    const bool keep = script.frames_kept < script.frame_limit;
+    if (!keep && !record_takes_frames()) return;
     const ScreenFrame frame = capture_frame(script.clock.now_ns, false);
     record_frame(frame);
-    if (script.frames.size() >= script.frame_limit) return;
-    if (!script.frames.empty() && same_frame(script.frames.back(), frame)) return;
-    script.frames.push_back(frame);
+    if (!keep || (!script.frames.empty() && same_frame(script.frames.back(), frame))) return;
+    ++script.frames_kept;
+    if (script.newest_frame_only && !script.frames.empty())
+        script.frames.back() = frame;
+    else
+        script.frames.push_back(frame);
 }
 
 void device_note_wait(std::uint16_t milliseconds) {

@@ -400,3 +400,31 @@ TEST_F(TextDocument, ARefusedDocumentEndsTheRunNormallyWithItsReason) {
         << result.err;
     EXPECT_EQ(line_count, 0);
 }
+
+// A document's notes are optional: a notes file that is not there or is no
+// regular file gives no notes and notes nothing, and a diagnostic noted
+// before stays the run's; one that is there is read, its CRLF as LF.
+TEST_F(TextDocument, SpeakerNotesAreOptionalAndNoteNothing) {
+    mkdir((dir.path + "/FOLDER.DEN").c_str(), 0700);
+    dir.write("NOTES.DEN", "first\r\nsecond\r\n");
+    struct Case {
+        const char* name;
+        const char* earlier;  // a diagnostic noted before the notes, or nullptr
+        const char* notes;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"MISSING.DEN", nullptr, "", ""},
+        {"MISSING.DEN", "earlier", "", "korvex: earlier\n"},
+        {"FOLDER.DEN", nullptr, "", ""},
+        {"NOTES.DEN", nullptr, "first\nsecond\n", ""},
+        {"notes.den", "earlier", "first\nsecond\n", "korvex: earlier\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.earlier != nullptr) note_diagnostic("%s", c.earlier);
+        load_speaker_notes((dir.path + "/" + c.name).c_str());
+        EXPECT_EQ(speaker_notes, c.notes);
+        EXPECT_EQ(reported_diagnostic(), c.reported);
+    }
+}

@@ -11,12 +11,9 @@ std::string speaker_notes;
 
 void load_speaker_notes(const char* name) {
     speaker_notes.clear();
-    // No notes is no failure: a diagnostic noted before (an export that
-    // cannot be written) stays the run's, and the open's own is dropped.
-    const std::string kept = take_diagnostic();
-    std::FILE* file = open_document_file(name);
-    static_cast<void>(take_diagnostic());
-    if (!kept.empty()) note_diagnostic("%s", kept.c_str());
+    // No notes is no failure: nothing is noted, and a diagnostic noted
+    // before (an export that cannot be written) stays the run's.
+    std::FILE* file = open_optional_document_file(name);
     if (file == nullptr) return;
     char block[4096];
     while (speaker_notes.size() < SpeakerNotesLimit) {

@@ -31,6 +31,9 @@ bool is_directory(const char* path);
 // one that differs from it only in case. Only regular files are opened.
 // nullptr, with a diagnostic noted, when it cannot be.
 std::FILE* open_document_file(const char* name);
+// The same for a file a document may go without (its speaker's notes):
+// nullptr and nothing noted when it cannot be opened.
+std::FILE* open_optional_document_file(const char* name);
 
 // The file a document's name opens, found as open_document_file finds it
 // (io.hpp's path_identity); false when there is none, or when it is held in memory.

@@ -42,11 +42,13 @@ static bool find_name_in_any_case(char* host) {
     return found;
 }
 
-std::FILE* open_document_file(const char* name) {
+// The file opened, or nullptr; with `noted`, a failure's diagnostic noted.
+static std::FILE* open_document(const char* name, bool noted) {
     if (const std::string* held = memory_document(name)) {
         // Only read from: the stream never writes into the bytes.
         std::FILE* file = fmemopen(const_cast<char*>(held->data()), held->size(), "rb");
-        if (file == nullptr) note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
+        if (file == nullptr && noted)
+            note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         return file;
     }
     char host[PathLimit];
@@ -57,23 +59,27 @@ std::FILE* open_document_file(const char* name) {
         fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0) {
-        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
+        if (noted) note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         return nullptr;
     }
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        note_diagnostic("%s: not a regular file", quoted_name(name).c_str());
+        if (noted) note_diagnostic("%s: not a regular file", quoted_name(name).c_str());
         close(fd);
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, "rb");
     if (file == nullptr) {
-        note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
+        if (noted) note_diagnostic("%s: %s", quoted_name(name).c_str(), std::strerror(errno));
         close(fd);
     }
     return file;
 }
+
+std::FILE* open_document_file(const char* name) { return open_document(name, true); }
+
+std::FILE* open_optional_document_file(const char* name) { return open_document(name, false); }
 
 bool document_file_identity(const char* name, FileIdentity& identity) {
     if (memory_document(name) != nullptr) return false;

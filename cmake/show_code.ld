@@ -177,7 +177,7 @@
 *(.text._ZL10read_entryPKc)
 *(.text._ZL10run_passesv)
 *(.text._ZL10whole_partid)
-*(.text._ZL10write_cellR10FrameBytesR11TerminalPenRK12RenderTarget8CellLook)
+*(.text._ZL10write_cellR10FrameBytesR11TerminalPenRK12RenderTarget8CellLook.isra.0)
 *(.text._ZL11column_moveii.part.0)
 *(.text._ZL11locale_namev)
 *(.text._ZL11place_blankb)

@@ -9,8 +9,10 @@
 #include "pc/frame.hpp"
 
 // A blank's foreground cannot be seen, so it is kept equal to its
-// background and never counts as a difference.
-struct CellLook {
+// background and never counts as a difference. Four bytes, aligned: the
+// renderer reads and writes a screen's worth of them for every frame, each
+// then one access rather than three bytes across a word.
+struct alignas(4) CellLook {
     std::uint8_t glyph;
     std::uint8_t foreground, background;
 };

@@ -3,6 +3,8 @@
 // written as themselves: 00h (a blank) and FFh (no-break space).
 #include "vga/cp437.hpp"
 
+#include "vga/utf8.hpp"
+
 // clang-format off
 constexpr char32_t Cp437Glyphs[256] = {
     /* 0_ */ U' ',  U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -28,21 +30,10 @@ constexpr char32_t Cp437Glyphs[256] = {
 // frame writes a glyph at every cell.
 static constexpr std::array<Utf8Glyph, 256> utf8_of_glyphs() {
     std::array<Utf8Glyph, 256> glyphs{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const char32_t code_point = Cp437Glyphs[byte];
-        Utf8Glyph& glyph = glyphs[static_cast<std::size_t>(byte)];
-        if (code_point < 0x80) {
-            glyph = {{static_cast<char>(code_point)}, 1};
-        } else if (code_point < 0x800) {
-            glyph = {
-                {static_cast<char>(0xC0 | (code_point >> 6)), static_cast<char>(0x80 | (code_point & 0x3F))},
-                2};
-        } else {
-            glyph = {{static_cast<char>(0xE0 | (code_point >> 12)),
-                      static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
-                      static_cast<char>(0x80 | (code_point & 0x3F))},
-                     3};
-        }
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        char bytes[4] = {};
+        const std::size_t length = encode_utf8(Cp437Glyphs[byte], bytes);
+        glyphs[byte] = {{bytes[0], bytes[1], bytes[2]}, static_cast<std::uint8_t>(length)};
     }
     return glyphs;
 }

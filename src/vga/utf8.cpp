@@ -3,25 +3,8 @@
 #include "vga/utf8.hpp"
 
 void append_utf8(std::string& out, char32_t code_point) {
-    // Made whole first and appended at once: a glyph is one append.
     char bytes[4];
-    std::size_t length = 0;
-    if (code_point < 0x80) {
-        bytes[length++] = static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        bytes[length++] = static_cast<char>(0xC0 | (code_point >> 6));
-        bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        bytes[length++] = static_cast<char>(0xE0 | (code_point >> 12));
-        bytes[length++] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        bytes[length++] = static_cast<char>(0xF0 | (code_point >> 18));
-        bytes[length++] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-    out.append(bytes, length);
+    out.append(bytes, encode_utf8(code_point, bytes));
 }
 
 std::size_t utf8_length_of_lead(unsigned char lead) {

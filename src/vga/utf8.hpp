@@ -7,6 +7,31 @@
 #include <string>
 #include <string_view>
 
+// Writes the code point's UTF-8 bytes (up to 4) at `bytes`; gives how many.
+// Usable when the program is compiled, for tables of glyphs.
+constexpr std::size_t encode_utf8(char32_t code_point, char* bytes) {
+    if (code_point < 0x80) {
+        bytes[0] = static_cast<char>(code_point);
+        return 1;
+    }
+    if (code_point < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (code_point >> 6));
+        bytes[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+        return 2;
+    }
+    if (code_point < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (code_point >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (code_point >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 4;
+}
+
 // Appends the code point's UTF-8 bytes.
 void append_utf8(std::string& out, char32_t code_point);
 
